@@ -1,0 +1,7 @@
+#pragma once
+
+// Arms a one-shot capture: once a dialog of this thread has been open for
+// delayMs, it is saved as a 24-bit BMP file and closed with OK.
+void ArmDialogScreenshot(const char* path, unsigned delayMs);
+// True when the capture was written.
+bool ScreenshotTaken();

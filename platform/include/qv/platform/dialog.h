@@ -1,0 +1,161 @@
+// The view interface of a modal dialog: what a dialog controller may ask of
+// the window system, operations on controls by identifier, and what the
+// window system delivers to the controller. No Win32 types cross it.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "qv/platform/dialog_template.h"
+#include "qv/platform/draw.h"
+#include "qv/platform/geometry.h"
+
+namespace qv {
+
+// Message identifiers delivered to a controller (the values are Win32's, so
+// that the Win32 backend passes them through unchanged).
+namespace Msg {
+constexpr uint32_t ShowWindow = 0x0018;
+constexpr uint32_t DrawItem = 0x002B;
+constexpr uint32_t Notify = 0x004E;
+constexpr uint32_t Help = 0x0053;         // context help (F1 or the title-bar button)
+constexpr uint32_t Command = 0x0111;
+constexpr uint32_t Timer = 0x0113;
+constexpr uint32_t HScroll = 0x0114;
+constexpr uint32_t User = 0x0400;
+}  // namespace Msg
+
+// Notification codes (WM_COMMAND high word or NMHDR code).
+namespace Notify {
+constexpr int32_t ButtonClicked = 0;        // BN_CLICKED
+constexpr int32_t EditChange = 0x0300;      // EN_CHANGE
+constexpr int32_t EditKillFocus = 0x0200;   // EN_KILLFOCUS
+constexpr int32_t ComboSelChange = 1;       // CBN_SELCHANGE
+constexpr int32_t TreeSelChangedA = -402;   // TVN_SELCHANGEDA
+constexpr int32_t TreeSelChangedW = -451;   // TVN_SELCHANGEDW
+constexpr int32_t ColorChanged = 1;         // the colour picker's WM_NOTIFY code
+}  // namespace Notify
+
+constexpr int32_t kIdOk = 1;
+constexpr int32_t kIdCancel = 2;
+constexpr int32_t kIdHelp = 9;
+constexpr int32_t kAnyControl = -1;
+
+// Header of a WM_NOTIFY payload, laid out as NMHDR.
+struct NotifyHeader {
+    void* windowFrom;
+    uintptr_t idFrom;
+    int32_t code;
+};
+
+// An owner-draw request (WM_DRAWITEM): where and on what to draw.
+struct DrawItemRequest {
+    int32_t control;
+    DrawContext* dc;
+    Rect item;
+    uint32_t action;   // ODA_ bits as Win32
+    uint32_t state;    // ODS_ bits as Win32
+    const void* native;  // the platform's own request (DRAWITEMSTRUCT* on Win32)
+};
+
+// One message as a controller receives it.
+struct DialogMessage {
+    uint32_t message = 0;
+    int32_t control = 0;   // control identifier, timer identifier for Msg::Timer
+    int32_t code = 0;      // notification code
+    uintptr_t wParam = 0;  // raw values as Win32 passes them
+    intptr_t lParam = 0;
+    const NotifyHeader* notify = nullptr;  // Msg::Notify
+    const DrawItemRequest* drawItem = nullptr;  // Msg::DrawItem
+};
+
+using TreeItem = uintptr_t;  // 0 = none
+constexpr TreeItem kTreeRoot = 0;
+using WindowToken = uintptr_t;  // some window, e.g. the one with the focus; 0 = none
+using CursorToken = uintptr_t;
+
+class DialogView {
+public:
+    virtual ~DialogView() = default;
+
+    // The dialog window.
+    virtual void SetCaption(const std::string& text) = 0;
+    virtual void AddContextHelpButton() = 0;  // WS_EX_CONTEXTHELP
+    virtual Rect GetWindowRect() = 0;         // screen pixels
+    virtual void MoveWindow(const Rect& screenRect, bool repaint) = 0;
+    virtual void EndDialog(int32_t result) = 0;
+    virtual void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
+
+    // Controls by identifier.
+    virtual bool HasItem(int32_t id) = 0;
+    virtual void ShowItem(int32_t id, bool show) = 0;
+    virtual bool IsItemVisible(int32_t id) = 0;
+    virtual void EnableItem(int32_t id, bool enable) = 0;
+    virtual bool IsItemEnabled(int32_t id) = 0;
+    virtual void SetItemText(int32_t id, const std::string& text) = 0;  // edits notify EN_CHANGE at once
+    virtual std::string GetItemText(int32_t id) = 0;
+    virtual Rect GetItemWindowRect(int32_t id) = 0;  // screen pixels
+    virtual Point ScreenToClient(Point screen) = 0;
+    virtual void MoveItem(int32_t id, const Rect& clientRect, bool repaint) = 0;
+    virtual void SelectAllText(int32_t id) = 0;  // EM_SETSEL 0, -1
+    virtual void SetCheck(int32_t id, bool checked) = 0;
+    virtual bool GetCheck(int32_t id) = 0;
+
+    // Focus.
+    virtual void SetFocusItem(int32_t id) = 0;
+    virtual int32_t GetFocusItem() = 0;  // 0 when no control of the dialog has it
+    virtual WindowToken GetFocusWindow() = 0;
+    virtual void SetFocusWindow(WindowToken window) = 0;
+
+    // Feedback.
+    virtual void MessageBeep() = 0;
+    virtual CursorToken SetWaitCursor() = 0;  // returns the previous cursor
+    virtual void RestoreCursor(CursorToken previous) = 0;
+
+    // Timers (delivered as Msg::Timer with control = id).
+    virtual void SetTimer(int32_t id, uint32_t milliseconds) = 0;
+    virtual void KillTimer(int32_t id) = 0;
+
+    // Painting: invalidate without erasing and update at once, which raises
+    // the owner-draw request synchronously.
+    virtual void RepaintItem(int32_t id) = 0;
+    // Hands an owner-draw request to the control's own window (for controls
+    // that draw themselves, such as colour pickers).
+    virtual void ForwardDrawItem(int32_t id, const DrawItemRequest& request) = 0;
+
+    // Tree views.
+    virtual TreeItem TreeInsertItem(int32_t id, TreeItem parent, const std::string& text,
+                                    intptr_t data) = 0;  // appended last; kTreeRoot = top level
+    virtual void TreeSelectItem(int32_t id, TreeItem item) = 0;  // as caret; notifies
+    virtual TreeItem TreeGetRoot(int32_t id) = 0;
+    virtual TreeItem TreeGetChild(int32_t id, TreeItem item) = 0;
+    virtual TreeItem TreeGetNextSibling(int32_t id, TreeItem item) = 0;
+    virtual TreeItem TreeGetSelection(int32_t id) = 0;
+    virtual intptr_t TreeGetItemData(int32_t id, TreeItem item) = 0;
+    virtual std::string TreeGetItemText(int32_t id, TreeItem item) = 0;
+    virtual size_t TreeGetCount(int32_t id) = 0;
+};
+
+// What the window system calls on a dialog's controller.
+class DialogController {
+public:
+    virtual ~DialogController() = default;
+    // The view is valid from before OnInitDialog until the modal loop ends
+    // (then AttachView(nullptr)).
+    virtual void AttachView(DialogView* view) = 0;
+    // Returns true when the platform shall put the focus on the first control.
+    virtual bool OnInitDialog() = 0;
+    // Every message after initialisation, including WM_COMMAND of OK (1),
+    // Cancel (2, also Escape and the close box) and Help (9).
+    virtual intptr_t OnMessage(const DialogMessage& message) = 0;
+};
+
+// The caller's window as the dialog's parent (an HWND on Win32; may be null).
+using ParentWindow = void*;
+
+// Runs a modal dialog built from the template on the calling thread and
+// returns the value given to EndDialog, or -1 when the window could not be
+// created.
+int32_t RunModalDialog(const DialogTemplate& dialogTemplate, ParentWindow parent,
+                       DialogController& controller);
+
+}  // namespace qv

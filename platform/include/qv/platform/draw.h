@@ -1,0 +1,79 @@
+// The drawing interface: the GDI subset that the shared helpers, the
+// previews and the painters use. Win32 wraps an HDC; headless draws into a
+// software raster with the same pixel rules.
+#pragma once
+#include <cstdint>
+
+#include "qv/platform/geometry.h"
+
+namespace qv {
+
+// Opaque handles of GDI objects made through a DrawContext (HGDIOBJ values on
+// Win32, table indices in headless). 0 is "no object".
+using GdiObject = uintptr_t;
+using NativeDC = void*;  // HDC on Win32, the DrawContext itself in headless
+
+class DrawContext {
+public:
+    virtual ~DrawContext() = default;
+
+    // The handle handed to painters and toolkit services.
+    virtual NativeDC Handle() = 0;
+
+    // Objects. Select returns the previously selected object of the kind.
+    virtual GdiObject CreateSolidBrush(ColorRef color) = 0;
+    virtual GdiObject StockGrayBrush() = 0;   // 0x808080
+    virtual GdiObject StockBlackPen() = 0;    // one pixel wide
+    virtual GdiObject StockNullPen() = 0;
+    virtual GdiObject CreatePen(ColorRef color, int width) = 0;  // solid
+    virtual GdiObject SelectObject(GdiObject object) = 0;
+    virtual void DeleteObject(GdiObject object) = 0;
+
+    // Rectangle with the selected pen (outline inside left..right-1,
+    // top..bottom-1) and brush (interior). With the null pen GDI fills
+    // left..right-2 and top..bottom-2, one pixel less on the right and bottom.
+    virtual void Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+    virtual void FillRect(const Rect& rect, GdiObject brush) = 0;
+    virtual void MoveTo(int32_t x, int32_t y) = 0;
+    virtual void LineTo(int32_t x, int32_t y) = 0;  // end point excluded, as GDI
+
+    // Clipping, with rectangular regions and their difference.
+    virtual GdiObject CreateRectRegion(const Rect& rect) = 0;
+    // dest = a minus b
+    virtual void CombineRegionDiff(GdiObject dest, GdiObject a, GdiObject b) = 0;
+    virtual void SelectClipRegion(GdiObject region) = 0;  // 0 removes the clipping
+
+    // Palettes. NeedsPalette: the device is palette-based (8 bits or fewer).
+    virtual bool NeedsPalette() = 0;
+    virtual GdiObject CreateHalftonePalette() = 0;
+    virtual GdiObject SelectPalette(GdiObject palette, bool forceBackground) = 0;
+    virtual void RealizePalette() = 0;
+
+    // Pixels: the whole source image stretched into dest. Rows of source are
+    // stored bottom-up with the given stride; bitsPerPixel 24 or 32, bytes in
+    // B, G, R order.
+    virtual void StretchImage(const Rect& dest, int32_t width, int32_t height,
+                              int32_t bitsPerPixel, int32_t stride, const uint8_t* bits) = 0;
+    virtual ColorRef GetPixel(int32_t x, int32_t y) = 0;
+    virtual void SetPixel(int32_t x, int32_t y, ColorRef color) = 0;
+};
+
+// Wraps a native handle (as passed to painters) for the time of one call.
+// Win32: a non-owning adapter over the HDC. Headless: the DrawContext behind
+// the handle.
+class AttachedDC {
+public:
+    explicit AttachedDC(NativeDC handle);
+    ~AttachedDC();
+    AttachedDC(const AttachedDC&) = delete;
+    AttachedDC& operator=(const AttachedDC&) = delete;
+    DrawContext* get() { return dc_; }
+    DrawContext* operator->() { return dc_; }
+    explicit operator bool() const { return dc_ != nullptr; }
+
+private:
+    DrawContext* dc_ = nullptr;
+    bool owned_ = false;
+};
+
+}  // namespace qv

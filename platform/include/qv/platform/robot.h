@@ -1,0 +1,55 @@
+// Acting as a user on an open modal dialog, for scenario tests that run on
+// both backends. A test installs a driver before it opens a dialog; the
+// backend calls the driver once from inside the modal loop, after the dialog
+// has initialised and been shown. Every action dispatches what the real
+// window system would (key presses, focus changes, notifications) and then
+// lets pending posted messages and due timers run.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "qv/platform/dialog.h"
+
+namespace qv {
+
+class UserRobot {
+public:
+    virtual ~UserRobot() = default;
+
+    // Reading the dialog as the user sees it.
+    virtual DialogView& View() = 0;
+    virtual bool Ended() = 0;  // EndDialog has been called
+
+    // Keyboard into the control with the focus: each character replaces the
+    // selection or is inserted at the caret, one change notification each.
+    virtual void TypeChars(const std::string& characters) = 0;
+    virtual void PressBackspace() = 0;
+    virtual void PressEnter() = 0;   // default button (OK)
+    virtual void PressEscape() = 0;  // Cancel
+    // Moves the focus to a control as a mouse click into it would (the
+    // control losing it gets its kill-focus notification). Edits then have
+    // their whole text selected.
+    virtual void FocusItem(int32_t id) = 0;
+    // Clicks a push button (BN_CLICKED, or OK/Cancel/Help commands).
+    virtual void Click(int32_t id) = 0;
+    virtual void ClickCloseBox() = 0;  // counts as Cancel
+    // Selects the tree item whose item data equals data (first match).
+    virtual bool SelectTreeItemByData(int32_t id, intptr_t data) = 0;
+
+    // Lets time pass while the modal loop runs (virtual clock in headless,
+    // real time on Win32), delivering due timers.
+    virtual void Wait(uint32_t milliseconds) = 0;
+
+    // What the dialog did that the user perceives.
+    virtual int BeepCount() = 0;
+    virtual int DrawItemCount(int32_t id) = 0;  // owner-draw requests delivered for id
+};
+
+using ModalDriver = std::function<void(UserRobot& user)>;
+
+// Installs the driver for the next modal dialog of this thread (nested
+// dialogs opened while it runs get none). Null removes it.
+void SetModalDriver(ModalDriver driver);
+
+}  // namespace qv

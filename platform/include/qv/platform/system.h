@@ -1,0 +1,21 @@
+// System services the frame needs: memory checks and loading libraries.
+#pragma once
+#include <cstddef>
+
+namespace qv {
+
+// True when every byte of [address, address + size) lies in committed memory
+// that is readable and writable (no guard or no-access pages). Reads nothing.
+bool IsReadWriteMemory(const void* address, size_t size);
+
+using ModuleHandle = void*;
+
+// Loads a toolkit library by file name with the safe search order: the
+// directory of the module that contains this code, then the application's
+// directory, then the system directories; never the current directory or
+// PATH. Null when it cannot be loaded.
+ModuleHandle LoadToolkitLibrary(const char* fileName);
+void* FindLibraryEntry(ModuleHandle module, const char* entryName);
+void FreeToolkitLibrary(ModuleHandle module);
+
+}  // namespace qv

@@ -1,0 +1,165 @@
+#!/usr/bin/env bash
+# Set-up, build, tests and demo of the effects dialog library.
+#
+#   ./run.sh demo [DIALOG] [OPTIONS]   build for Windows and run the demo under Wine
+#   ./run.sh test                      build and run every test (native, then Win32 under Wine)
+#   ./run.sh sanitize                  native tests with AddressSanitizer and UBSan
+#   ./run.sh bench                     the benchmarks (native and under Wine)
+#
+# Missing Debian packages are installed first (checked with dpkg -s, so a warm
+# run installs nothing). Every process this script starts (Xvfb, the Wine
+# server of its private prefix) is stopped when it ends.
+set -euo pipefail
+
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+BUILD=${QV_BUILD_DIR:-$ROOT/build}
+JOBS=${QV_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}
+
+log() { printf '== %s\n' "$*" >&2; }
+
+# ---- packages ---------------------------------------------------------------
+
+NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev)
+WIN32_PACKAGES=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb)
+
+missing_packages() {
+  local p
+  for p in "$@"; do
+    dpkg -s "$p" >/dev/null 2>&1 || printf '%s\n' "$p"
+  done
+}
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+ensure_packages() {
+  local missing
+  missing=$(missing_packages "$@")
+  [ -z "$missing" ] && return 0
+  log "installing: $(echo $missing)"
+  if printf '%s\n' $missing | grep -q ':i386$'; then
+    dpkg --print-foreign-architectures | grep -qx i386 || as_root dpkg --add-architecture i386
+  fi
+  as_root apt-get update -qq
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends $missing >/dev/null
+}
+
+# ---- builds -----------------------------------------------------------------
+
+configure_and_build() {  # dir, extra cmake args...
+  local dir=$1; shift
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  fi
+  cmake --build "$dir" -j "$JOBS"
+}
+
+build_native() { ensure_packages "${NATIVE_PACKAGES[@]}"; configure_and_build "$BUILD/native"; }
+build_sanitize() { ensure_packages "${NATIVE_PACKAGES[@]}"; configure_and_build "$BUILD/sanitize" -DQV_SANITIZE=ON; }
+build_win32() {
+  ensure_packages "${NATIVE_PACKAGES[@]}" "${WIN32_PACKAGES[@]}"
+  configure_and_build "$BUILD/win32" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake"
+}
+
+# ---- Wine and a display -----------------------------------------------------
+
+XVFB_PID=""
+WINE_STARTED=""
+
+cleanup() {
+  if [ -n "$WINE_STARTED" ]; then
+    WINEPREFIX=$WINEPREFIX wineserver -k >/dev/null 2>&1 || true
+  fi
+  if [ -n "$XVFB_PID" ]; then
+    kill "$XVFB_PID" 2>/dev/null || true
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+}
+trap cleanup EXIT
+
+start_display() {
+  if [ -n "${DISPLAY:-}" ] && [ -z "${QV_FORCE_XVFB:-}" ]; then return 0; fi
+  local n
+  for n in $(seq 90 130); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  XVFB_PID=$!
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 1 50); do
+    [ -e "/tmp/.X11-unix/X$n" ] && return 0
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  log "Xvfb did not start on :$n"
+  return 1
+}
+
+start_wine() {
+  export WINEPREFIX=$BUILD/wineprefix
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree=;mshtml="
+  mkdir -p "$BUILD"
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    log "making the Wine prefix"
+    wineboot -i >/dev/null 2>&1
+  fi
+  wineserver -p >/dev/null 2>&1 || true
+  WINE_STARTED=1
+}
+
+# ---- commands ---------------------------------------------------------------
+
+cmd_test() {
+  log "native build and tests"
+  build_native
+  (cd "$BUILD/native" && ctest --output-on-failure -j "$JOBS")
+  log "Win32 build and tests under Wine"
+  build_win32
+  start_display
+  start_wine
+  (cd "$BUILD/win32" && ctest --output-on-failure -j 2)
+}
+
+cmd_sanitize() {
+  log "native tests with AddressSanitizer and UBSan"
+  build_sanitize
+  (cd "$BUILD/sanitize" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+     ctest --output-on-failure -j "$JOBS")
+}
+
+cmd_demo() {
+  build_win32
+  local args=("$@")
+  if [ -z "${DISPLAY:-}" ]; then
+    # No screen to show the dialog on: capture it instead.
+    mkdir -p "$ROOT/out"
+    local has_shot=""
+    for a in "${args[@]}"; do [ "$a" = "--screenshot" ] && has_shot=1; done
+    [ -n "$has_shot" ] || args+=(--screenshot "$ROOT/out/demo.bmp")
+  fi
+  start_display
+  start_wine
+  (cd "$BUILD/win32/bin" && wine ./qvdemo.exe "${args[@]}")
+}
+
+cmd_bench() {
+  build_native
+  local b
+  for b in "$BUILD"/native/bench/*_bench; do [ -x "$b" ] && "$b"; done
+  build_win32
+  start_display
+  start_wine
+  for b in "$BUILD"/win32/bin/*_bench.exe; do [ -f "$b" ] && (cd "$BUILD/win32/bin" && wine "$b"); done
+}
+
+case "${1:-}" in
+  test) shift; cmd_test "$@" ;;
+  sanitize) shift; cmd_sanitize "$@" ;;
+  demo) shift; cmd_demo "$@" ;;
+  bench) shift; cmd_bench "$@" ;;
+  *) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+esac

@@ -1,0 +1,59 @@
+// The five exported functions. Each makes the library's resources current,
+// checks its arguments in a fixed order (dialogs kernel, record memory,
+// record size), then runs its dialog with the caller's window as parent.
+#include <cstdint>
+#include <cstring>
+
+#include "../res/templates.h"
+#include "qv/platform/system.h"
+#include "qvdlgefx14n.h"
+#include "qvtoolkit.h"
+
+namespace {
+
+// Checks of an exported function before any dialog exists; 0 to go on.
+// structSize is read only once the whole record is known to be readable
+// and writable.
+int32_t CheckCall(const void* record, uint32_t recordSize) {
+    if (Q_DlgKernelReady() != 1) return DLG_STATUS_NOT_INITIALIZED;
+    if (!record || !qv::IsReadWriteMemory(record, recordSize)) return DLG_STATUS_INVALID_PARAMETER;
+    uint32_t structSize = 0;
+    std::memcpy(&structSize, record, sizeof structSize);
+    if (structSize != recordSize) return DLG_STATUS_BAD_STRUCT_SIZE;
+    return 0;
+}
+
+// A dialog whose class is not built yet: its function reports that the
+// dialog could not be shown.
+template <class Record>
+int32_t RunUnbuiltDialog(QVDLG_HWND, Record* record) {
+    qv::ScopedTemplateModule moduleState(&LibraryTemplateModule());
+    if (int32_t status = CheckCall(record, sizeof(Record))) return status;
+    return DLG_STATUS_DIALOG_FAILED;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t QVDLG_API Q_DlgGetShape(QVDLG_HWND parent, SHAPEPARAMS* params) {
+    return RunUnbuiltDialog(parent, params);
+}
+
+int32_t QVDLG_API Q_DlgGetEffect(QVDLG_HWND parent, PAINTEFFECTPARAMS* params) {
+    return RunUnbuiltDialog(parent, params);
+}
+
+int32_t QVDLG_API Q_DlgGetTransition(QVDLG_HWND parent, TRANSITIONPARAMS* params) {
+    return RunUnbuiltDialog(parent, params);
+}
+
+int32_t QVDLG_API Q_DlgGetGradient(QVDLG_HWND parent, GRADIENTPARAMS* params) {
+    return RunUnbuiltDialog(parent, params);
+}
+
+int32_t QVDLG_API Q_DlgGetText(QVDLG_HWND parent, TEXTPARAMS* params) {
+    return RunUnbuiltDialog(parent, params);
+}
+
+}  // extern "C"

@@ -1,0 +1,9 @@
+// The dialog templates of the library, one table each; the Win32 build turns
+// them into RT_DIALOG resources and the headless backend builds its controls
+// from them.
+#pragma once
+#include "qv/platform/dialog_template.h"
+
+// The library's templates as a module of the resource chain. nativeModule is
+// filled in when the library starts.
+qv::TemplateModule& LibraryTemplateModule();

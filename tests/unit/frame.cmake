@@ -1,0 +1,7 @@
+# Native tests of the library frame: the run sequence against a test dialog
+# on the headless backend, and the argument checks of the exported functions.
+if(NOT QV_WIN32)
+  qv_test(frame_tests
+    SOURCES unit/frame/run_sequence_test.cpp unit/frame/exports_test.cpp unit/frame/base_dialog_test.cpp
+    LIBS qvdlgefx)
+endif()

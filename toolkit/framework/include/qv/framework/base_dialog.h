@@ -1,0 +1,64 @@
+// CQVBaseDialog: the toolkit's base class of every effects dialog. It runs
+// the modal loop over the platform's view, routes messages through the
+// derived classes' message maps, and owns the help callback.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "qv/framework/message_map.h"
+#include "qv/platform/dialog.h"
+#include "qvdlgefx14n.h"
+
+class CQVBaseDialog : public qv::DialogController {
+public:
+    CQVBaseDialog(uint32_t templateId, qv::ParentWindow parent, uint32_t kind);
+    ~CQVBaseDialog() override;
+    CQVBaseDialog(const CQVBaseDialog&) = delete;
+    CQVBaseDialog& operator=(const CQVBaseDialog&) = delete;
+
+    // Runs the dialog modally; returns the EndDialog result, or -1 when the
+    // template is missing or the window could not be created.
+    int32_t DoModal();
+    void EndDialog(int32_t result);
+
+    virtual bool OnInitDialog() override;  // DoDataExchange, then SetDialogStrings
+    virtual void OnOK();                   // ends the loop with 1
+    virtual void OnCancel();               // ends the loop with 2
+    virtual void SetDialogStrings();
+    virtual void DoDataExchange();
+
+    // The string service: display text of a string identifier ("" if unknown).
+    static std::string GetDlgString(uint32_t stringId);
+
+    void SetHelpCallback(QVDLG_HELPCALLBACK callback) { m_pfnHelpCallback = callback; }
+    QVDLG_HELPCALLBACK GetHelpCallback() const { return m_pfnHelpCallback; }
+    void SetHelpCallBackUserData(void* userData) { m_pHelpUserData = userData; }
+    void* GetHelpCallBackUserData() const { return m_pHelpUserData; }
+
+    uint32_t TemplateId() const { return m_nTemplateId; }
+    uint32_t Kind() const { return m_nKind; }
+    qv::ParentWindow Parent() const { return m_parent; }
+    bool IsOpen() const { return m_pView != nullptr; }
+
+    static const qv::MessageMap* StaticMessageMap() { return nullptr; }
+
+protected:
+    // The view of the open dialog; only valid while the modal loop runs.
+    qv::DialogView& View() { return *m_pView; }
+    virtual const qv::MessageMap* GetMessageMap() const { return nullptr; }
+
+    // Calls the help callback, if any, with the kind number, the control
+    // identifier and the user data.
+    void CallHelp(int32_t controlId);
+
+private:
+    void AttachView(qv::DialogView* view) override;
+    intptr_t OnMessage(const qv::DialogMessage& message) override;
+
+    uint32_t m_nTemplateId;
+    qv::ParentWindow m_parent;
+    uint32_t m_nKind;
+    QVDLG_HELPCALLBACK m_pfnHelpCallback = nullptr;
+    void* m_pHelpUserData = nullptr;
+    qv::DialogView* m_pView = nullptr;
+};
