@@ -77,7 +77,7 @@ typedef struct QVBITMAPHANDLE {
     uint32_t viewPerspective;  /* 48: 5 to 8 show the image turned by 90 degrees */
     uint32_t colorOrder;       /* 52 */
     int32_t  paintSetting[3];  /* 56: the display library's paint settings */
-    uint32_t reserved68;       /* 68 */
+    uint32_t imageSeal;        /* 68: the kernel's check that image and geometry belong together */
     union {                    /* 72: image rows, bottom-up, kernel-owned */
         uint8_t* bits;
         uint8_t  bitsSlot[8];
@@ -323,6 +323,9 @@ QVDLG_PIN(QVBITMAPHANDLE, bitsPerPixel, 20);
 QVDLG_PIN(QVBITMAPHANDLE, flags, 36);
 QVDLG_PIN(QVBITMAPHANDLE, viewPerspective, 48);
 QVDLG_PIN(QVBITMAPHANDLE, colorOrder, 52);
+QVDLG_PIN(QVBITMAPHANDLE, paintSetting, 56);
+QVDLG_PIN(QVBITMAPHANDLE, imageSeal, 68);
+QVDLG_PIN(QVBITMAPHANDLE, image, 72);
 
 static_assert(sizeof(GRADIENTPARAMS) == 36, "GRADIENTPARAMS size");
 QVDLG_PIN(GRADIENTPARAMS, bitmap, 4);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../res/templates.h"
+#include "gradient/gradient_dlg.h"
 #include "qv/platform/system.h"
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
@@ -21,6 +22,35 @@ int32_t CheckCall(const void* record, uint32_t recordSize) {
     std::memcpy(&structSize, record, sizeof structSize);
     if (structSize != recordSize) return DLG_STATUS_BAD_STRUCT_SIZE;
     return 0;
+}
+
+// The caller's window as the dialog's parent for the time of one call; the
+// caller's window itself is never destroyed.
+class ParentWindowWrapper {
+public:
+    explicit ParentWindowWrapper(QVDLG_HWND window) : m_window(window) {}
+    ~ParentWindowWrapper() { Detach(); }
+    qv::ParentWindow Window() const { return m_window; }
+    void Detach() { m_window = nullptr; }
+
+private:
+    qv::ParentWindow m_window;
+};
+
+// The road of every call: checks, parent wrapper, the dialog as a local
+// object, its run, then the wrapper detached and the dialog destroyed.
+template <class Dialog, class Record>
+int32_t RunDialog(QVDLG_HWND parent, Record* record, int32_t (Dialog::*run)(Record*)) {
+    qv::ScopedTemplateModule moduleState(&LibraryTemplateModule());
+    if (int32_t status = CheckCall(record, sizeof(Record))) return status;
+    ParentWindowWrapper wrapper(parent);
+    int32_t status;
+    {
+        Dialog dialog(wrapper.Window());
+        status = (dialog.*run)(record);
+        wrapper.Detach();
+    }
+    return status;
 }
 
 // A dialog whose class is not built yet: its function reports that the
@@ -49,7 +79,7 @@ int32_t QVDLG_API Q_DlgGetTransition(QVDLG_HWND parent, TRANSITIONPARAMS* params
 }
 
 int32_t QVDLG_API Q_DlgGetGradient(QVDLG_HWND parent, GRADIENTPARAMS* params) {
-    return RunUnbuiltDialog(parent, params);
+    return RunDialog(parent, params, &CQVGradientDlg::RunGradientDialog);
 }
 
 int32_t QVDLG_API Q_DlgGetText(QVDLG_HWND parent, TEXTPARAMS* params) {

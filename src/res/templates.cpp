@@ -4,14 +4,12 @@
 
 namespace {
 
-// The five dialogs add their templates here as they are built.
-const qv::DialogTemplate* const kTemplates[] = {nullptr};
-constexpr size_t kTemplateCount = 0;
+const qv::DialogTemplate* const kTemplates[] = {&kGradientTemplate};
 
 }  // namespace
 
 qv::TemplateModule& LibraryTemplateModule() {
-    static qv::TemplateModule module{"QVDLGEFX14N", nullptr, kTemplates, kTemplateCount};
+    static qv::TemplateModule module{"QVDLGEFX14N", nullptr, kTemplates, std::size(kTemplates)};
     return module;
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 #include "qv/platform/dialog_template.h"
 
+extern const qv::DialogTemplate kGradientTemplate;  // 6800
+
 // The library's templates as a module of the resource chain. nativeModule is
 // filled in when the library starts.
 qv::TemplateModule& LibraryTemplateModule();

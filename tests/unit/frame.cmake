@@ -5,3 +5,7 @@ if(NOT QV_WIN32)
     SOURCES unit/frame/run_sequence_test.cpp unit/frame/exports_test.cpp unit/frame/base_dialog_test.cpp
     LIBS qvdlgefx)
 endif()
+
+if(NOT QV_WIN32)
+  qv_test(common_tests SOURCES unit/common/helpers_test.cpp LIBS qvdlgefx_core)
+endif()

@@ -35,9 +35,38 @@ void CQVBaseDialog::CallHelp(int32_t controlId) {
     if (m_pfnHelpCallback) m_pfnHelpCallback(m_nKind, controlId, m_pHelpUserData);
 }
 
-void CQVBaseDialog::AttachView(qv::DialogView* view) { m_pView = view; }
+void CQVBaseDialog::DDX_Control(int32_t id, CQVControl& control) {
+    if (!m_pView) return;
+    control.Bind(this, m_pView, id);
+    m_pView->AttachItemHandler(id, &control);
+    m_boundControls.push_back(&control);
+}
+
+void CQVBaseDialog::AttachView(qv::DialogView* view) {
+    if (!view) {
+        for (CQVControl* control : m_boundControls) {
+            if (m_pView) m_pView->AttachItemHandler(control->ControlId(), nullptr);
+            control->Bind(nullptr, nullptr, control->ControlId());
+        }
+        m_boundControls.clear();
+    }
+    m_pView = view;
+}
+
+CQVControl* CQVBaseDialog::BoundControl(int32_t id) const {
+    for (CQVControl* control : m_boundControls)
+        if (control->ControlId() == id) return control;
+    return nullptr;
+}
 
 intptr_t CQVBaseDialog::OnMessage(const qv::DialogMessage& message) {
+    // A bound control sees its own commands and context help first.
+    if (message.message == qv::Msg::Command || message.message == qv::Msg::Help) {
+        if (CQVControl* control = BoundControl(message.control)) {
+            if (message.message == qv::Msg::Command && control->OnReflectedCommand(message.code)) return 0;
+            if (message.message == qv::Msg::Help && control->OnContextHelp()) return 1;
+        }
+    }
     for (const qv::MessageMap* map = GetMessageMap(); map; map = map->base)
         for (size_t i = 0; i < map->count; ++i)
             if (map->entries[i].Matches(message)) return (this->*(map->entries[i].handler))(message);

@@ -68,6 +68,14 @@ struct DialogMessage {
     const DrawItemRequest* drawItem = nullptr;  // Msg::DrawItem
 };
 
+// A framework object that draws a control itself (colour pickers): the
+// control's own window hands it the owner-draw requests forwarded to it.
+class ItemHandler {
+public:
+    virtual ~ItemHandler() = default;
+    virtual void OnDrawItem(const DrawItemRequest& request) = 0;
+};
+
 using TreeItem = uintptr_t;  // 0 = none
 constexpr TreeItem kTreeRoot = 0;
 using WindowToken = uintptr_t;  // some window, e.g. the one with the focus; 0 = none
@@ -121,6 +129,17 @@ public:
     // Hands an owner-draw request to the control's own window (for controls
     // that draw themselves, such as colour pickers).
     virtual void ForwardDrawItem(int32_t id, const DrawItemRequest& request) = 0;
+
+    // Attaches (or, with null, detaches) the object that draws a control
+    // when an owner-draw request is forwarded to the control's window.
+    virtual void AttachItemHandler(int32_t id, ItemHandler* handler) = 0;
+    // Sends WM_NOTIFY from a control to the dialog, synchronously; fills in
+    // header.windowFrom and header.idFrom. The payload that follows the
+    // header travels with it. Returns the dialog's result.
+    virtual intptr_t SendNotify(int32_t fromId, NotifyHeader& header) = 0;
+    // The platform's colour chooser, modal, owned by the dialog, starting at
+    // color. True and color set when the user picked one.
+    virtual bool ChooseColor(ColorRef& color) = 0;
 
     // Tree views.
     virtual TreeItem TreeInsertItem(int32_t id, TreeItem parent, const std::string& text,

@@ -34,6 +34,9 @@ public:
     // Clicks a push button (BN_CLICKED, or OK/Cancel/Help commands).
     virtual void Click(int32_t id) = 0;
     virtual void ClickCloseBox() = 0;  // counts as Cancel
+    // Clicks a colour picker and answers the colour chooser it opens with
+    // color (the chooser itself is not shown while a driver runs).
+    virtual void PickColor(int32_t pickerId, ColorRef color) = 0;
     // Selects the tree item whose item data equals data (first match).
     virtual bool SelectTreeItemByData(int32_t id, intptr_t data) = 0;
 

@@ -4,7 +4,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "qv/framework/control.h"
 #include "qv/framework/message_map.h"
 #include "qv/platform/dialog.h"
 #include "qvdlgefx14n.h"
@@ -47,6 +49,11 @@ protected:
     qv::DialogView& View() { return *m_pView; }
     virtual const qv::MessageMap* GetMessageMap() const { return nullptr; }
 
+    // Binds a framework control object to a template control for the time
+    // the dialog is open (its commands are reflected to it, and forwarded
+    // owner-draw requests reach it).
+    void DDX_Control(int32_t id, CQVControl& control);
+
     // Calls the help callback, if any, with the kind number, the control
     // identifier and the user data.
     void CallHelp(int32_t controlId);
@@ -54,6 +61,7 @@ protected:
 private:
     void AttachView(qv::DialogView* view) override;
     intptr_t OnMessage(const qv::DialogMessage& message) override;
+    CQVControl* BoundControl(int32_t id) const;
 
     uint32_t m_nTemplateId;
     qv::ParentWindow m_parent;
@@ -61,4 +69,5 @@ private:
     QVDLG_HELPCALLBACK m_pfnHelpCallback = nullptr;
     void* m_pHelpUserData = nullptr;
     qv::DialogView* m_pView = nullptr;
+    std::vector<CQVControl*> m_boundControls;
 };

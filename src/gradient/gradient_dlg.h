@@ -1,0 +1,92 @@
+// CQVGradientDlg: the gradient dialog (template 6800). The user picks a
+// style in a tree, two colours and a number of steps; every accepted change
+// goes straight into the caller's record, and the preview shows the gradient
+// painted over the caller's image.
+#pragma once
+#include <cstdint>
+
+#include "frame/effects_dialog.h"
+#include "qv/framework/color_picker.h"
+#include "qvdlgefx14n.h"
+#include "qvtoolkit.h"
+
+using GradientFillRectFn = int32_t QVDLG_API(QV_HDC dc, const QV_RECT* rect, uint32_t style,
+                                             QVDLG_COLORREF startColor, QVDLG_COLORREF endColor,
+                                             uint32_t steps);
+
+class CQVGradientDlg : public CQVEffectsDialog {
+public:
+    static constexpr uint32_t kTemplateId = 6800;
+    static constexpr uint32_t kKind = 11;
+
+    // Controls of the template.
+    static constexpr int32_t kPreviewArea = 6801;
+    static constexpr int32_t kPreviewButton = 6802;
+    static constexpr int32_t kStyleTree = 6803;
+    static constexpr int32_t kStyleLabel = 6804;
+    static constexpr int32_t kStartColorLabel = 6805;
+    static constexpr int32_t kStartColorPicker = 6806;
+    static constexpr int32_t kEndColorLabel = 6807;
+    static constexpr int32_t kEndColorPicker = 6808;
+    static constexpr int32_t kStepsLabel = 6809;
+    static constexpr int32_t kStepsEdit = 6810;
+    // The timer that judges a lone "1" in the steps edit.
+    static constexpr int32_t kStepsTimer = 6810;
+    static constexpr uint32_t kStepsTimerDelay = 1000;
+    static constexpr uint32_t kMinSteps = 2;
+    static constexpr uint32_t kMaxSteps = 256;
+    // The gradient is painted this far inside the preview area.
+    static constexpr int32_t kGradientInset = 20;
+
+    explicit CQVGradientDlg(qv::ParentWindow parent);
+    ~CQVGradientDlg() override;
+
+    int32_t RunGradientDialog(GRADIENTPARAMS* params);
+
+protected:
+    void DoDataExchange() override;
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void SetDialogStrings() override;
+
+    // Run sequence hooks.
+    void BindRecord(void* record) override { m_pParams = static_cast<GRADIENTPARAMS*>(record); }
+    QVDLG_HELPCALLBACK RecordHelpCallback() const override { return m_pParams->helpCallback; }
+    void* RecordHelpUserData() const override { return m_pParams->helpUserData; }
+    std::vector<EntryPointSlot> EntryPoints() override;
+    QVBITMAPHANDLE* NeutralisedBitmap() const override { return m_pParams->bitmap; }
+    void PrepareRun() override { m_bStarted = true; }
+
+private:
+    // Message handlers.
+    intptr_t DrawGradientPreview(const qv::DialogMessage& message);
+    intptr_t OnTimer(const qv::DialogMessage& message);
+    intptr_t OnStyleTreeSelChanged(const qv::DialogMessage& message);
+    intptr_t OnStartColorChanged(const qv::DialogMessage& message);
+    intptr_t OnEndColorChanged(const qv::DialogMessage& message);
+    intptr_t OnPreviewClicked(const qv::DialogMessage& message);
+    intptr_t OnStepsChange(const qv::DialogMessage& message);
+    intptr_t OnStepsKillFocus(const qv::DialogMessage& message);
+
+    bool InitControls();
+    void CloseRowGap(int32_t hiddenRowTop, int32_t nextRowTop, std::initializer_list<int32_t> controls);
+    void RepaintPreview();
+    void ReportInvalidSteps();
+    // The steps edit's value, 0 when its text is not a number.
+    uint32_t ReadSteps();
+    static bool IsValidSteps(uint32_t steps) { return steps >= kMinSteps && steps <= kMaxSteps; }
+    // Stores a valid value that differs from the record's, repainting when automatic.
+    void AcceptSteps(uint32_t steps);
+    void PaintPreviewArea(const qv::DrawItemRequest& request);
+
+    GRADIENTPARAMS* m_pParams = nullptr;
+    bool m_bClosing = false;
+    GradientFillRectFn* m_pfnGradientFillRect = nullptr;
+    bool m_bAutoPreview = false;
+    bool m_bStarted = false;
+    CQVColorPickerCtrl m_startColorPicker;
+    CQVColorPickerCtrl m_endColorPicker;
+
+    QV_DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,47 @@
+#include "scenario_support.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/module.h"
+#include "gradient/gradient_dlg.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include "qvefx14n_module.h"
+#endif
+
+void ScenarioStartUp() {
+    Q_DlgInit();
+#if defined(_WIN32)
+    QvDialogLibraryAttach(GetModuleHandleA(nullptr));
+#else
+    QvDialogLibraryAttach(nullptr);
+    QvRegisterEffectsModule();
+#endif
+}
+
+void ScenarioShutDown() {
+    QvDialogLibraryDetach();
+    Q_DlgFree();
+}
+
+int32_t RunGradientScenario(GRADIENTPARAMS& params, std::function<void(qv::UserRobot&)> user) {
+    qv::SetModalDriver(std::move(user));
+    const int32_t status = Q_DlgGetGradient(nullptr, &params);
+    qv::SetModalDriver(nullptr);
+    return status;
+}
+
+void MakeImage(QVBITMAPHANDLE& bitmap, int width, int height, uint32_t color) {
+    ASSERT_EQ(Q_AllocateBitmap(&bitmap, sizeof bitmap, 1, width, height, 24, 1, nullptr, 1, nullptr, 0), 1);
+    ASSERT_EQ(Q_FillBitmap(&bitmap, color), 1);
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ScenarioStartUp();
+    const int result = RUN_ALL_TESTS();
+    ScenarioShutDown();
+    return result;
+}
