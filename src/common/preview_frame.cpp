@@ -1,6 +1,7 @@
 #include "preview_frame.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "mul_div.h"
 #include "qvtoolkit.h"

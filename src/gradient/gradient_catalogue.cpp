@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "qv/framework/base_dialog.h"
+#include "common/catalogue_tree.h"
 
 namespace {
 
@@ -33,28 +33,6 @@ const GradientCategory kGradientCategories[kGradientCategoryCount] = {
 };
 
 bool FillGradientTree(qv::DialogView& dialog, const GRADIENTPARAMS& params) {
-    bool offered = false;
-    bool selected = false;
-    for (const GradientCategory& category : kGradientCategories) {
-        if (!(params.flags & category.flag)) continue;
-        const qv::TreeItem root = dialog.TreeInsertItem(kGradientStyleTreeId, qv::kTreeRoot,
-                                                        CQVBaseDialog::GetDlgString(category.stringId),
-                                                        kCategoryItemData);
-        offered = true;
-        for (size_t i = 0; i < category.styleCount; ++i) {
-            const GradientStyle& style = category.styles[i];
-            const qv::TreeItem item = dialog.TreeInsertItem(
-                kGradientStyleTreeId, root, CQVBaseDialog::GetDlgString(style.stringId), intptr_t(style.code));
-            if (style.code == params.gradientStyle) {
-                dialog.TreeSelectItem(kGradientStyleTreeId, item);
-                selected = true;
-            }
-        }
-    }
-    if (!offered) return false;
-    if (!selected) {
-        const qv::TreeItem firstRoot = dialog.TreeGetRoot(kGradientStyleTreeId);
-        dialog.TreeSelectItem(kGradientStyleTreeId, dialog.TreeGetChild(kGradientStyleTreeId, firstRoot));
-    }
-    return true;
+    return qv::FillCatalogueTree(dialog, kGradientStyleTreeId, kGradientCategories, kGradientCategoryCount,
+                                 params.flags, params.gradientStyle);
 }

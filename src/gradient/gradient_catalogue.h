@@ -14,11 +14,11 @@ struct GradientStyle {
 
 struct GradientCategory {
     uint32_t stringId;
-    uint32_t flag;
+    uint32_t mask;  // the category's GRF_CATEGORY flag
     uint32_t firstCode;
     uint32_t lastCode;
-    const GradientStyle* styles;
-    size_t styleCount;
+    const GradientStyle* items;
+    size_t itemCount;
 };
 
 constexpr size_t kGradientCategoryCount = 5;

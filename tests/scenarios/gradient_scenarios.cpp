@@ -222,7 +222,9 @@ TEST(GradientScenario, AutomaticPreviewRepaintsOnEveryAcceptedChangeAndManualOnl
         });
         const int expected = automatic ? 1 : 0;
         EXPECT_EQ(repaints, (std::vector<int>{expected, expected, expected, 2 * expected}));
-        if (!automatic) EXPECT_EQ(afterPreviewButton, 1);
+        if (!automatic) {
+            EXPECT_EQ(afterPreviewButton, 1);
+        }
         EXPECT_EQ(p.gradientStyle, 2004u);
         EXPECT_EQ(p.startColor, 0x00AA00u);
         EXPECT_EQ(p.endColor, 0x0000AAu);
@@ -298,10 +300,12 @@ TEST(GradientScenario, NoCategoryFailsTheDialogWithoutShowingIt) {
     EXPECT_EQ(p.steps, before.steps);
 }
 
+void QVDLG_API NoHelp(uint32_t, int32_t, void*) {}
+
 TEST(GradientScenario, HelpButtonOnlyWithAHelpCallback) {
     for (bool withHelp : {false, true}) {
         GRADIENTPARAMS p = MakeParams(kAllRowsAutoPreview);
-        p.helpCallback = withHelp ? [](uint32_t, int32_t, void*) {} : nullptr;
+        p.helpCallback = withHelp ? NoHelp : nullptr;
         bool helpShown = !withHelp;
         RunGradientScenario(p, [&](qv::UserRobot& user) {
             helpShown = user.View().IsItemVisible(qv::kIdHelp);

@@ -7,5 +7,6 @@ if(NOT QV_WIN32)
 endif()
 
 if(NOT QV_WIN32)
-  qv_test(common_tests SOURCES unit/common/helpers_test.cpp LIBS qvdlgefx_core)
+  qv_test(common_tests SOURCES unit/common/helpers_test.cpp unit/gradient/gradient_catalogue_test.cpp
+                        unit/effect/effect_catalogue_test.cpp LIBS qvdlgefx_core)
 endif()
