@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "common/layout.h"
-#include "common/number_text.h"
+#include "qv/framework/number_text.h"
 #include "gradient_catalogue.h"
 
 QV_DEFINE_MESSAGE_MAP(

@@ -4,7 +4,8 @@
 #pragma once
 #include "qv/platform/dialog_template.h"
 
-extern const qv::DialogTemplate kGradientTemplate;  // 6800
+extern const qv::DialogTemplate kGradientTemplate;     // 6800
+extern const qv::DialogTemplate kPaintEffectTemplate;  // 4600
 
 // The library's templates as a module of the resource chain. nativeModule is
 // filled in when the library starts.

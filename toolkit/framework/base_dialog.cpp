@@ -85,3 +85,4 @@ intptr_t CQVBaseDialog::OnMessage(const qv::DialogMessage& message) {
     }
     return 0;
 }
+

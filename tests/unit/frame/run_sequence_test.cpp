@@ -153,6 +153,7 @@ protected:
         QV_STATUSCALLBACK callback = nullptr;
         void* userData = nullptr;
         Q_SetStatusCallback(nullptr, nullptr, &callback, &userData);
+        Q_SetStatusCallback(callback, userData, nullptr, nullptr);
         EXPECT_EQ(callback, &CallerStatusCallback);
         EXPECT_EQ(userData, &gCallerData);
         EXPECT_EQ(Q_GetPaintSetting1(&bitmap), 7);

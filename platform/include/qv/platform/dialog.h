@@ -9,6 +9,18 @@
 #include "qv/platform/draw.h"
 #include "qv/platform/geometry.h"
 
+// The view's operations carry plain names; Win32's headers would turn some of
+// them into A/W macros, differently in different translation units.
+#ifdef PostMessage
+#undef PostMessage
+#endif
+#ifdef MessageBox
+#undef MessageBox
+#endif
+#ifdef ChooseColor
+#undef ChooseColor
+#endif
+
 namespace qv {
 
 // Message identifiers delivered to a controller (the values are Win32's, so

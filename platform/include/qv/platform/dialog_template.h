@@ -39,6 +39,8 @@ enum ControlStyle : uint32_t {
     kVScroll = 1u << 11,
     kSort = 1u << 12,
     kMultiLine = 1u << 13,
+    kSunken = 1u << 14,          // static: sunken edge
+    kTreeNoDragDrop = 1u << 15,  // tree: no drag and drop
 };
 
 struct ControlTemplate {
@@ -54,6 +56,7 @@ enum DialogStyle : uint32_t {
     kDialogSysMenu = 1u << 0,
     kDialogCaption = 1u << 1,
     kDialogContextHelp = 1u << 2,
+    kDialogModalFrame = 1u << 3,
 };
 
 struct DialogTemplate {

@@ -54,6 +54,12 @@ protected:
     // owner-draw requests reach it).
     void DDX_Control(int32_t id, CQVControl& control);
 
+    // Data exchange from an edit box holding an unsigned number, and its
+    // range check. On a refusal the user is told in a message box and the
+    // focus goes back to the box with its text selected; false then.
+    bool DDX_TextUnsigned(int32_t id, uint32_t& value);
+    bool DDV_MinMaxUInt(int32_t id, uint32_t value, uint32_t minimum, uint32_t maximum);
+
     // Calls the help callback, if any, with the kind number, the control
     // identifier and the user data.
     void CallHelp(int32_t controlId);
@@ -62,6 +68,7 @@ private:
     void AttachView(qv::DialogView* view) override;
     intptr_t OnMessage(const qv::DialogMessage& message) override;
     CQVControl* BoundControl(int32_t id) const;
+    bool FailDataExchange(int32_t id, const std::string& message);
 
     uint32_t m_nTemplateId;
     qv::ParentWindow m_parent;

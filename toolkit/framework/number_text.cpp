@@ -1,4 +1,4 @@
-#include "number_text.h"
+#include "qv/framework/number_text.h"
 
 namespace qv {
 namespace {

@@ -1,0 +1,424 @@
+#include "paint_effect_dlg.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "common/mul_div.h"
+#include "qv/framework/number_text.h"
+#include "common/preview_frame.h"
+#include "effect_catalogue.h"
+
+QV_DEFINE_MESSAGE_MAP(
+    CQVPaintEffectDlg, CQVEffectsDialog,
+    qv::On(qv::Msg::HScroll, qv::kAnyCode, qv::kAnyControl, &CQVPaintEffectDlg::OnHScroll),
+    qv::On(qv::Msg::ShowWindow, qv::kAnyCode, qv::kAnyControl, &CQVPaintEffectDlg::OnShowWindow),
+    qv::On(CQVPaintEffectDlg::UM_RESTARTPREVIEW, qv::kAnyCode, qv::kAnyControl, &CQVPaintEffectDlg::OnRestartPreview),
+    qv::OnCommand(qv::Notify::EditKillFocus, CQVPaintEffectDlg::kDelayEdit, &CQVPaintEffectDlg::OnEditKillFocus),
+    qv::OnCommand(qv::Notify::EditKillFocus, CQVPaintEffectDlg::kGrainEdit, &CQVPaintEffectDlg::OnEditKillFocus),
+    qv::OnCommand(qv::Notify::EditKillFocus, CQVPaintEffectDlg::kWandEdit, &CQVPaintEffectDlg::OnEditKillFocus),
+    qv::OnCommand(qv::Notify::EditKillFocus, CQVPaintEffectDlg::kPassesEdit, &CQVPaintEffectDlg::OnEditKillFocus),
+    qv::OnCommand(qv::Notify::EditChange, CQVPaintEffectDlg::kDelayEdit, &CQVPaintEffectDlg::OnEditChange),
+    qv::OnCommand(qv::Notify::EditChange, CQVPaintEffectDlg::kGrainEdit, &CQVPaintEffectDlg::OnEditChange),
+    qv::OnCommand(qv::Notify::EditChange, CQVPaintEffectDlg::kWandEdit, &CQVPaintEffectDlg::OnEditChange),
+    qv::OnCommand(qv::Notify::EditChange, CQVPaintEffectDlg::kPassesEdit, &CQVPaintEffectDlg::OnEditChange),
+    qv::OnCommand(qv::Notify::ButtonClicked, CQVPaintEffectDlg::kTransparentCheck,
+                  &CQVPaintEffectDlg::OnTransparentClicked),
+    qv::OnCommand(qv::Notify::ButtonClicked, CQVPaintEffectDlg::kPreviewButton, &CQVPaintEffectDlg::OnPreviewClicked),
+    qv::OnNotify(qv::Notify::TreeSelChangedA, CQVPaintEffectDlg::kEffectTree, &CQVPaintEffectDlg::OnEffectTreeSelChanged),
+    qv::OnNotify(qv::Notify::TreeSelChangedW, CQVPaintEffectDlg::kEffectTree, &CQVPaintEffectDlg::OnEffectTreeSelChanged),
+    qv::OnNotify(qv::Notify::ColorChanged, CQVPaintEffectDlg::kWandColorPicker, &CQVPaintEffectDlg::OnWandColorChanged),
+    qv::OnNotify(qv::Notify::ColorChanged, CQVPaintEffectDlg::kTransparentColorPicker,
+                 &CQVPaintEffectDlg::OnTransparentColorChanged),
+    qv::On(qv::Msg::DrawItem, qv::kAnyCode, qv::kAnyControl, &CQVPaintEffectDlg::OnDrawItem))
+
+const CQVPaintEffectDlg::ValueRow CQVPaintEffectDlg::kValueRows[4] = {
+    {kDelayEdit, kDelayBar, &PAINTEFFECTPARAMS::delay, &CQVPaintEffectDlg::m_nDelay, kDelayRange.minimum,
+     kDelayRange.maximum},
+    {kGrainEdit, kGrainBar, &PAINTEFFECTPARAMS::grain, &CQVPaintEffectDlg::m_nGrain, kGrainRange.minimum,
+     kGrainRange.maximum},
+    {kWandEdit, kWandBar, &PAINTEFFECTPARAMS::wandSize, &CQVPaintEffectDlg::m_nWand, kWandSizeRange.minimum,
+     kWandSizeRange.maximum},
+    {kPassesEdit, kPassesBar, &PAINTEFFECTPARAMS::passes, &CQVPaintEffectDlg::m_nPasses, kPassesRange.minimum,
+     kPassesRange.maximum},
+};
+
+CQVPaintEffectDlg::CQVPaintEffectDlg(qv::ParentWindow parent) : CQVEffectsDialog(kTemplateId, parent, kKind) {}
+
+CQVPaintEffectDlg::~CQVPaintEffectDlg() { m_viewer.ClearImage(0, 0); }
+
+int32_t CQVPaintEffectDlg::RunPaintEffectDialog(PAINTEFFECTPARAMS* params) { return RunSequence(params); }
+
+std::vector<EntryPointSlot> CQVPaintEffectDlg::EntryPoints() {
+    return {BindEntryPoint("Q_EfxPaintBitmap", m_pfnPaintBitmap)};
+}
+
+int32_t CQVPaintEffectDlg::CheckAfterLoad() {
+    if ((m_pParams->flags & PEF_SHOWPREVIEW) && !qv::IsAllocated(m_pParams->bitmap)) return DLG_STATUS_NO_BITMAP;
+    NormalisePaintEffectParams(*m_pParams);
+    return 0;
+}
+
+void CQVPaintEffectDlg::PrepareRun() {
+    m_bStarted = true;
+    const QVBITMAPHANDLE* source = m_pParams->bitmap;
+    if (!qv::IsAllocated(source)) return;
+    int32_t width = int32_t(source->width);
+    int32_t height = int32_t(source->height);
+    if (source->viewPerspective >= 5 && source->viewPerspective <= 8) std::swap(width, height);
+    m_blankBitmap.CreateEmptyBitmap(source->bitsPerPixel, width, height, source->colorOrder,
+                                    qv::SystemButtonFaceColor());
+}
+
+// ---- Initialisation ---------------------------------------------------------
+
+void CQVPaintEffectDlg::DoDataExchange() {
+    CQVEffectsDialog::DoDataExchange();
+    DDX_Control(kWandColorPicker, m_wandColorPicker);
+    DDX_Control(kTransparentColorPicker, m_transparentColorPicker);
+}
+
+bool CQVPaintEffectDlg::OnInitDialog() {
+    CQVEffectsDialog::OnInitDialog();
+    qv::DialogView& view = View();
+
+    const qv::Rect area = view.HasItem(kPreviewArea) ? ClientRectOf(kPreviewArea) : qv::Rect{};
+    if (m_viewer.Create(view, int32_t(m_nPreviewCtrlId), area, true)) {
+        m_viewer.ShowScrollBar(CQVImageViewer::kScrollBarBoth, false);
+        m_viewer.SetDragScroll(true);
+        m_viewer.SetUseMouseWheel(false);
+    }
+    if (qv::IsAllocated(m_pParams->bitmap)) m_viewer.SetImage(m_pParams->bitmap, 0, false);
+    m_viewer.m_bAutoFit = true;
+    if (m_viewer.IsCreated()) m_viewer.ZoomToWindow(true);
+    m_viewer.SetContentsAlign(ContentsAlignment::Center);
+    m_viewer.SetZoomAlign(ZoomAlignment::FitWhole);
+    m_viewer.m_bAllowZoomIn = false;
+    m_viewer.SetBkgndBrush(qv::kHatchDiagCross, qv::SystemButtonFaceColor(), true);
+    const VIEWREGIONSETTINGS region = {{7, 0, 0, 0}};
+    m_viewer.SetViewRegionSettings(&region);
+
+    view.ShowItem(kTransparentColorPicker, false);
+    view.ShowItem(kWandColorPicker, false);
+
+    if (!InitControls()) {
+        EndDialog(3);
+        return false;
+    }
+    view.SetFocusItem(kEffectTree);
+    view.CenterWindow();
+    return false;
+}
+
+bool CQVPaintEffectDlg::InitControls() {
+    m_bAbortRequest = m_bRepaintRequest = m_bPreviewRunning = m_bAutoPreview = false;
+    if (!m_bStarted) return false;
+    qv::DialogView& view = View();
+    if (!FillEffectTree(view, kEffectTree, *m_pParams)) return false;
+    LayoutControls();
+    view.ShowItem(qv::kIdHelp, GetHelpCallback() != nullptr);
+
+    m_nDelay = m_pParams->delay;
+    m_nGrain = m_pParams->grain;
+    m_nWand = m_pParams->wandSize;
+    m_nPasses = m_pParams->passes;
+    m_wandColorPicker.SetRGB(m_pParams->wandColor);
+    m_transparentColorPicker.SetRGB(m_pParams->transparentColor);
+
+    for (const ValueRow& row : kValueRows) view.SetScrollRange(row.bar, int32_t(row.minimum), int32_t(row.maximum), false);
+    SetScrollPositions(false);
+
+    const bool transparent = m_pParams->transparent != 0;
+    view.SetCheck(kTransparentCheck, transparent);
+    m_transparentColorPicker.EnableWindow(transparent);
+    UpdateWandRow();
+
+    const bool contextHelp = (m_pParams->flags & PEF_CONTEXTHELP) != 0;
+    if (contextHelp) view.AddContextHelpButton();
+    m_wandColorPicker.SetHelp(contextHelp, GetHelpCallback(), GetHelpCallBackUserData());
+    m_transparentColorPicker.SetHelp(contextHelp, GetHelpCallback(), GetHelpCallBackUserData());
+
+    return ExchangeEditValues(false);
+}
+
+void CQVPaintEffectDlg::SetDialogStrings() {
+    CQVEffectsDialog::SetDialogStrings();
+    qv::DialogView& view = View();
+    view.SetCaption(GetDlgString(1585));
+    view.SetItemText(kPreviewButton, GetDlgString(1588));
+    view.SetItemText(kDelayLabel, GetDlgString(1589));
+    view.SetItemText(kGrainLabel, GetDlgString(1590));
+    view.SetItemText(kPassesLabel, GetDlgString(1591));
+    view.SetItemText(kWandLabel, GetDlgString(1592));
+    view.SetItemText(kTransparentCheck, GetDlgString(1593));
+    view.SetItemText(kTreeLabel, GetDlgString(1587));
+    view.SetItemText(qv::kIdOk, GetDlgString(0));
+    view.SetItemText(qv::kIdCancel, GetDlgString(1));
+    view.SetItemText(qv::kIdHelp, GetDlgString(2));
+}
+
+// ---- Layout -----------------------------------------------------------------
+
+qv::Rect CQVPaintEffectDlg::ClientRectOf(int32_t id) {
+    const qv::Rect screen = View().GetItemWindowRect(id);
+    const qv::Point topLeft = View().ScreenToClient({screen.left, screen.top});
+    const qv::Point bottomRight = View().ScreenToClient({screen.right, screen.bottom});
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+void CQVPaintEffectDlg::MoveItemTo(int32_t id, const qv::Rect& clientRect) { View().MoveItem(id, clientRect, true); }
+
+int32_t CQVPaintEffectDlg::MeasureRowGap() {
+    if (m_nRowGap < 0) m_nRowGap = ClientRectOf(kGrainEdit).top - ClientRectOf(kDelayEdit).bottom;
+    return m_nRowGap;
+}
+
+void CQVPaintEffectDlg::LayoutControls() {
+    qv::DialogView& view = View();
+    const uint32_t flags = m_pParams->flags;
+    const int32_t gap = MeasureRowGap();
+    const LayoutRow rows[] = {
+        {PEF_SHOWDELAY, {kDelayLabel, kDelayEdit, kDelayBar}, kDelayEdit},
+        {PEF_SHOWGRAIN, {kGrainLabel, kGrainEdit, kGrainBar}, kGrainEdit},
+        {PEF_SHOWPASSES, {kPassesLabel, kPassesEdit, kPassesBar}, kPassesEdit},
+        {PEF_SHOWWAND, {kWandLabel, kWandEdit, kWandBar, kWandColorPicker}, kWandEdit},
+        {PEF_SHOWTRANSPARENT, {kTransparentCheck, kTransparentColorPicker}, kTransparentColorPicker},
+    };
+    constexpr size_t kRowCount = sizeof rows / sizeof rows[0];
+    auto freed = [&](int32_t heightControl) { return ClientRectOf(heightControl).Height() + gap; };
+    auto shown = [&](const LayoutRow& row) { return (flags & row.showFlag) != 0; };
+    auto moveRow = [&](const LayoutRow& row, int32_t dy) {
+        if (dy == 0) return;
+        for (int32_t id : row.controls) {
+            qv::Rect r = ClientRectOf(id);
+            r.Offset(0, dy);
+            MoveItemTo(id, r);
+        }
+    };
+
+    for (const LayoutRow& row : rows)
+        if (shown(row))
+            for (int32_t id : row.controls) view.ShowItem(id, true);
+
+    int32_t freedByHidden = 0;
+    for (const LayoutRow& row : rows)
+        if (!shown(row)) freedByHidden += freed(row.heightControl);
+
+    if (flags & PEF_SHOWPREVIEW) {
+        const bool automatic = (flags & PEF_AUTOPREVIEW) != 0;
+        qv::Rect viewer = ClientRectOf(int32_t(m_nPreviewCtrlId));
+        viewer.bottom += freedByHidden + (automatic ? freed(kPreviewButton) : 0);
+        MoveItemTo(int32_t(m_nPreviewCtrlId), viewer);
+        view.ShowItem(int32_t(m_nPreviewCtrlId), true);
+        if (automatic) {
+            m_bAutoPreview = true;
+        } else {
+            qv::Rect button = ClientRectOf(kPreviewButton);
+            button.Offset(0, freedByHidden);
+            MoveItemTo(kPreviewButton, button);
+            view.ShowItem(kPreviewButton, true);
+        }
+        // Shown rows settle against the bottom of the parameter area.
+        for (size_t i = 0; i < kRowCount; ++i) {
+            if (!shown(rows[i])) continue;
+            int32_t below = 0;
+            for (size_t j = i + 1; j < kRowCount; ++j)
+                if (!shown(rows[j])) below += freed(rows[j].heightControl);
+            moveRow(rows[i], below);
+        }
+    } else {
+        qv::Rect tree = ClientRectOf(kEffectTree);
+        const int32_t d = int32_t(std::lround(tree.Height() / 3.0));
+        tree.bottom -= d;
+        MoveItemTo(kEffectTree, tree);
+        qv::Rect window = view.GetWindowRect();
+        window.bottom -= d;
+        view.MoveWindow(window, true);
+        for (int32_t id : {qv::kIdOk, qv::kIdCancel, qv::kIdHelp}) {
+            qv::Rect r = ClientRectOf(id);
+            r.Offset(0, -d);
+            MoveItemTo(id, r);
+        }
+        // Shown rows take the preview area's place, stacked in their order.
+        const int32_t rise = ClientRectOf(kDelayLabel).top - ClientRectOf(kPreviewArea).top;
+        for (size_t i = 0; i < kRowCount; ++i) {
+            if (!shown(rows[i])) continue;
+            int32_t above = 0;
+            for (size_t j = 0; j < i; ++j)
+                if (!shown(rows[j])) above += freed(rows[j].heightControl);
+            moveRow(rows[i], -(rise + above));
+        }
+    }
+}
+
+// ---- Values -----------------------------------------------------------------
+
+bool CQVPaintEffectDlg::ExchangeEditValues(bool fromControls) {
+    qv::DialogView& view = View();
+    if (!fromControls) {
+        m_bExchangingData = true;
+        for (const ValueRow& row : kValueRows) view.SetItemText(row.edit, qv::UnsignedNumberText(this->*row.member));
+        m_bExchangingData = false;
+        return true;
+    }
+    // Taking the values: each box is read, then its range checked, as the
+    // framework's data exchange does; the first refusal stops it.
+    for (const ValueRow& row : kValueRows) {
+        const std::optional<uint32_t> value = qv::ReadUnsignedNumber(view.GetItemText(row.edit));
+        if (!DDX_TextUnsigned(row.edit, this->*row.member) ||
+            !DDV_MinMaxUInt(row.edit, this->*row.member, row.minimum, row.maximum))
+            return false;
+    }
+    return true;
+}
+
+bool CQVPaintEffectDlg::ValidateEdits() {
+    for (const ValueRow& row : kValueRows) {
+        const std::optional<uint32_t> value = qv::ReadUnsignedNumber(View().GetItemText(row.edit));
+        if (!value || *value < row.minimum || *value > row.maximum) {
+            ReportInvalidEdit(row.edit);
+            return false;
+        }
+    }
+    return true;
+}
+
+void CQVPaintEffectDlg::ReportInvalidEdit(int32_t edit) {
+    View().MessageBeep();
+    View().SetFocusItem(edit);
+    View().SelectAllText(edit);
+}
+
+bool CQVPaintEffectDlg::ApplyEdits() {
+    if (!ExchangeEditValues(true)) return false;
+    const bool ticked = View().GetCheck(kTransparentCheck);
+    bool changed = (m_pParams->transparent != 0) != ticked;
+    for (const ValueRow& row : kValueRows) changed = changed || m_pParams->*row.field != this->*row.member;
+    for (const ValueRow& row : kValueRows) m_pParams->*row.field = this->*row.member;
+    m_pParams->transparent = ticked ? 1 : 0;
+    if (changed) RequestPreview();
+    return changed;
+}
+
+void CQVPaintEffectDlg::SetScrollPositions(bool redraw) {
+    qv::DialogView& view = View();
+    for (const ValueRow& row : kValueRows) {
+        if (redraw && row.bar == kWandBar && !view.IsItemEnabled(kWandBar)) continue;
+        view.SetScrollPos(row.bar, int32_t(m_pParams->*row.field), redraw);
+    }
+}
+
+intptr_t CQVPaintEffectDlg::OnEditChange(const qv::DialogMessage&) {
+    if (m_bExchangingData) return 0;
+    if (ValidateEdits() && ApplyEdits()) SetScrollPositions(true);
+    return 0;
+}
+
+intptr_t CQVPaintEffectDlg::OnEditKillFocus(const qv::DialogMessage&) {
+    ValidateEdits();
+    return 0;
+}
+
+const CQVPaintEffectDlg::ValueRow* CQVPaintEffectDlg::RowOfBar(int32_t bar) const {
+    for (const ValueRow& row : kValueRows)
+        if (row.bar == bar) return &row;
+    return nullptr;
+}
+
+intptr_t CQVPaintEffectDlg::OnHScroll(const qv::DialogMessage& message) {
+    const ValueRow* row = RowOfBar(message.control);
+    if (!row) return 0;
+    const std::optional<int32_t> typed = qv::ReadSignedNumber(View().GetItemText(row->edit));
+    const int32_t minimum = int32_t(row->minimum);
+    const int32_t maximum = int32_t(row->maximum);
+    if (!typed || *typed < minimum || *typed > maximum) return 0;
+    const int32_t thumb = int32_t((message.wParam >> 16) & 0xFFFF);
+    int32_t value = *typed;
+    switch (message.code) {
+    case qv::Scroll::LineLeft: value = std::max(minimum, value - 1); break;
+    case qv::Scroll::LineRight: value = std::min(maximum, value + 1); break;
+    case qv::Scroll::PageLeft: value = std::max(minimum, value - 10); break;
+    case qv::Scroll::PageRight: value = std::min(maximum, value + 10); break;
+    case qv::Scroll::ThumbPosition:
+    case qv::Scroll::ThumbTrack: value = thumb; break;
+    case qv::Scroll::Left: value = minimum; break;
+    case qv::Scroll::Right: value = maximum; break;
+    default: break;
+    }
+    if (uint32_t(value) == m_pParams->*row->field) return 0;
+    View().SetItemText(row->edit, std::to_string(value));
+    View().SetScrollPos(row->bar, value, true);
+    return 0;
+}
+
+// ---- Tree, colours, transparency --------------------------------------------
+
+void CQVPaintEffectDlg::EnableControlRange(int32_t first, int32_t last, bool enable) {
+    for (int32_t id = first; id <= last; ++id)
+        if (View().HasItem(id)) View().EnableItem(id, enable);
+}
+
+void CQVPaintEffectDlg::UpdateWandRow() {
+    EnableControlRange(kWandLabel, kWandColorPicker, false);
+    if (IsWandEffect(m_pParams->effect)) EnableControlRange(kWandLabel, kWandColorPicker, true);
+}
+
+intptr_t CQVPaintEffectDlg::OnEffectTreeSelChanged(const qv::DialogMessage&) {
+    const qv::TreeItem selected = View().TreeGetSelection(kEffectTree);
+    const intptr_t value = selected ? View().TreeGetItemData(kEffectTree, selected) : kEffectCategoryNode;
+    if (value == kEffectCategoryNode) return 0;
+    m_pParams->effect = uint32_t(value);
+    UpdateWandRow();
+    RequestPreview();
+    return 0;
+}
+
+intptr_t CQVPaintEffectDlg::OnWandColorChanged(const qv::DialogMessage&) {
+    m_wandColorPicker.GetRGB(m_pParams->wandColor);
+    RequestPreview();
+    return 0;
+}
+
+intptr_t CQVPaintEffectDlg::OnTransparentColorChanged(const qv::DialogMessage&) {
+    m_transparentColorPicker.GetRGB(m_pParams->transparentColor);
+    if (View().GetCheck(kTransparentCheck)) RequestPreview();
+    return 0;
+}
+
+intptr_t CQVPaintEffectDlg::OnTransparentClicked(const qv::DialogMessage&) {
+    m_transparentColorPicker.EnableWindow(View().GetCheck(kTransparentCheck));
+    ApplyEdits();
+    return 0;
+}
+
+intptr_t CQVPaintEffectDlg::OnDrawItem(const qv::DialogMessage& message) {
+    if (!message.drawItem) return 0;
+    if (message.control == kWandColorPicker || message.control == kTransparentColorPicker) {
+        View().ForwardDrawItem(message.control, *message.drawItem);
+        return 1;
+    }
+    return 0;
+}
+
+// ---- OK and Cancel ----------------------------------------------------------
+
+void CQVPaintEffectDlg::OnOK() {
+    if (m_bPreviewRunning) {
+        // Stop the animation; the posted OK is handled once it has returned.
+        m_bAbortRequest = true;
+        m_nResult = 101;
+        View().PostMessage(qv::Msg::Command, qv::kIdOk, 0);
+        return;
+    }
+    m_bAbortRequest = false;
+    m_nResult = 1;
+    CQVEffectsDialog::OnOK();
+}
+
+void CQVPaintEffectDlg::OnCancel() {
+    if (m_bPreviewRunning) {
+        m_bAbortRequest = true;
+        m_nResult = 101;
+        return;
+    }
+    CQVEffectsDialog::OnCancel();
+}

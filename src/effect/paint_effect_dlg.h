@@ -1,0 +1,142 @@
+// CQVPaintEffectDlg: the paint effect dialog (template 4600). The user picks
+// an effect in a tree and sets delay, grain, passes and wand size with an
+// edit box and a scroll bar each, transparency and two colours; every
+// accepted change goes straight into the caller's record, and the preview
+// plays the effect on the caller's image.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+
+#include "frame/effects_dialog.h"
+#include "qv/framework/bitmap.h"
+#include "qv/framework/color_picker.h"
+#include "qv/framework/image_viewer.h"
+#include "qvdlgefx14n.h"
+#include "qvtoolkit.h"
+
+using PaintBitmapFn = int32_t QVDLG_API(QV_HDC dc, const QVBITMAPHANDLE* bitmap, const void* reserved3,
+                                        const void* reserved4, const QV_RECT* destination, const void* reserved6,
+                                        uint32_t effect, uint32_t grain, uint32_t delay, int32_t reserved10,
+                                        int32_t reserved11, uint32_t pass, uint32_t passes, int32_t transparent,
+                                        QVDLG_COLORREF transparentColor, uint32_t wandSize,
+                                        QVDLG_COLORREF wandColor, uint32_t rasterOperation);
+
+class CQVPaintEffectDlg : public CQVEffectsDialog {
+public:
+    static constexpr uint32_t kTemplateId = 4600;
+    static constexpr uint32_t kKind = 8;
+
+    static constexpr int32_t kPreviewButton = 4601;
+    static constexpr int32_t kPreviewArea = 4602;
+    static constexpr int32_t kEffectTree = 4603;
+    static constexpr int32_t kTreeLabel = 4604;
+    static constexpr int32_t kDelayLabel = 4605;
+    static constexpr int32_t kDelayEdit = 4606;
+    static constexpr int32_t kDelayBar = 4607;
+    static constexpr int32_t kGrainLabel = 4608;
+    static constexpr int32_t kGrainEdit = 4609;
+    static constexpr int32_t kGrainBar = 4610;
+    static constexpr int32_t kPassesLabel = 4611;
+    static constexpr int32_t kPassesEdit = 4612;
+    static constexpr int32_t kPassesBar = 4613;
+    static constexpr int32_t kWandLabel = 4614;
+    static constexpr int32_t kWandEdit = 4615;
+    static constexpr int32_t kWandBar = 4616;
+    static constexpr int32_t kWandColorPicker = 4617;
+    static constexpr int32_t kTransparentCheck = 4618;
+    static constexpr int32_t kTransparentColorPicker = 4619;
+    static constexpr uint32_t UM_RESTARTPREVIEW = 0x040B;
+
+    explicit CQVPaintEffectDlg(qv::ParentWindow parent);
+    ~CQVPaintEffectDlg() override;
+
+    int32_t RunPaintEffectDialog(PAINTEFFECTPARAMS* params);
+
+protected:
+    void DoDataExchange() override;
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void SetDialogStrings() override;
+    // Plays one animation if one has been requested.
+    virtual void PaintPreview();
+
+    void BindRecord(void* record) override { m_pParams = static_cast<PAINTEFFECTPARAMS*>(record); }
+    QVDLG_HELPCALLBACK RecordHelpCallback() const override { return m_pParams->helpCallback; }
+    void* RecordHelpUserData() const override { return m_pParams->helpUserData; }
+    std::vector<EntryPointSlot> EntryPoints() override;
+    int32_t CheckAfterLoad() override;
+    QVBITMAPHANDLE* NeutralisedBitmap() const override { return m_pParams->bitmap; }
+    void PrepareRun() override;
+
+private:
+    // One of the four numbers: its controls, its field and its range.
+    struct ValueRow {
+        int32_t edit;
+        int32_t bar;
+        uint32_t PAINTEFFECTPARAMS::*field;
+        uint32_t CQVPaintEffectDlg::*member;
+        uint32_t minimum;
+        uint32_t maximum;
+    };
+    static const ValueRow kValueRows[4];  // in data exchange order: delay, grain, wand, passes
+    const ValueRow* RowOfBar(int32_t bar) const;
+
+    // A parameter row of the layout: its controls and the one giving its height.
+    struct LayoutRow {
+        uint32_t showFlag;
+        std::initializer_list<int32_t> controls;
+        int32_t heightControl;
+    };
+
+    intptr_t OnHScroll(const qv::DialogMessage& message);
+    intptr_t OnShowWindow(const qv::DialogMessage& message);
+    intptr_t OnRestartPreview(const qv::DialogMessage& message);
+    intptr_t OnEditKillFocus(const qv::DialogMessage& message);
+    intptr_t OnEditChange(const qv::DialogMessage& message);
+    intptr_t OnTransparentClicked(const qv::DialogMessage& message);
+    intptr_t OnPreviewClicked(const qv::DialogMessage& message);
+    intptr_t OnEffectTreeSelChanged(const qv::DialogMessage& message);
+    intptr_t OnWandColorChanged(const qv::DialogMessage& message);
+    intptr_t OnTransparentColorChanged(const qv::DialogMessage& message);
+    intptr_t OnDrawItem(const qv::DialogMessage& message);
+
+    bool InitControls();
+    void LayoutControls();
+    int32_t MeasureRowGap();
+    bool ValidateEdits();
+    bool ApplyEdits();
+    void ReportInvalidEdit(int32_t edit);
+    void EnableControlRange(int32_t first, int32_t last, bool enable);
+    void UpdateWandRow();
+    void RequestPreview();
+    // Data exchange of the four edit boxes; false when a value is refused.
+    bool ExchangeEditValues(bool fromControls);
+    void SetScrollPositions(bool redraw);
+
+    qv::Rect ClientRectOf(int32_t id);
+    void MoveItemTo(int32_t id, const qv::Rect& clientRect);
+
+    static int32_t QVDLG_API PreviewStatusCallback(int32_t value, void* userData);
+
+    PAINTEFFECTPARAMS* m_pParams = nullptr;
+    bool m_bAbortRequest = false;
+    bool m_bRepaintRequest = false;
+    bool m_bPreviewRunning = false;
+    PaintBitmapFn* m_pfnPaintBitmap = nullptr;
+    bool m_bStarted = false;
+    bool m_bAutoPreview = false;
+    uint32_t m_nPreviewCtrlId = kPreviewArea;
+    CQVBitmap m_blankBitmap;
+    CQVImageViewer m_viewer;
+    uint32_t m_nDelay = 0;
+    uint32_t m_nGrain = 0;
+    uint32_t m_nWand = 0;
+    uint32_t m_nPasses = 0;
+    CQVColorPickerCtrl m_wandColorPicker;
+    CQVColorPickerCtrl m_transparentColorPicker;
+    int32_t m_nRowGap = -1;
+    bool m_bExchangingData = false;
+
+    QV_DECLARE_MESSAGE_MAP()
+};
