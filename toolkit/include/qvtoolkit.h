@@ -14,65 +14,109 @@ typedef HDC QV_HDC;
 typedef HPALETTE QV_HPALETTE;
 typedef RECT QV_RECT;
 #else
-typedef struct QV_HDC__* QV_HDC;          /* a platform::DrawContext* in portable builds */
-typedef struct QV_HPALETTE__* QV_HPALETTE;
+typedef struct QV_HDC__* QV_HDC;          /* a qv::DrawContext's Handle() in portable builds */
+typedef struct QV_HPALETTE__* QV_HPALETTE; /* a qv::GdiObject of that DrawContext */
 typedef struct QV_RECT { int32_t left, top, right, bottom; } QV_RECT;
 #endif
 
 #define QV_SRCCOPY 0x00CC0020u
 
+/* The structSize that the bitmap services expect: the record's 32-bit size.
+ * Native 64-bit builds also accept sizeof(QVBITMAPHANDLE), which pads the tail. */
+#define QV_BITMAPHANDLE_SIZE 164u
+
+/* Q_AllocateBitmap arguments. */
+#define QV_MEMORY_CONVENTIONAL 1   /* the only memory kind */
+#define QV_COLORORDER_RGB      0   /* bytes R, G, B in memory */
+#define QV_COLORORDER_BGR      1   /* bytes B, G, R in memory: the Windows DIB order */
+#define QV_VIEW_TOPLEFT        1   /* view perspectives 1 to 8 are the TIFF orientations */
+
 /* Status values of the kernel and display services. */
-#define QV_SUCCESS             1
-#define QV_ERR_INVALID_ARG    (-1)
-#define QV_ERR_NO_MEMORY      (-2)
-#define QV_ERR_NOT_ALLOCATED  (-3)
-#define QV_ERR_BAD_SIZE       (-4)
+#define QV_SUCCESS              1
+#define QV_ERR_INVALID_ARG     (-1) /* null pointer, value out of range, unsupported option */
+#define QV_ERR_NO_MEMORY       (-2)
+#define QV_ERR_NOT_ALLOCATED   (-3) /* the bitmap holds no image of this kernel */
+#define QV_ERR_BAD_SIZE        (-4) /* structSize is not the record's size */
+#define QV_ERR_IMAGE_TOO_LARGE (-5) /* the image would take more than 2^31 - 1 bytes */
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 /* ---- QVDLGKRN14N: dialogs kernel ---------------------------------------- */
-int32_t QVDLG_API Q_DlgInit(void);          /* 1; the dialogs may be shown from now on */
-int32_t QVDLG_API Q_DlgFree(void);          /* 1; the dialogs may no longer be shown */
-int32_t QVDLG_API Q_DlgKernelReady(void);   /* 1 exactly between Q_DlgInit and Q_DlgFree */
+
+/* Q_DlgInit and Q_DlgFree count: the dialogs are ready while more Q_DlgInit
+ * calls than Q_DlgFree calls have been made, so that two clients in one
+ * process can each init and free. A Q_DlgFree without a matching Q_DlgInit
+ * changes nothing. Both return 1. */
+int32_t QVDLG_API Q_DlgInit(void);
+int32_t QVDLG_API Q_DlgFree(void);
+int32_t QVDLG_API Q_DlgKernelReady(void);   /* 1 while initialised, else 0 */
 
 /* ---- QVKRN14N: kernel ---------------------------------------------------- */
 
 /* Installs the process-wide status callback pair and returns the previous
- * pair through the outs, which may be null. Returns QV_SUCCESS. */
+ * pair through the outs, which may be null. A null callback turns the status
+ * reports off. Returns QV_SUCCESS. Painters read the pair by installing a
+ * pair of their own and putting the previous one back. */
 int32_t QVDLG_API Q_SetStatusCallback(QV_STATUSCALLBACK callback, void* userData,
                                       QV_STATUSCALLBACK* previousCallback,
                                       void** previousUserData);
 
 /* Allocates an image of width x height at bitsPerPixel (24 or 32) in the
- * given colour order (1 = BGR, the Windows DIB order; 0 = RGB), filled black.
- * memoryKind must be 1 (conventional memory); palette and userMemory must be
- * null; userMemorySize 0. Any image the record held is freed first. */
+ * given colour order, filled black, rows bottom-up and padded to 4 bytes.
+ * memoryKind must be QV_MEMORY_CONVENTIONAL; palette and userMemory must be
+ * null and userMemorySize 0; viewPerspective 1 to 8. The paint settings
+ * start at 100, 0, 0. Once the new image exists, an image of this kernel that
+ * the record held is freed. On any failure the record is left as it was.
+ * Only images made by Q_AllocateBitmap or Q_CopyBitmap are accepted by the
+ * other services. */
 int32_t QVDLG_API Q_AllocateBitmap(QVBITMAPHANDLE* bitmap, uint32_t structSize,
                                    int32_t memoryKind, int32_t width, int32_t height,
                                    int32_t bitsPerPixel, int32_t colorOrder,
                                    const void* palette, int32_t viewPerspective,
                                    void* userMemory, uint32_t userMemorySize);
+/* Every pixel in color (a COLORREF), stored in the bitmap's colour order. */
 int32_t QVDLG_API Q_FillBitmap(QVBITMAPHANDLE* bitmap, QVDLG_COLORREF color);
 /* A device context whose drawing lands in the bitmap's pixels (null on
- * failure). Q_DeleteBitmapDC writes back and releases it. */
+ * failure). On Win32 the context draws into a copy of the image that
+ * Q_DeleteBitmapDC writes back, so the pixels change when it is deleted and
+ * whatever else changed them meanwhile is overwritten; natively the drawing
+ * lands in them at once. A bitmap freed while its context is open keeps its
+ * memory until the context is deleted, so late drawing is harmless. */
 QV_HDC QVDLG_API Q_CreateBitmapDC(QVBITMAPHANDLE* bitmap);
+/* Writes the drawing back and releases the context and everything it made.
+ * QV_ERR_INVALID_ARG for a context that Q_CreateBitmapDC did not make. */
 int32_t QVDLG_API Q_DeleteBitmapDC(QV_HDC dc);
+/* Gives destination its own copy of source's image and record fields. The
+ * image destination held before is not freed: the caller frees it first or
+ * passes an empty record. Copying a record onto itself changes nothing. */
 int32_t QVDLG_API Q_CopyBitmap(QVBITMAPHANDLE* destination, const QVBITMAPHANDLE* source,
                                uint32_t structSize);
+/* Frees the image and clears the allocated flag. Freeing an unallocated
+ * bitmap is harmless and succeeds; a record that claims an image this kernel
+ * does not hold (a stale copy of a freed record) is cleared and gives
+ * QV_ERR_NOT_ALLOCATED. */
 int32_t QVDLG_API Q_FreeBitmap(QVBITMAPHANDLE* bitmap);
 
 /* ---- QVDIS14N: display --------------------------------------------------- */
 
-/* Paints the whole image stretched into *destination, honouring the view
- * perspective. sourceRect, clipRect and palette must be null here. */
+/* Paints the whole image stretched into *destination, as its view
+ * perspective shows it (5 to 8: turned, so the displayed width and height
+ * are the image's height and width). sourceRect, sourceClip and
+ * destinationClip must be null and rasterOperation QV_SRCCOPY; otherwise,
+ * or for a null context, bitmap or destination, nothing is painted and an
+ * error is returned. An empty destination paints nothing and succeeds. */
 int32_t QVDLG_API Q_PaintBitmap(QV_HDC dc, const QVBITMAPHANDLE* bitmap,
                                 const QV_RECT* sourceRect, const QV_RECT* sourceClip,
                                 const QV_RECT* destination, const QV_RECT* destinationClip,
                                 uint32_t rasterOperation);
-/* A palette for painting the bitmap on dc when the device needs one, else null. */
+/* A halftone palette for painting the bitmap on dc when the device is
+ * palette-based, else null. The caller deletes it. */
 QV_HPALETTE QVDLG_API Q_CreatePaintPalette(QV_HDC dc, const QVBITMAPHANDLE* bitmap);
+/* The three paint settings stored in the record (neutral values 100, 0, 0).
+ * Get with a null bitmap gives 0; Set with a null bitmap gives
+ * QV_ERR_INVALID_ARG and QV_SUCCESS otherwise. */
 int32_t QVDLG_API Q_GetPaintSetting1(const QVBITMAPHANDLE* bitmap);
 int32_t QVDLG_API Q_GetPaintSetting2(const QVBITMAPHANDLE* bitmap);
 int32_t QVDLG_API Q_GetPaintSetting3(const QVBITMAPHANDLE* bitmap);

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "qvtoolkit.h"
+
+namespace {
+
+int32_t QVDLG_API GoOn(int32_t, void*) { return 1; }
+int32_t QVDLG_API Stop(int32_t, void*) { return -100; }
+
+// Leaves the process-wide pair as the test found it.
+class StatusCallback : public ::testing::Test {
+protected:
+    void SetUp() override { Q_SetStatusCallback(nullptr, nullptr, &savedCallback_, &savedUserData_); }
+    void TearDown() override { Q_SetStatusCallback(savedCallback_, savedUserData_, nullptr, nullptr); }
+
+private:
+    QV_STATUSCALLBACK savedCallback_ = nullptr;
+    void* savedUserData_ = nullptr;
+};
+
+TEST_F(StatusCallback, ReturnsThePreviousPairThroughOptionalOuts) {
+    int first = 0, second = 0;
+    EXPECT_EQ(Q_SetStatusCallback(GoOn, &first, nullptr, nullptr), QV_SUCCESS);
+
+    QV_STATUSCALLBACK previous = nullptr;
+    void* previousUserData = nullptr;
+    EXPECT_EQ(Q_SetStatusCallback(Stop, &second, &previous, &previousUserData), QV_SUCCESS);
+    EXPECT_EQ(previous, &GoOn);
+    EXPECT_EQ(previousUserData, &first);
+
+    // Either out alone.
+    EXPECT_EQ(Q_SetStatusCallback(nullptr, nullptr, &previous, nullptr), QV_SUCCESS);
+    EXPECT_EQ(previous, &Stop);
+    previousUserData = &first;
+    EXPECT_EQ(Q_SetStatusCallback(GoOn, &second, nullptr, &previousUserData), QV_SUCCESS);
+    EXPECT_EQ(previousUserData, nullptr) << "the suspended pair had no user data";
+}
+
+TEST_F(StatusCallback, APainterCanReadAndPutBackThePair) {
+    int userData = 0;
+    Q_SetStatusCallback(Stop, &userData, nullptr, nullptr);
+
+    // What a painter does to report: take the pair, put it back, call it.
+    QV_STATUSCALLBACK callback = nullptr;
+    void* callbackUserData = nullptr;
+    Q_SetStatusCallback(nullptr, nullptr, &callback, &callbackUserData);
+    Q_SetStatusCallback(callback, callbackUserData, nullptr, nullptr);
+    ASSERT_NE(callback, nullptr);
+    EXPECT_EQ(callback(0, callbackUserData), -100);
+
+    QV_STATUSCALLBACK stillInstalled = nullptr;
+    void* stillInstalledUserData = nullptr;
+    Q_SetStatusCallback(nullptr, nullptr, &stillInstalled, &stillInstalledUserData);
+    EXPECT_EQ(stillInstalled, &Stop);
+    EXPECT_EQ(stillInstalledUserData, &userData);
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "image_blocks.h"
+
+#include <cstdlib>
+#include <memory>
+#include <unordered_map>
+
+namespace qv::kernel {
+namespace {
+
+struct FreeMemory {
+    void operator()(uint8_t* memory) const { std::free(memory); }
+};
+
+struct ImageBlock {
+    std::unique_ptr<uint8_t, FreeMemory> memory;
+    size_t byteCount = 0;
+    int drawingContexts = 0;
+    bool released = false;  // the bitmap let go; freed with its last context
+};
+
+std::mutex& KernelMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::unordered_map<const uint8_t*, ImageBlock>& Blocks() {
+    static auto* blocks = new std::unordered_map<const uint8_t*, ImageBlock>;  // lives as long as the process
+    return *blocks;
+}
+
+}  // namespace
+
+std::unique_lock<std::mutex> LockKernel() { return std::unique_lock<std::mutex>(KernelMutex()); }
+
+uint8_t* AllocateImageBlock(size_t byteCount) {
+    // calloc: large images get zero pages from the system without a pass over them.
+    auto* memory = static_cast<uint8_t*>(std::calloc(byteCount, 1));
+    if (!memory) return nullptr;
+    try {
+        ImageBlock block;
+        block.memory.reset(memory);
+        block.byteCount = byteCount;
+        Blocks().emplace(memory, std::move(block));
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // the block's owner freed the memory on the way out
+    }
+    return memory;
+}
+
+bool IsLiveImageBlock(const uint8_t* block, size_t byteCount) {
+    auto found = Blocks().find(block);
+    return found != Blocks().end() && !found->second.released && found->second.byteCount >= byteCount;
+}
+
+bool ReleaseImageBlock(uint8_t* block) {
+    auto found = Blocks().find(block);
+    if (found == Blocks().end() || found->second.released) return false;
+    if (found->second.drawingContexts > 0)
+        found->second.released = true;
+    else
+        Blocks().erase(found);
+    return true;
+}
+
+void AttachDrawingContext(uint8_t* block) {
+    auto found = Blocks().find(block);
+    if (found != Blocks().end()) ++found->second.drawingContexts;
+}
+
+void DetachDrawingContext(uint8_t* block) {
+    auto found = Blocks().find(block);
+    if (found == Blocks().end()) return;
+    ImageBlock& image = found->second;
+    if (--image.drawingContexts == 0 && image.released) Blocks().erase(found);
+}
+
+size_t RegisteredImageBlocks() { return Blocks().size(); }
+
+}  // namespace qv::kernel

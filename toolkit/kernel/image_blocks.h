@@ -1,0 +1,33 @@
+// The image memory the kernel hands out, and the kernel's lock.
+//
+// Every block is registered, so that a record pointing at memory the kernel
+// does not hold (garbage, a stale copy of a freed record) is refused rather
+// than freed or followed. A block that a bitmap device context draws into
+// outlives Q_FreeBitmap until the last such context is deleted.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+namespace qv::kernel {
+
+// Serialises the kernel's process-wide state. The functions below expect it
+// to be held.
+std::unique_lock<std::mutex> LockKernel();
+
+// A zeroed, registered block of byteCount bytes; null when out of memory.
+uint8_t* AllocateImageBlock(size_t byteCount);
+// True when block is registered, not yet released and at least byteCount long.
+bool IsLiveImageBlock(const uint8_t* block, size_t byteCount);
+// Releases a live block: frees it now, or when its last device context is
+// detached. False when the block is not live (nothing is done).
+bool ReleaseImageBlock(uint8_t* block);
+
+// A device context starts or stops drawing into a live block.
+void AttachDrawingContext(uint8_t* block);
+void DetachDrawingContext(uint8_t* block);
+
+// Blocks still registered (live or waiting for their contexts), for tests.
+size_t RegisteredImageBlocks();
+
+}  // namespace qv::kernel

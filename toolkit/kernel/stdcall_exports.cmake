@@ -1,0 +1,38 @@
+# qv_stdcall_exports(target DEF_FILE): exports a DLL's stdcall functions
+# under their undecorated names only, as DEF_FILE lists them
+# ("Name = Name@N"), and gives the DLL an import library that resolves the
+# decorated references (_Name@N) that callers compile, to those names.
+#
+# The linker's own import library for such a .def defines only the
+# undecorated symbols, which stdcall callers cannot link against; dlltool
+# with --kill-at builds the right one from the decorated names.
+include_guard(GLOBAL)
+
+if(NOT CMAKE_DLLTOOL)
+  find_program(CMAKE_DLLTOOL NAMES i686-w64-mingw32-dlltool dlltool REQUIRED)
+endif()
+
+function(qv_stdcall_exports target def_file)
+  get_filename_component(def_path ${def_file} ABSOLUTE)
+  target_sources(${target} PRIVATE ${def_path})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def_path})
+
+  file(STRINGS ${def_path} def_lines)
+  set(import_def "")
+  foreach(line IN LISTS def_lines)
+    if(line MATCHES "^[ \t]*LIBRARY[ \t]+([A-Za-z0-9_]+)")
+      string(APPEND import_def "LIBRARY ${CMAKE_MATCH_1}.DLL\nEXPORTS\n")
+    elseif(line MATCHES "^[ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*([A-Za-z_][A-Za-z0-9_]*@[0-9]+)")
+      string(APPEND import_def "  ${CMAKE_MATCH_1}\n")
+    endif()
+  endforeach()
+  set(import_def_path ${CMAKE_CURRENT_BINARY_DIR}/${target}-import.def)
+  file(WRITE ${import_def_path} "${import_def}")
+
+  # Replaces the import library that the link step wrote.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_DLLTOOL} --kill-at -d ${import_def_path} -D $<TARGET_FILE_NAME:${target}>
+            -l $<TARGET_LINKER_FILE:${target}>
+    COMMENT "Import library of ${target} for stdcall callers"
+    VERBATIM)
+endfunction()
