@@ -3,7 +3,7 @@
 set(QV_SCENARIO_SOURCES scenarios/scenario_support.cpp scenarios/gradient_scenarios.cpp)
 if(QV_WIN32)
   qv_generate_rc(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/scenario_templates.rc
-                 SOURCES ${PROJECT_SOURCE_DIR}/src/res/templates.cpp ${PROJECT_SOURCE_DIR}/src/res/gradient_template.cpp)
+                 SOURCES ${QV_TEMPLATE_SOURCES})
   qv_test(gradient_scenarios
     SOURCES ${QV_SCENARIO_SOURCES} ${PROJECT_SOURCE_DIR}/src/frame/exports.cpp
             ${CMAKE_CURRENT_BINARY_DIR}/scenario_templates.rc

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "common/mul_div.h"
-#include "common/number_text.h"
+#include "qv/framework/number_text.h"
 #include "common/preview_frame.h"
 #include "qv/headless/headless.h"
 #include "qvtoolkit.h"

@@ -10,7 +10,13 @@
 #include "qv/platform/geometry.h"
 
 // The view's operations carry plain names; Win32's headers would turn some of
-// them into A/W macros, differently in different translation units.
+// them into A/W macros, differently in different translation units. The
+// headers are taken in first, so that a later include cannot bring the macros
+// back.
+#if defined(_WIN32)
+#include <windows.h>
+#include <commdlg.h>
+#endif
 #ifdef PostMessage
 #undef PostMessage
 #endif

@@ -1,35 +1,130 @@
 // Test hooks of the headless backend (native builds only).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
 
+#include "qv/platform/dialog.h"
 #include "qv/platform/draw.h"
 #include "qv/platform/system.h"
 
 namespace qv::headless {
 
+// ---- loadable libraries ------------------------------------------------------
+
 // In-process stand-ins for loadable libraries: LoadToolkitLibrary(name)
 // finds a registered module by file name (case-insensitive) and
-// FindLibraryEntry finds its entries by name.
+// FindLibraryEntry finds its entries by name (case-sensitive, as
+// GetProcAddress). Registering a name again replaces its entries and keeps
+// its loads; unregistering it makes the handles given out so far find
+// nothing.
 using EntryTable = std::map<std::string, void*>;
 void RegisterModule(const std::string& fileName, EntryTable entries);
 void UnregisterModule(const std::string& fileName);
 int LoadCount(const std::string& fileName);  // loads not yet freed
 
-// Dialog base units in pixels used to turn dialog units into pixels.
+// ---- dialog geometry ---------------------------------------------------------
+
+// Dialog base units in pixels used to turn dialog units into pixels, as
+// MapDialogRect: x * baseX / 4 and y * baseY / 8 with MulDiv rounding
+// (positions and sizes each mapped). Values below 1 are ignored.
 void SetDialogBaseUnits(int x, int y);  // default 6, 13
 
-// The virtual clock behind timers (milliseconds since start).
+// Every dialog opens with its window's top-left corner at this screen
+// point. Its non-client frame is fixed: kFrameThickness pixels on each side
+// for templates with a caption or a modal frame (none for a bare pop-up)
+// and, with a caption, kCaptionHeight more at the top. The client area
+// (where the template's controls sit) is the window rectangle less the
+// frame; MoveWindow keeps the frame and moves the client area with it.
+constexpr Point kDialogScreenOrigin{100, 100};
+constexpr int32_t kFrameThickness = 3;
+constexpr int32_t kCaptionHeight = 19;
+
+// ---- time and feedback -------------------------------------------------------
+
+// The virtual clock behind timers (milliseconds since start). It moves only
+// while a robot waits.
 uint64_t Now();
 
+int TotalBeepCount();  // MessageBeep calls of every dialog since the process started
+
+constexpr CursorToken kArrowCursor = 1;
+constexpr CursorToken kWaitCursor = 2;
+CursorToken CurrentCursor();  // kArrowCursor until a dialog shows the wait cursor
+
+// ---- device contexts ---------------------------------------------------------
+
 // A software device context over its own 32-bit pixel buffer, as a memory DC
-// with a bitmap selected. Pixels start as white.
+// with a bitmap selected. Pixels start as white. Null for a negative or
+// unreasonably large size.
 DrawContext* CreateRasterDC(int32_t width, int32_t height);
 // A software device context drawing straight into an image's memory: rows
 // bottom-up with the given stride, 24 or 32 bits per pixel in B, G, R order.
+// Null for null bits, another depth or a stride shorter than a row.
 DrawContext* CreateRasterDCOverImage(int32_t width, int32_t height, int32_t bitsPerPixel,
                                      int32_t stride, uint8_t* bits);
+// Destroys a context made by one of the two above (others are left alone).
+// Objects still selected into it are deselected; objects it made live on,
+// as GDI objects outlive the DC they were made through.
 void DestroyRasterDC(DrawContext* dc);
+size_t LiveRasterDCCount();  // including the owner-draw surfaces of open dialogs
+
+// What GetPixel returns outside the surface or the clipping (CLR_INVALID).
+constexpr ColorRef kInvalidColor = 0xFFFFFFFF;
+
+// GDI objects made and not yet deleted (stock objects never count).
+// DeleteObject of an object still selected into a context is deferred, as
+// GDI does on NT: the object stays in use there and is freed, and stops
+// counting, when it is deselected or the context is destroyed.
+size_t LiveGdiObjectCount();
+size_t LiveGdiObjectCount(DrawContext* dc);  // those made through dc
+
+// Palettes: contexts are true colour unless made palette-based here.
+void SetNeedsPalette(DrawContext* dc, bool needsPalette);
+GdiObject SelectedPalette(DrawContext* dc);  // the default palette is a stock object
+int RealizeCount(DrawContext* dc);           // RealizePalette calls so far
+
+// ---- the open dialog ---------------------------------------------------------
+//
+// These act on the innermost open modal dialog of the calling thread (the
+// one a robot drives, or a nested one while it runs) and do nothing, or
+// return null, 0 or empty, when no dialog is open or it has no such control.
+
+DialogView* CurrentDialog();
+
+// The surface that owner-draw requests for an owner-drawn button paint on:
+// the size of the control, white at first, keeping what was painted. Valid
+// until the control is resized or the dialog closes.
+DrawContext* ItemSurface(int32_t id);
+
+// Marks an owner-drawn control as needing a paint, as when the window system
+// uncovers it: the owner-draw request comes at the next idle moment of the
+// modal loop (after a robot action) when the dialog and the control are
+// visible.
+void InvalidateItem(int32_t id);
+
+// Sends a message to the dialog at once, as SendMessage would, and returns
+// the controller's result. The values are unpacked as Win32 messages are:
+// Msg::Command takes the control from the low word of wParam and the code
+// from the high word; Msg::Notify reads the NotifyHeader that lParam points
+// to; Msg::Timer takes the timer from wParam; Msg::Help takes the control
+// from wParam (Win32 passes it in a HELPINFO).
+intptr_t SendDialogMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+std::string DialogCaption();
+bool HasContextHelpButton();  // AddContextHelpButton called, or the template asks for it
+bool IsDialogVisible();
+
+// An edit's selection; its end is the caret.
+struct TextSelection {
+    int32_t start = 0;
+    int32_t end = 0;
+};
+TextSelection EditSelection(int32_t id);
+
+// The next RunModalDialog of this thread fails as if its window could not be
+// created: it returns -1 without calling the controller.
+void FailNextDialogCreation();
 
 }  // namespace qv::headless

@@ -1,0 +1,526 @@
+#include "dialog_window.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+
+#include "dialog_units.h"
+#include "qv/headless/headless.h"
+#include "ui_thread.h"
+
+namespace qv::headless {
+namespace {
+
+// Owner-draw values as Win32 defines them.
+constexpr uint32_t kDrawEntire = 0x0001;  // ODA_DRAWENTIRE
+constexpr uint32_t kStateDisabled = 0x0004;  // ODS_DISABLED
+constexpr uint32_t kStateFocus = 0x0010;     // ODS_FOCUS
+
+// Window tokens are never reused, so a stale one finds no window.
+std::atomic<WindowToken> gNextWindowToken{0x20000};
+
+uintptr_t MakeCommandWParam(int32_t id, int32_t code) {
+    return (uintptr_t(uint16_t(code)) << 16) | uint16_t(id);
+}
+
+Rect MapControlRect(const ControlTemplate& control) {
+    const int32_t left = DialogUnitsToPixelsX(control.x);
+    const int32_t top = DialogUnitsToPixelsY(control.y);
+    return {left, top, left + DialogUnitsToPixelsX(control.cx), top + DialogUnitsToPixelsY(control.cy)};
+}
+
+Control MakeControl(const ControlTemplate& source) {
+    Control control;
+    control.id = source.id;
+    control.kind = source.kind;
+    control.style = source.style;
+    control.text = source.text ? source.text : "";
+    control.rect = MapControlRect(source);
+    control.visible = (source.style & kVisible) != 0;
+    control.enabled = (source.style & kDisabled) == 0;
+    control.token = gNextWindowToken++;
+    if (control.kind == ControlKind::TreeView) control.tree = std::make_unique<TreeModel>();
+    return control;
+}
+
+// Win32 sizes a window with a negative width or height as empty.
+Rect WithoutNegativeSize(Rect rect) {
+    rect.right = std::max(rect.right, rect.left);
+    rect.bottom = std::max(rect.bottom, rect.top);
+    return rect;
+}
+
+}  // namespace
+
+DialogWindow::DialogWindow(const DialogTemplate& dialogTemplate, DialogController& controller)
+    : controller_(controller),
+      caption_(dialogTemplate.caption ? dialogTemplate.caption : ""),
+      templateStyle_(dialogTemplate.style),
+      token_(gNextWindowToken++),
+      contextHelp_((dialogTemplate.style & kDialogContextHelp) != 0) {
+    controls_.reserve(dialogTemplate.controlCount);
+    for (size_t i = 0; i < dialogTemplate.controlCount; ++i) {
+        controls_.push_back(MakeControl(dialogTemplate.controls[i]));
+        ResizeSurface(controls_.back());
+    }
+    const int32_t clientWidth = DialogUnitsToPixelsX(dialogTemplate.cx);
+    const int32_t clientHeight = DialogUnitsToPixelsY(dialogTemplate.cy);
+    window_ = {kDialogScreenOrigin.x, kDialogScreenOrigin.y,
+               kDialogScreenOrigin.x + clientWidth + 2 * FrameThickness(),
+               kDialogScreenOrigin.y + clientHeight + 2 * FrameThickness() + CaptionHeight()};
+}
+
+DialogWindow::~DialogWindow() = default;
+
+// ---- lookup ------------------------------------------------------------------
+
+int32_t DialogWindow::IndexOf(int32_t id) const {
+    for (size_t i = 0; i < controls_.size(); ++i)
+        if (controls_[i].id == id) return int32_t(i);
+    return -1;
+}
+
+Control* DialogWindow::Find(int32_t id) {
+    const int32_t index = IndexOf(id);
+    return index < 0 ? nullptr : &controls_[size_t(index)];
+}
+
+int DialogWindow::DrawItemCount(int32_t id) {
+    const Control* control = Find(id);
+    return control ? control->drawRequests : 0;
+}
+
+// ---- messages ----------------------------------------------------------------
+
+DialogMessage DialogWindow::Decode(uint32_t message, uintptr_t wParam, intptr_t lParam) const {
+    DialogMessage decoded;
+    decoded.message = message;
+    decoded.wParam = wParam;
+    decoded.lParam = lParam;
+    switch (message) {
+    case Msg::Command:
+        decoded.control = int32_t(wParam & 0xFFFF);
+        decoded.code = int32_t((wParam >> 16) & 0xFFFF);
+        break;
+    case Msg::Notify:
+        decoded.notify = reinterpret_cast<const NotifyHeader*>(lParam);
+        if (decoded.notify) {
+            decoded.control = int32_t(decoded.notify->idFrom);
+            decoded.code = decoded.notify->code;
+        }
+        break;
+    case Msg::DrawItem:
+        decoded.drawItem = reinterpret_cast<const DrawItemRequest*>(lParam);
+        decoded.control = decoded.drawItem ? decoded.drawItem->control : int32_t(wParam);
+        break;
+    case Msg::HScroll:
+        // The scroll bar's window comes in lParam, the scroll code in the low word.
+        for (const Control& control : controls_)
+            if (control.token == WindowToken(lParam)) decoded.control = control.id;
+        decoded.code = int32_t(wParam & 0xFFFF);
+        break;
+    case Msg::Timer:
+    case Msg::Help: decoded.control = int32_t(wParam); break;
+    default: break;
+    }
+    return decoded;
+}
+
+void DialogWindow::DeliverCommand(int32_t id, int32_t code) {
+    const Control* control = Find(id);
+    DialogMessage message;
+    message.message = Msg::Command;
+    message.control = id;
+    message.code = code;
+    message.wParam = MakeCommandWParam(id, code);
+    message.lParam = control ? intptr_t(control->token) : 0;
+    Deliver(message);
+}
+
+void DialogWindow::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    UiThread::Current().Post(this, Decode(message, wParam, lParam));
+}
+
+void DialogWindow::EndDialog(int32_t result) {
+    ended_ = true;
+    result_ = result;
+    // As Win32: the focus moves to the dialog window itself (the control
+    // that had it is told at once), then the dialog is hidden.
+    UiThread& thread = UiThread::Current();
+    if (thread.FocusDialog() == this && thread.FocusIndex() >= 0) MoveFocusTo(-1);
+    visible_ = false;
+}
+
+void DialogWindow::Show() {
+    DialogMessage message;
+    message.message = Msg::ShowWindow;
+    message.wParam = 1;
+    Deliver(message);
+    if (ended_) return;
+    visible_ = true;
+    for (Control& control : controls_)
+        if (control.IsOwnerDrawn() && control.visible) control.needsPaint = true;
+}
+
+// ---- geometry ----------------------------------------------------------------
+
+// A caption brings the dialog frame with it (WS_CAPTION holds WS_DLGFRAME),
+// as does a modal frame; a bare pop-up has none.
+int32_t DialogWindow::FrameThickness() const {
+    return (templateStyle_ & (kDialogCaption | kDialogModalFrame)) ? kFrameThickness : 0;
+}
+
+int32_t DialogWindow::CaptionHeight() const { return (templateStyle_ & kDialogCaption) ? kCaptionHeight : 0; }
+
+Point DialogWindow::ClientOrigin() const {
+    return {window_.left + FrameThickness(), window_.top + FrameThickness() + CaptionHeight()};
+}
+
+void DialogWindow::MoveWindow(const Rect& screenRect, bool /*repaint*/) {
+    // The controls keep their client positions; their pixels are kept, as
+    // Win32 copies the bits of a moved window.
+    window_ = WithoutNegativeSize(screenRect);
+}
+
+Rect DialogWindow::GetItemWindowRect(int32_t id) {
+    const Control* control = Find(id);
+    if (!control) return {};
+    Rect rect = control->rect;
+    const Point origin = ClientOrigin();
+    rect.Offset(origin.x, origin.y);
+    return rect;
+}
+
+Point DialogWindow::ScreenToClient(Point screen) {
+    const Point origin = ClientOrigin();
+    return {screen.x - origin.x, screen.y - origin.y};
+}
+
+void DialogWindow::MoveItem(int32_t id, const Rect& clientRect, bool repaint) {
+    Control* control = Find(id);
+    if (!control) return;
+    const Rect rect = WithoutNegativeSize(clientRect);
+    const bool resized = rect.Width() != control->rect.Width() || rect.Height() != control->rect.Height();
+    control->rect = rect;
+    if (resized) ResizeSurface(*control);
+    if (repaint) InvalidateItem(id);
+}
+
+void DialogWindow::ResizeSurface(Control& control) {
+    if (!control.IsOwnerDrawn()) return;
+    control.surface = RasterDC::CreateOwn(control.rect.Width(), control.rect.Height());
+    if (control.surface) control.surface->SetOwnedByBackend(true);
+}
+
+// ---- state of controls -------------------------------------------------------
+
+void DialogWindow::ShowItem(int32_t id, bool show) {
+    Control* control = Find(id);
+    if (!control || control->visible == show) return;
+    control->visible = show;
+    if (show) {
+        InvalidateItem(id);
+        return;
+    }
+    control->needsPaint = false;
+    // As Win32: hiding the focused control gives the focus to the dialog.
+    if (IsFocused(IndexOf(id))) MoveFocusTo(-1);
+}
+
+bool DialogWindow::IsItemVisible(int32_t id) {
+    const Control* control = Find(id);
+    return control && control->visible;
+}
+
+void DialogWindow::EnableItem(int32_t id, bool enable) {
+    Control* control = Find(id);
+    if (!control || control->enabled == enable) return;
+    control->enabled = enable;
+    InvalidateItem(id);
+    // As Win32: a disabled window cannot keep the focus; nothing has it then.
+    if (!enable && IsFocused(IndexOf(id))) UiThread::Current().MoveFocus(nullptr, -1);
+}
+
+bool DialogWindow::IsItemEnabled(int32_t id) {
+    const Control* control = Find(id);
+    return control && control->enabled;
+}
+
+void DialogWindow::SetItemText(int32_t id, const std::string& text) {
+    Control* control = Find(id);
+    if (!control) return;
+    control->text = text;
+    if (control->IsEdit()) {
+        // As Win32: the caret goes to the start, and the change is notified
+        // at once, also when the text is the same.
+        control->selectionStart = control->selectionEnd = 0;
+        DeliverCommand(id, Notify::EditChange);
+    }
+    InvalidateItem(id);
+}
+
+std::string DialogWindow::GetItemText(int32_t id) {
+    const Control* control = Find(id);
+    return control ? control->text : std::string();
+}
+
+void DialogWindow::SelectAllText(int32_t id) {
+    Control* control = Find(id);
+    if (!control || !control->IsEdit()) return;
+    control->selectionStart = 0;
+    control->selectionEnd = int32_t(control->text.size());
+}
+
+void DialogWindow::SetCheck(int32_t id, bool checked) {
+    Control* control = Find(id);
+    if (control && control->kind == ControlKind::CheckBox) control->checked = checked;
+}
+
+bool DialogWindow::GetCheck(int32_t id) {
+    const Control* control = Find(id);
+    return control && control->kind == ControlKind::CheckBox && control->checked;
+}
+
+// ---- focus -------------------------------------------------------------------
+
+bool DialogWindow::IsFocused(int32_t index) const {
+    const UiThread& thread = UiThread::Current();
+    return index >= 0 && thread.FocusDialog() == this && thread.FocusIndex() == index;
+}
+
+bool DialogWindow::CanTakeFocus(int32_t index) const {
+    if (UiThread::Current().IsBlocked(this)) return false;
+    return index < 0 || controls_[size_t(index)].enabled;
+}
+
+void DialogWindow::MoveFocusTo(int32_t index) { UiThread::Current().MoveFocus(this, index); }
+
+void DialogWindow::LoseFocus(int32_t index) {
+    const Control& control = controls_[size_t(index)];
+    if (control.IsEdit()) DeliverCommand(control.id, Notify::EditKillFocus);
+}
+
+void DialogWindow::SetFocusItem(int32_t id) {
+    // As Win32: a disabled control refuses the focus; a hidden one takes it.
+    const int32_t index = IndexOf(id);
+    if (index >= 0 && CanTakeFocus(index)) MoveFocusTo(index);
+}
+
+int32_t DialogWindow::GetFocusItem() {
+    const UiThread& thread = UiThread::Current();
+    if (thread.FocusDialog() != this || thread.FocusIndex() < 0) return 0;
+    return controls_[size_t(thread.FocusIndex())].id;
+}
+
+WindowToken DialogWindow::GetFocusWindow() {
+    const UiThread& thread = UiThread::Current();
+    const DialogWindow* dialog = thread.FocusDialog();
+    if (!dialog) return 0;
+    if (thread.FocusIndex() < 0) return dialog->token_;
+    return dialog->controls_[size_t(thread.FocusIndex())].token;
+}
+
+void DialogWindow::SetFocusWindow(WindowToken window) {
+    // Giving the focus back to none, or to a window that no longer exists,
+    // leaves the focus where it is.
+    DialogWindow* dialog = nullptr;
+    int32_t index = -1;
+    if (UiThread::Current().FindWindow(window, dialog, index) && dialog->CanTakeFocus(index))
+        dialog->MoveFocusTo(index);
+}
+
+bool DialogWindow::FindToken(WindowToken window, int32_t& index) const {
+    if (window == 0) return false;
+    if (window == token_) {
+        index = -1;
+        return true;
+    }
+    for (size_t i = 0; i < controls_.size(); ++i)
+        if (controls_[i].token == window) {
+            index = int32_t(i);
+            return true;
+        }
+    return false;
+}
+
+void DialogWindow::FocusFirstTabStop() {
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        Control& control = controls_[i];
+        if ((control.style & kTabStop) && control.visible && control.enabled) {
+            // The dialog manager selects an edit's whole text when it gives
+            // it the focus.
+            if (control.IsEdit()) SelectAllText(control.id);
+            MoveFocusTo(int32_t(i));
+            return;
+        }
+    }
+    MoveFocusTo(-1);
+}
+
+int32_t DialogWindow::DefaultButtonId() {
+    // As DM_GETDEFID and IsDialogMessage: the template's default push
+    // button when it is enabled, else IDOK.
+    for (const Control& control : controls_)
+        if (control.kind == ControlKind::DefPushButton && control.enabled) return control.id;
+    return kIdOk;
+}
+
+// ---- feedback and timers -----------------------------------------------------
+
+void DialogWindow::MessageBeep() {
+    ++beeps_;
+    ++UiThread::Current().beepTotal;
+}
+
+CursorToken DialogWindow::SetWaitCursor() {
+    UiThread& thread = UiThread::Current();
+    const CursorToken previous = thread.cursor;
+    thread.cursor = kWaitCursor;
+    return previous;
+}
+
+void DialogWindow::RestoreCursor(CursorToken previous) { UiThread::Current().cursor = previous; }
+
+void DialogWindow::SetTimer(int32_t id, uint32_t milliseconds) {
+    UiThread::Current().SetTimer(this, id, milliseconds);
+}
+
+void DialogWindow::KillTimer(int32_t id) { UiThread::Current().KillTimer(this, id); }
+
+// ---- painting ----------------------------------------------------------------
+
+void DialogWindow::InvalidateItem(int32_t id) {
+    Control* control = Find(id);
+    if (control && control->IsOwnerDrawn() && control->visible && visible_) control->needsPaint = true;
+}
+
+bool DialogWindow::HasItemsDueForPaint() const {
+    return std::any_of(controls_.begin(), controls_.end(), [](const Control& c) { return c.needsPaint; });
+}
+
+void DialogWindow::PaintNextDueItem() {
+    for (Control& control : controls_)
+        if (control.needsPaint) {
+            PaintItem(control);
+            return;
+        }
+}
+
+void DialogWindow::PaintItem(Control& control) {
+    control.needsPaint = false;
+    if (!visible_ || !control.visible || !control.IsOwnerDrawn() || !control.surface) return;
+    // Each request gets the context as a fresh paint DC has it; the pixels
+    // painted before stay, as the preview invalidates without erasing.
+    control.surface->ResetState();
+    DrawItemRequest request{};
+    request.control = control.id;
+    request.dc = control.surface.get();
+    request.item = {0, 0, control.rect.Width(), control.rect.Height()};
+    request.action = kDrawEntire;
+    request.state = (control.enabled ? 0 : kStateDisabled) | (IsFocused(IndexOf(control.id)) ? kStateFocus : 0);
+    request.native = nullptr;
+
+    DialogMessage message;
+    message.message = Msg::DrawItem;
+    message.control = control.id;
+    message.wParam = uintptr_t(uint32_t(control.id));
+    message.lParam = reinterpret_cast<intptr_t>(&request);
+    message.drawItem = &request;
+    ++control.drawRequests;
+    Deliver(message);
+}
+
+void DialogWindow::RepaintItem(int32_t id) {
+    // Invalidate and update at once; Win32 paints nothing for hidden windows.
+    Control* control = Find(id);
+    if (control && control->IsOwnerDrawn() && control->visible && visible_) PaintItem(*control);
+}
+
+void DialogWindow::ForwardDrawItem(int32_t id, const DrawItemRequest& request) {
+    // The control's own window draws through its handler; without one it
+    // ignores the request, as a plain owner-drawn button does.
+    const Control* control = Find(id);
+    if (control && control->itemHandler) control->itemHandler->OnDrawItem(request);
+}
+
+void DialogWindow::AttachItemHandler(int32_t id, ItemHandler* handler) {
+    if (Control* control = Find(id)) control->itemHandler = handler;
+}
+
+intptr_t DialogWindow::SendNotify(int32_t fromId, NotifyHeader& header) {
+    const Control* control = Find(fromId);
+    header.windowFrom = control ? reinterpret_cast<void*>(control->token) : nullptr;
+    header.idFrom = uintptr_t(uint32_t(fromId));
+    return Deliver(Decode(Msg::Notify, uintptr_t(uint32_t(fromId)), reinterpret_cast<intptr_t>(&header)));
+}
+
+bool DialogWindow::ChooseColor(ColorRef& color) {
+    if (!colorAnswer_) return false;  // nobody picks a colour: as if the chooser was cancelled
+    color = *colorAnswer_;
+    colorAnswer_.reset();
+    return true;
+}
+
+// ---- tree views --------------------------------------------------------------
+
+TreeItem DialogWindow::TreeInsertItem(int32_t id, TreeItem parent, const std::string& text, intptr_t data) {
+    Control* control = Find(id);
+    return control && control->tree ? control->tree->Insert(parent, text, data) : 0;
+}
+
+void DialogWindow::TreeSelectItem(int32_t id, TreeItem item) {
+    Control* control = Find(id);
+    if (!control || !control->tree) return;
+    TreeModel& tree = *control->tree;
+    // As TVM_SELECTITEM: the caret moving notifies at once; selecting the
+    // item that is already selected does not.
+    if ((item != 0 && !tree.Holds(item)) || item == tree.Selection()) return;
+    tree.SetSelection(item);
+
+    NotifyHeader header{reinterpret_cast<void*>(control->token), uintptr_t(uint32_t(id)), Notify::TreeSelChangedA};
+    DialogMessage message;
+    message.message = Msg::Notify;
+    message.control = id;
+    message.code = header.code;
+    message.wParam = uintptr_t(uint32_t(id));
+    message.lParam = reinterpret_cast<intptr_t>(&header);
+    message.notify = &header;
+    Deliver(message);
+}
+
+TreeItem DialogWindow::TreeGetRoot(int32_t id) {
+    const Control* control = Find(id);
+    return control && control->tree ? control->tree->Root() : 0;
+}
+
+TreeItem DialogWindow::TreeGetChild(int32_t id, TreeItem item) {
+    const Control* control = Find(id);
+    return control && control->tree ? control->tree->FirstChild(item) : 0;
+}
+
+TreeItem DialogWindow::TreeGetNextSibling(int32_t id, TreeItem item) {
+    const Control* control = Find(id);
+    return control && control->tree ? control->tree->NextSibling(item) : 0;
+}
+
+TreeItem DialogWindow::TreeGetSelection(int32_t id) {
+    const Control* control = Find(id);
+    return control && control->tree ? control->tree->Selection() : 0;
+}
+
+intptr_t DialogWindow::TreeGetItemData(int32_t id, TreeItem item) {
+    const Control* control = Find(id);
+    return control && control->tree ? control->tree->Data(item) : 0;
+}
+
+std::string DialogWindow::TreeGetItemText(int32_t id, TreeItem item) {
+    const Control* control = Find(id);
+    return control && control->tree ? control->tree->Text(item) : std::string();
+}
+
+size_t DialogWindow::TreeGetCount(int32_t id) {
+    const Control* control = Find(id);
+    return control && control->tree ? control->tree->Count() : 0;
+}
+
+}  // namespace qv::headless

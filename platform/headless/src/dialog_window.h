@@ -1,0 +1,159 @@
+// One open headless dialog: its controls built from the template, and the
+// DialogView operations on them, raising the notifications Win32 raises in
+// the same order.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "qv/platform/dialog.h"
+#include "raster_dc.h"
+#include "tree_model.h"
+
+namespace qv::headless {
+
+struct Control {
+    int32_t id = 0;
+    ControlKind kind = ControlKind::Static;
+    uint32_t style = 0;
+    std::string text;
+    Rect rect;  // client pixels
+    bool visible = false;
+    bool enabled = true;
+    bool checked = false;
+    WindowToken token = 0;
+
+    // Edits: the selection; its end is the caret.
+    int32_t selectionStart = 0;
+    int32_t selectionEnd = 0;
+
+    // Owner-drawn buttons: the surface the owner-draw requests paint on.
+    std::unique_ptr<RasterDC> surface;
+    ItemHandler* itemHandler = nullptr;  // draws the control when requests are forwarded to it
+    bool needsPaint = false;
+    int drawRequests = 0;
+
+    std::unique_ptr<TreeModel> tree;  // tree views
+
+    bool IsEdit() const { return kind == ControlKind::Edit; }
+    bool IsOwnerDrawn() const { return kind == ControlKind::OwnerDrawButton; }
+};
+
+class DialogWindow final : public DialogView {
+public:
+    DialogWindow(const DialogTemplate& dialogTemplate, DialogController& controller);
+    ~DialogWindow() override;
+
+    // DialogView.
+    void SetCaption(const std::string& text) override { caption_ = text; }
+    void AddContextHelpButton() override { contextHelp_ = true; }
+    Rect GetWindowRect() override { return window_; }
+    void MoveWindow(const Rect& screenRect, bool repaint) override;
+    void EndDialog(int32_t result) override;
+    void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+    bool HasItem(int32_t id) override { return Find(id) != nullptr; }
+    void ShowItem(int32_t id, bool show) override;
+    bool IsItemVisible(int32_t id) override;
+    void EnableItem(int32_t id, bool enable) override;
+    bool IsItemEnabled(int32_t id) override;
+    void SetItemText(int32_t id, const std::string& text) override;
+    std::string GetItemText(int32_t id) override;
+    Rect GetItemWindowRect(int32_t id) override;
+    Point ScreenToClient(Point screen) override;
+    void MoveItem(int32_t id, const Rect& clientRect, bool repaint) override;
+    void SelectAllText(int32_t id) override;
+    void SetCheck(int32_t id, bool checked) override;
+    bool GetCheck(int32_t id) override;
+
+    void SetFocusItem(int32_t id) override;
+    int32_t GetFocusItem() override;
+    WindowToken GetFocusWindow() override;
+    void SetFocusWindow(WindowToken window) override;
+
+    void MessageBeep() override;
+    CursorToken SetWaitCursor() override;
+    void RestoreCursor(CursorToken previous) override;
+
+    void SetTimer(int32_t id, uint32_t milliseconds) override;
+    void KillTimer(int32_t id) override;
+
+    void RepaintItem(int32_t id) override;
+    void ForwardDrawItem(int32_t id, const DrawItemRequest& request) override;
+    void AttachItemHandler(int32_t id, ItemHandler* handler) override;
+    intptr_t SendNotify(int32_t fromId, NotifyHeader& header) override;
+    bool ChooseColor(ColorRef& color) override;
+
+    TreeItem TreeInsertItem(int32_t id, TreeItem parent, const std::string& text, intptr_t data) override;
+    void TreeSelectItem(int32_t id, TreeItem item) override;
+    TreeItem TreeGetRoot(int32_t id) override;
+    TreeItem TreeGetChild(int32_t id, TreeItem item) override;
+    TreeItem TreeGetNextSibling(int32_t id, TreeItem item) override;
+    TreeItem TreeGetSelection(int32_t id) override;
+    intptr_t TreeGetItemData(int32_t id, TreeItem item) override;
+    std::string TreeGetItemText(int32_t id, TreeItem item) override;
+    size_t TreeGetCount(int32_t id) override;
+
+    // The backend's side.
+    intptr_t Deliver(const DialogMessage& message) { return controller_.OnMessage(message); }
+    // Turns raw message values into a DialogMessage the way the Win32
+    // backend unpacks them.
+    DialogMessage Decode(uint32_t message, uintptr_t wParam, intptr_t lParam) const;
+    void DeliverCommand(int32_t id, int32_t code);
+    void Show();  // delivers Msg::ShowWindow, then the dialog is visible and due for painting
+    void FocusFirstTabStop();
+    void PaintNextDueItem();  // paints the first control waiting for its paint, if any
+    bool HasItemsDueForPaint() const;
+    void InvalidateItem(int32_t id);  // paints at the next idle moment of the loop
+    void LoseFocus(int32_t index);    // the control at index lost the focus
+
+    bool IsVisible() const { return visible_; }
+    bool HasEnded() const { return ended_; }
+    int32_t Result() const { return result_; }
+    WindowToken Token() const { return token_; }
+    const std::string& Caption() const { return caption_; }
+    bool HasContextHelpButton() const { return contextHelp_; }
+    int BeepCount() const { return beeps_; }
+    int DrawItemCount(int32_t id);
+
+    Control* Find(int32_t id);
+    // The control (index) or the dialog itself (-1) that a window token names.
+    bool FindToken(WindowToken window, int32_t& index) const;
+    int32_t IndexOf(int32_t id) const;  // -1 when there is none
+    Control& At(int32_t index) { return controls_[size_t(index)]; }
+    bool IsFocused(int32_t index) const;
+    bool CanTakeFocus(int32_t index) const;  // enabled, in a dialog that takes input
+    void MoveFocusTo(int32_t index);         // -1: the dialog window itself
+    int32_t DefaultButtonId();
+    // The colour the next ChooseColor answers with, as the user picking it
+    // (headless has no chooser of its own to show).
+    void AnswerNextColorChoice(std::optional<ColorRef> color) { colorAnswer_ = color; }
+
+    // The focus saved when a nested dialog took it, restored when that ends.
+    int32_t savedFocus = -1;
+    bool hasSavedFocus = false;
+
+private:
+    int32_t FrameThickness() const;
+    int32_t CaptionHeight() const;
+    Point ClientOrigin() const;
+    void PaintItem(Control& control);
+    void ResizeSurface(Control& control);
+
+    DialogController& controller_;
+    std::string caption_;
+    uint32_t templateStyle_;
+    std::vector<Control> controls_;
+    Rect window_;  // screen pixels, frame included
+    WindowToken token_;
+    bool visible_ = false;
+    bool ended_ = false;
+    int32_t result_ = 0;
+    bool contextHelp_ = false;
+    int beeps_ = 0;
+    std::optional<ColorRef> colorAnswer_;
+};
+
+}  // namespace qv::headless

@@ -1,0 +1,218 @@
+// The headless modal loop and the robot that acts as the user inside it.
+//
+// A run goes as a Win32 modal dialog box goes: the controls are made from
+// the template, the controller initialises (and may already end the
+// dialog), the posted messages run, the dialog is shown (Msg::ShowWindow,
+// then every visible owner-drawn control paints), and then the user acts:
+// the installed driver, through a robot. The robot acts as the Win32
+// backend's does, so that scenario tests see the same on both.
+//
+// Without a driver the dialog is closed with its close box (Cancel), as a
+// user who just closes it would. A dialog left open by its driver, or one
+// that refuses the close box, is ended with -1 (as on Win32, with a note on
+// stderr for the driver's case): nobody is left to close it.
+#include <cctype>
+#include <cstdio>
+#include <utility>
+
+#include "dialog_window.h"
+#include "qv/platform/robot.h"
+#include "ui_thread.h"
+
+namespace qv {
+namespace headless {
+namespace {
+
+bool IsUsableTemplate(const DialogTemplate& dialogTemplate) {
+    return dialogTemplate.controls != nullptr || dialogTemplate.controlCount == 0;
+}
+
+class Robot final : public UserRobot {
+public:
+    explicit Robot(DialogWindow& dialog) : dialog_(dialog) {}
+
+    DialogView& View() override { return dialog_; }
+    bool Ended() override { return dialog_.HasEnded(); }
+
+    void TypeChars(const std::string& characters) override {
+        for (char character : characters) {
+            if (dialog_.HasEnded()) return;
+            if (Control* edit = FocusedEdit()) TypeInto(*edit, character);
+            Settle();
+        }
+    }
+
+    void PressBackspace() override {
+        if (dialog_.HasEnded()) return;
+        if (Control* edit = FocusedEdit()) EraseBack(*edit);
+        Settle();
+    }
+
+    // The dialog manager turns Enter into the default button's command and
+    // Escape into Cancel.
+    void PressEnter() override { Command(dialog_.DefaultButtonId()); }
+    void PressEscape() override { Command(kIdCancel); }
+
+    void FocusItem(int32_t id) override {
+        const int32_t index = ReachableIndex(id);
+        if (index < 0) return;
+        dialog_.MoveFocusTo(index);
+        // As tabbing into an edit: the whole text is selected, so that the
+        // next character replaces it.
+        if (dialog_.IsFocused(index)) dialog_.SelectAllText(id);
+        Settle();
+    }
+
+    // The control's own BN_CLICKED. The focus stays where it is, as on the
+    // Win32 backend: a focus change could end in a kill-focus check that
+    // swallows the click.
+    void Click(int32_t id) override {
+        const int32_t index = ReachableIndex(id);
+        if (index < 0) return;
+        Control& control = dialog_.At(index);
+        if (control.kind == ControlKind::CheckBox) control.checked = !control.checked;
+        dialog_.DeliverCommand(id, Notify::ButtonClicked);
+        Settle();
+    }
+
+    void ClickCloseBox() override { Command(kIdCancel); }
+
+    void PickColor(int32_t pickerId, ColorRef color) override {
+        dialog_.AnswerNextColorChoice(color);
+        Click(pickerId);
+        dialog_.AnswerNextColorChoice(std::nullopt);
+    }
+
+    bool SelectTreeItemByData(int32_t id, intptr_t data) override {
+        if (dialog_.HasEnded()) return false;
+        Control* tree = dialog_.Find(id);
+        const TreeItem item = tree && tree->tree ? tree->tree->FindByData(data) : 0;
+        if (item == 0) return false;
+        dialog_.TreeSelectItem(id, item);  // as TVM_SELECTITEM: the focus stays
+        Settle();
+        return true;
+    }
+
+    void Wait(uint32_t milliseconds) override {
+        if (!dialog_.HasEnded()) UiThread::Current().Advance(milliseconds);
+    }
+
+    int BeepCount() override { return dialog_.BeepCount(); }
+    int DrawItemCount(int32_t id) override { return dialog_.DrawItemCount(id); }
+
+private:
+    static void Settle() { UiThread::Current().Settle(); }
+
+    // The index of a control the user can reach with the mouse (shown and
+    // enabled, in an open dialog that takes input), or -1.
+    int32_t ReachableIndex(int32_t id) {
+        if (dialog_.HasEnded()) return -1;
+        const int32_t index = dialog_.IndexOf(id);
+        if (index < 0) return -1;
+        const Control& control = dialog_.At(index);
+        return control.visible && control.enabled && dialog_.CanTakeFocus(index) ? index : -1;
+    }
+
+    Control* FocusedEdit() {
+        const UiThread& thread = UiThread::Current();
+        if (thread.FocusDialog() != &dialog_ || thread.FocusIndex() < 0) return nullptr;
+        Control& control = dialog_.At(thread.FocusIndex());
+        return control.IsEdit() ? &control : nullptr;
+    }
+
+    void TypeInto(Control& edit, char character) {
+        // ES_NUMBER drops other characters (the edit's own feedback is no
+        // MessageBeep of the dialog).
+        if ((edit.style & kNumber) && !std::isdigit(static_cast<unsigned char>(character))) return;
+        edit.text.replace(size_t(edit.selectionStart), size_t(edit.selectionEnd - edit.selectionStart), 1,
+                          character);
+        edit.selectionStart = edit.selectionEnd = edit.selectionStart + 1;
+        dialog_.DeliverCommand(edit.id, Notify::EditChange);
+    }
+
+    void EraseBack(Control& edit) {
+        if (edit.selectionStart == edit.selectionEnd) {
+            if (edit.selectionStart == 0) return;  // nothing before the caret: no change
+            --edit.selectionStart;
+        }
+        edit.text.erase(size_t(edit.selectionStart), size_t(edit.selectionEnd - edit.selectionStart));
+        edit.selectionEnd = edit.selectionStart;
+        dialog_.DeliverCommand(edit.id, Notify::EditChange);
+    }
+
+    void Command(int32_t id) {
+        if (dialog_.HasEnded()) return;
+        dialog_.DeliverCommand(id, Notify::ButtonClicked);
+        Settle();
+    }
+
+    DialogWindow& dialog_;
+};
+
+// Keeps the thread's dialog stack and the controller's view right however
+// the run is left.
+class OpenDialog {
+public:
+    OpenDialog(DialogWindow& dialog, DialogController& controller) : dialog_(dialog), controller_(controller) {
+        UiThread::Current().Open(&dialog_);
+        controller_.AttachView(&dialog_);
+    }
+    ~OpenDialog() {
+        UiThread::Current().Close(&dialog_);
+        controller_.AttachView(nullptr);
+    }
+    OpenDialog(const OpenDialog&) = delete;
+    OpenDialog& operator=(const OpenDialog&) = delete;
+
+private:
+    DialogWindow& dialog_;
+    DialogController& controller_;
+};
+
+void CloseWithCloseBox(DialogWindow& dialog) {
+    Robot(dialog).ClickCloseBox();
+    if (!dialog.HasEnded()) dialog.EndDialog(-1);
+}
+
+void EndLeftOpen(DialogWindow& dialog) {
+    std::fputs("qv: the modal driver returned without closing the dialog; it is ended with -1\n", stderr);
+    dialog.EndDialog(-1);
+}
+
+}  // namespace
+}  // namespace headless
+
+int32_t RunModalDialog(const DialogTemplate& dialogTemplate, ParentWindow /*parent*/,
+                       DialogController& controller) {
+    using namespace headless;
+    UiThread& thread = UiThread::Current();
+    if (std::exchange(thread.failNextCreation, false) || !IsUsableTemplate(dialogTemplate)) return -1;
+    // The driver belongs to this dialog alone; nested dialogs get none.
+    const ModalDriver driver = std::exchange(thread.pendingDriver, nullptr);
+
+    DialogWindow dialog(dialogTemplate, controller);
+    OpenDialog open(dialog, controller);
+
+    const bool focusFirstControl = controller.OnInitDialog();
+    if (!dialog.HasEnded() && focusFirstControl) dialog.FocusFirstTabStop();
+    // A modal dialog box shows itself the first time its queue runs empty.
+    if (!dialog.HasEnded()) thread.Settle();
+    if (!dialog.HasEnded()) {
+        dialog.Show();
+        thread.Settle();
+    }
+    if (!dialog.HasEnded()) {
+        if (driver) {
+            Robot robot(dialog);
+            driver(robot);
+            if (!dialog.HasEnded()) EndLeftOpen(dialog);
+        } else {
+            CloseWithCloseBox(dialog);
+        }
+    }
+    return dialog.Result();
+}
+
+void SetModalDriver(ModalDriver driver) { headless::UiThread::Current().pendingDriver = std::move(driver); }
+
+}  // namespace qv

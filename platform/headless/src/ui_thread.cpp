@@ -1,0 +1,163 @@
+#include "ui_thread.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "dialog_window.h"
+#include "qv/headless/headless.h"
+
+namespace qv::headless {
+namespace {
+
+std::atomic<uint64_t> gClock{0};
+
+constexpr uint32_t kMaximumTimerInterval = 0x7FFFFFFF;  // USER_TIMER_MAXIMUM
+
+}  // namespace
+
+uint64_t ClockNow() { return gClock; }
+
+void ClockAdvanceTo(uint64_t milliseconds) {
+    uint64_t now = gClock;
+    while (now < milliseconds && !gClock.compare_exchange_weak(now, milliseconds)) {
+    }
+}
+
+UiThread::UiThread() : cursor(kArrowCursor) {}
+
+UiThread& UiThread::Current() {
+    thread_local UiThread thread;
+    return thread;
+}
+
+// ---- dialogs -----------------------------------------------------------------
+
+void UiThread::Open(DialogWindow* dialog) { dialogs_.push_back(dialog); }
+
+DialogWindow* UiThread::Below(const DialogWindow* dialog) const {
+    const auto it = std::find(dialogs_.begin(), dialogs_.end(), dialog);
+    return it == dialogs_.end() || it == dialogs_.begin() ? nullptr : *(it - 1);
+}
+
+bool UiThread::IsBlocked(const DialogWindow* dialog) const {
+    const auto it = std::find(dialogs_.begin(), dialogs_.end(), dialog);
+    if (it == dialogs_.end()) return false;
+    return std::any_of(it + 1, dialogs_.end(), [](const DialogWindow* above) { return !above->HasEnded(); });
+}
+
+bool UiThread::FindWindow(WindowToken window, DialogWindow*& dialog, int32_t& index) const {
+    for (DialogWindow* open : dialogs_)
+        if (open->FindToken(window, index)) {
+            dialog = open;
+            return true;
+        }
+    return false;
+}
+
+void UiThread::Close(DialogWindow* dialog) {
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [dialog](const Posted& p) { return p.dialog == dialog; }),
+                 queue_.end());
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [dialog](const Timer& t) { return t.dialog == dialog; }),
+                  timers_.end());
+    DialogWindow* owner = Below(dialog);
+    dialogs_.erase(std::remove(dialogs_.begin(), dialogs_.end(), dialog), dialogs_.end());
+
+    // The owner is activated again and gets back the focus it had when the
+    // closed dialog took it; no control is told, as no kill-focus arises.
+    if (focusDialog_ == dialog || focusDialog_ == nullptr) {
+        focusDialog_ = owner && owner->hasSavedFocus ? owner : nullptr;
+        focusIndex_ = focusDialog_ ? owner->savedFocus : -1;
+    }
+    if (owner) owner->hasSavedFocus = false;
+}
+
+// ---- focus -------------------------------------------------------------------
+
+void UiThread::MoveFocus(DialogWindow* dialog, int32_t index) {
+    if (!dialog) index = -1;
+    if (dialog == focusDialog_ && index == focusIndex_) return;  // SetFocus to the focus sends nothing
+    DialogWindow* const lostDialog = focusDialog_;
+    const int32_t lostIndex = focusIndex_;
+    if (lostDialog && dialog && dialog != lostDialog) {
+        // A dialog opened above takes the focus: its owner remembers its own.
+        lostDialog->savedFocus = lostIndex;
+        lostDialog->hasSavedFocus = true;
+    }
+    focusDialog_ = dialog;
+    focusIndex_ = index;
+    // As Win32: the window losing the focus hears of it after the move, so
+    // that GetFocus already names the new one.
+    if (lostDialog && lostIndex >= 0) lostDialog->LoseFocus(lostIndex);
+}
+
+// ---- messages and time -------------------------------------------------------
+
+void UiThread::Post(DialogWindow* dialog, const DialogMessage& message) { queue_.push_back({dialog, message}); }
+
+void UiThread::Settle() {
+    for (;;) {
+        if (!queue_.empty()) {
+            const Posted posted = queue_.front();
+            queue_.pop_front();
+            // A dialog that has ended gets no more messages from its queue.
+            if (!posted.dialog->HasEnded()) posted.dialog->Deliver(posted.message);
+            continue;
+        }
+        // Paints come after posted messages, as WM_PAINT does.
+        const auto due = std::find_if(dialogs_.begin(), dialogs_.end(),
+                                      [](const DialogWindow* d) { return d->HasItemsDueForPaint(); });
+        if (due == dialogs_.end()) return;
+        (*due)->PaintNextDueItem();
+    }
+}
+
+UiThread::Timer* UiThread::NextDueTimer(uint64_t until) {
+    Timer* next = nullptr;
+    for (Timer& timer : timers_) {
+        if (timer.due > until || timer.dialog->HasEnded()) continue;
+        if (!next || timer.due < next->due || (timer.due == next->due && timer.order < next->order)) next = &timer;
+    }
+    return next;
+}
+
+void UiThread::Advance(uint32_t milliseconds) {
+    const uint64_t until = ClockNow() + milliseconds;
+    Settle();
+    while (Timer* timer = NextDueTimer(until)) {
+        ClockAdvanceTo(timer->due);
+        // A timer keeps firing every interval until it is killed.
+        timer->due = ClockNow() + timer->interval;
+        timer->order = timerOrder_++;
+        DialogWindow* const dialog = timer->dialog;
+        DialogMessage message;
+        message.message = Msg::Timer;
+        message.control = timer->id;
+        message.wParam = uintptr_t(uint32_t(timer->id));
+        dialog->Deliver(message);  // may set or kill timers: timer is not used after this
+        Settle();
+    }
+    ClockAdvanceTo(until);
+    Settle();
+}
+
+void UiThread::SetTimer(DialogWindow* dialog, int32_t id, uint32_t milliseconds) {
+    const uint32_t interval = std::clamp(milliseconds, kMinimumTimerInterval, kMaximumTimerInterval);
+    const uint64_t due = ClockNow() + interval;
+    // Setting a running timer again restarts it with the new interval.
+    for (Timer& timer : timers_)
+        if (timer.dialog == dialog && timer.id == id) {
+            timer.interval = interval;
+            timer.due = due;
+            timer.order = timerOrder_++;
+            return;
+        }
+    timers_.push_back({dialog, id, interval, due, timerOrder_++});
+}
+
+void UiThread::KillTimer(DialogWindow* dialog, int32_t id) {
+    timers_.erase(std::remove_if(timers_.begin(), timers_.end(),
+                                 [dialog, id](const Timer& t) { return t.dialog == dialog && t.id == id; }),
+                  timers_.end());
+}
+
+}  // namespace qv::headless

@@ -1,0 +1,333 @@
+#include "modal_dialog.h"
+
+#include <vector>
+
+#include "qv/win32/dialog_window.h"
+#include "qv/win32/draw_context.h"
+
+namespace qv::win32 {
+namespace {
+
+constexpr UINT_PTR kItemSubclassId = 0x5156;  // "QV"
+
+Rect ToRect(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
+
+HTREEITEM ToTreeHandle(TreeItem item) { return reinterpret_cast<HTREEITEM>(item); }
+
+// A control with an attached item handler sees the owner-draw requests that
+// the dialog forwards to its window.
+LRESULT CALLBACK ItemSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR refData) {
+    if (message == WM_DRAWITEM && lParam) {
+        auto* view = reinterpret_cast<Win32DialogView*>(refData);
+        if (ItemHandler* handler = view->HandlerOf(::GetDlgCtrlID(window))) {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            Win32DrawContext dc(item->hDC);
+            const DrawItemRequest request{int32_t(item->CtlID), &dc, ToRect(item->rcItem),
+                                          item->itemAction, item->itemState, item};
+            handler->OnDrawItem(request);
+            return TRUE;
+        }
+    }
+    if (message == WM_NCDESTROY) ::RemoveWindowSubclass(window, ItemSubclassProc, kItemSubclassId);
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+HWND DialogWindow(DialogView& view) {
+    auto* win32View = dynamic_cast<Win32DialogView*>(&view);
+    return win32View ? win32View->Window() : nullptr;
+}
+
+HWND Win32DialogView::Item(int32_t id) const { return window_ ? ::GetDlgItem(window_, id) : nullptr; }
+
+// ---- the dialog window --------------------------------------------------------
+
+void Win32DialogView::SetCaption(const std::string& text) { ::SetWindowTextA(window_, text.c_str()); }
+
+void Win32DialogView::AddContextHelpButton() {
+    const LONG exStyle = ::GetWindowLongA(window_, GWL_EXSTYLE);
+    ::SetWindowLongA(window_, GWL_EXSTYLE, exStyle | WS_EX_CONTEXTHELP);
+    // The title bar is redrawn with the button only when the frame is recalculated.
+    ::SetWindowPos(window_, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+Rect Win32DialogView::GetWindowRect() {
+    RECT r{};
+    ::GetWindowRect(window_, &r);
+    return ToRect(r);
+}
+
+void Win32DialogView::MoveWindow(const Rect& screenRect, bool repaint) {
+    ::MoveWindow(window_, screenRect.left, screenRect.top, screenRect.Width(), screenRect.Height(), repaint);
+}
+
+void Win32DialogView::EndDialog(int32_t result) {
+    dialog_.NoteEnded();
+    ::EndDialog(window_, result);
+}
+
+void Win32DialogView::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    ::PostMessageA(window_, message, wParam, lParam);
+}
+
+// ---- controls -----------------------------------------------------------------
+
+bool Win32DialogView::HasItem(int32_t id) { return Item(id) != nullptr; }
+
+void Win32DialogView::ShowItem(int32_t id, bool show) {
+    if (HWND item = Item(id)) ::ShowWindow(item, show ? SW_SHOW : SW_HIDE);
+}
+
+// The control's own visibility (its WS_VISIBLE style): while the dialog
+// initialises, the dialog itself is not shown yet, which IsWindowVisible
+// would report for every control.
+bool Win32DialogView::IsItemVisible(int32_t id) {
+    HWND item = Item(id);
+    return item && (::GetWindowLongA(item, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void Win32DialogView::EnableItem(int32_t id, bool enable) {
+    if (HWND item = Item(id)) ::EnableWindow(item, enable);
+}
+
+bool Win32DialogView::IsItemEnabled(int32_t id) {
+    HWND item = Item(id);
+    return item && ::IsWindowEnabled(item);
+}
+
+void Win32DialogView::SetItemText(int32_t id, const std::string& text) {
+    if (HWND item = Item(id)) ::SetWindowTextA(item, text.c_str());
+}
+
+std::string Win32DialogView::GetItemText(int32_t id) {
+    HWND item = Item(id);
+    if (!item) return {};
+    const int length = ::GetWindowTextLengthA(item);
+    if (length <= 0) return {};
+    std::vector<char> buffer(size_t(length) + 1, '\0');
+    const int copied = ::GetWindowTextA(item, buffer.data(), int(buffer.size()));
+    return std::string(buffer.data(), size_t(copied > 0 ? copied : 0));
+}
+
+Rect Win32DialogView::GetItemWindowRect(int32_t id) {
+    RECT r{};
+    if (HWND item = Item(id)) ::GetWindowRect(item, &r);
+    return ToRect(r);
+}
+
+Point Win32DialogView::ScreenToClient(Point screen) {
+    POINT p{screen.x, screen.y};
+    ::ScreenToClient(window_, &p);
+    return Point{p.x, p.y};
+}
+
+void Win32DialogView::MoveItem(int32_t id, const Rect& clientRect, bool repaint) {
+    if (HWND item = Item(id))
+        ::MoveWindow(item, clientRect.left, clientRect.top, clientRect.Width(), clientRect.Height(), repaint);
+}
+
+void Win32DialogView::SelectAllText(int32_t id) {
+    if (HWND item = Item(id)) ::SendMessageA(item, EM_SETSEL, 0, -1);
+}
+
+void Win32DialogView::SetCheck(int32_t id, bool checked) {
+    if (HWND item = Item(id)) ::SendMessageA(item, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool Win32DialogView::GetCheck(int32_t id) {
+    HWND item = Item(id);
+    return item && ::SendMessageA(item, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// ---- focus --------------------------------------------------------------------
+
+void Win32DialogView::SetFocusItem(int32_t id) {
+    if (HWND item = Item(id)) ::SetFocus(item);
+}
+
+// The control of the dialog that has the focus or holds the window that has
+// it (the edit inside a combo box belongs to the combo box).
+int32_t Win32DialogView::GetFocusItem() {
+    HWND window = ::GetFocus();
+    while (window && window != window_) {
+        HWND parent = ::GetAncestor(window, GA_PARENT);
+        if (parent == window_) return ::GetDlgCtrlID(window);
+        window = parent;
+    }
+    return 0;
+}
+
+WindowToken Win32DialogView::GetFocusWindow() { return reinterpret_cast<WindowToken>(::GetFocus()); }
+
+// Giving the focus back to a window that no longer exists, or to none,
+// leaves the focus where it is.
+void Win32DialogView::SetFocusWindow(WindowToken window) {
+    HWND target = reinterpret_cast<HWND>(window);
+    if (target && ::IsWindow(target)) ::SetFocus(target);
+}
+
+// ---- feedback -----------------------------------------------------------------
+
+void Win32DialogView::MessageBeep() {
+    ++beeps_;
+    ::MessageBeep(0);
+}
+
+CursorToken Win32DialogView::SetWaitCursor() {
+    return reinterpret_cast<CursorToken>(::SetCursor(::LoadCursorA(nullptr, IDC_WAIT)));
+}
+
+void Win32DialogView::RestoreCursor(CursorToken previous) { ::SetCursor(reinterpret_cast<HCURSOR>(previous)); }
+
+// ---- timers -------------------------------------------------------------------
+
+void Win32DialogView::SetTimer(int32_t id, uint32_t milliseconds) { ::SetTimer(window_, UINT_PTR(id), milliseconds, nullptr); }
+
+void Win32DialogView::KillTimer(int32_t id) { ::KillTimer(window_, UINT_PTR(id)); }
+
+// ---- painting and framework controls ----------------------------------------------
+
+void Win32DialogView::RepaintItem(int32_t id) {
+    HWND item = Item(id);
+    if (!item) return;
+    ::InvalidateRect(item, nullptr, FALSE);
+    ::UpdateWindow(item);
+}
+
+void Win32DialogView::ForwardDrawItem(int32_t id, const DrawItemRequest& request) {
+    HWND item = Item(id);
+    if (!item) return;
+    if (request.native) {
+        ::SendMessageA(item, WM_DRAWITEM, WPARAM(id), reinterpret_cast<LPARAM>(request.native));
+        return;
+    }
+    // A request that did not come from Win32: the same request as Win32 lays it out.
+    DRAWITEMSTRUCT native{};
+    native.CtlType = ODT_BUTTON;
+    native.CtlID = UINT(id);
+    native.itemAction = request.action;
+    native.itemState = request.state;
+    native.hwndItem = item;
+    native.hDC = request.dc ? static_cast<HDC>(request.dc->Handle()) : nullptr;
+    native.rcItem = RECT{request.item.left, request.item.top, request.item.right, request.item.bottom};
+    ::SendMessageA(item, WM_DRAWITEM, WPARAM(id), reinterpret_cast<LPARAM>(&native));
+}
+
+// The control's window is subclassed while a handler is attached, so that
+// owner-draw requests forwarded to it reach the handler.
+void Win32DialogView::AttachItemHandler(int32_t id, ItemHandler* handler) {
+    HWND item = Item(id);
+    if (!item) return;
+    if (handler) {
+        itemHandlers_[id] = handler;
+        ::SetWindowSubclass(item, ItemSubclassProc, kItemSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    } else {
+        itemHandlers_.erase(id);
+        ::RemoveWindowSubclass(item, ItemSubclassProc, kItemSubclassId);
+    }
+}
+
+ItemHandler* Win32DialogView::HandlerOf(int32_t id) const {
+    const auto it = itemHandlers_.find(id);
+    return it == itemHandlers_.end() ? nullptr : it->second;
+}
+
+intptr_t Win32DialogView::SendNotify(int32_t fromId, NotifyHeader& header) {
+    header.windowFrom = Item(fromId);
+    header.idFrom = uintptr_t(fromId);
+    return ::SendMessageA(window_, WM_NOTIFY, WPARAM(fromId), reinterpret_cast<LPARAM>(&header));
+}
+
+bool Win32DialogView::ChooseColor(ColorRef& color) {
+    if (colorAnswer_) {
+        color = *colorAnswer_;
+        colorAnswer_.reset();
+        return true;
+    }
+    if (IsDriverRunning()) return false;  // nobody there to answer a real chooser
+
+    static COLORREF customColors[16] = {};  // kept for the process, as the chooser expects
+    CHOOSECOLORA choose{};
+    choose.lStructSize = sizeof choose;
+    choose.hwndOwner = window_;
+    choose.rgbResult = color & 0xFFFFFF;
+    choose.lpCustColors = customColors;
+    choose.Flags = CC_RGBINIT;
+    if (!::ChooseColorA(&choose)) return false;
+    color = choose.rgbResult;
+    return true;
+}
+
+// ---- tree views ---------------------------------------------------------------
+
+TreeItem Win32DialogView::TreeInsertItem(int32_t id, TreeItem parent, const std::string& text, intptr_t data) {
+    HWND tree = Item(id);
+    if (!tree) return 0;
+    TVINSERTSTRUCTA insert{};
+    insert.hParent = parent == kTreeRoot ? TVI_ROOT : ToTreeHandle(parent);
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+    insert.item.pszText = const_cast<char*>(text.c_str());
+    insert.item.lParam = data;
+    return TreeItem(::SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+void Win32DialogView::TreeSelectItem(int32_t id, TreeItem item) {
+    if (HWND tree = Item(id)) ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(ToTreeHandle(item)));
+}
+
+TreeItem Win32DialogView::TreeGetNext(int32_t id, TreeItem item, UINT relation) {
+    HWND tree = Item(id);
+    if (!tree) return 0;
+    return TreeItem(::SendMessageA(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(ToTreeHandle(item))));
+}
+
+TreeItem Win32DialogView::TreeGetRoot(int32_t id) { return TreeGetNext(id, 0, TVGN_ROOT); }
+
+TreeItem Win32DialogView::TreeGetChild(int32_t id, TreeItem item) {
+    return item ? TreeGetNext(id, item, TVGN_CHILD) : TreeGetRoot(id);
+}
+
+TreeItem Win32DialogView::TreeGetNextSibling(int32_t id, TreeItem item) {
+    return item ? TreeGetNext(id, item, TVGN_NEXT) : 0;
+}
+
+TreeItem Win32DialogView::TreeGetSelection(int32_t id) { return TreeGetNext(id, 0, TVGN_CARET); }
+
+intptr_t Win32DialogView::TreeGetItemData(int32_t id, TreeItem item) {
+    HWND tree = Item(id);
+    if (!tree || !item) return 0;
+    TVITEMA query{};
+    query.mask = TVIF_PARAM;
+    query.hItem = ToTreeHandle(item);
+    if (!::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&query))) return 0;
+    return query.lParam;
+}
+
+std::string Win32DialogView::TreeGetItemText(int32_t id, TreeItem item) {
+    HWND tree = Item(id);
+    if (!tree || !item) return {};
+    // The tree copies at most the buffer's size: grow until the text fits.
+    for (size_t capacity = 256; capacity <= 65536; capacity *= 4) {
+        std::vector<char> buffer(capacity, '\0');
+        TVITEMA query{};
+        query.mask = TVIF_TEXT;
+        query.hItem = ToTreeHandle(item);
+        query.pszText = buffer.data();
+        query.cchTextMax = int(capacity);
+        if (!::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&query))) return {};
+        const std::string text(query.pszText);
+        if (text.size() + 1 < capacity) return text;
+    }
+    return {};
+}
+
+size_t Win32DialogView::TreeGetCount(int32_t id) {
+    HWND tree = Item(id);
+    return tree ? size_t(::SendMessageA(tree, TVM_GETCOUNT, 0, 0)) : 0;
+}
+
+}  // namespace qv::win32

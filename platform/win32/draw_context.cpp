@@ -1,0 +1,147 @@
+#include "qv/win32/draw_context.h"
+
+#include <cstring>
+#include <vector>
+
+namespace qv::win32 {
+namespace {
+
+HGDIOBJ ToHandle(GdiObject object) { return reinterpret_cast<HGDIOBJ>(object); }
+GdiObject ToObject(HGDIOBJ handle) { return reinterpret_cast<GdiObject>(handle); }
+
+// DIB rows are padded to whole 32-bit words.
+int64_t DibStride(int32_t width, int32_t bitsPerPixel) {
+    return ((int64_t(width) * bitsPerPixel + 31) / 32) * 4;
+}
+
+// Images larger than this are refused rather than repacked.
+constexpr int64_t kMaxImageBytes = int64_t(1) << 30;
+
+}  // namespace
+
+GdiObject Win32DrawContext::CreateSolidBrush(ColorRef color) {
+    return ToObject(::CreateSolidBrush(color & 0xFFFFFF));
+}
+
+GdiObject Win32DrawContext::StockGrayBrush() { return ToObject(::GetStockObject(GRAY_BRUSH)); }
+
+GdiObject Win32DrawContext::StockBlackPen() { return ToObject(::GetStockObject(BLACK_PEN)); }
+
+GdiObject Win32DrawContext::StockNullPen() { return ToObject(::GetStockObject(NULL_PEN)); }
+
+GdiObject Win32DrawContext::CreatePen(ColorRef color, int width) {
+    return ToObject(::CreatePen(PS_SOLID, width, color & 0xFFFFFF));
+}
+
+GdiObject Win32DrawContext::SelectObject(GdiObject object) {
+    HGDIOBJ handle = ToHandle(object);
+    switch (::GetObjectType(handle)) {
+    case 0:
+        return 0;  // not a GDI object
+    case OBJ_REGION:
+        // GDI selects a copy of a region as the clipping and returns a region
+        // type rather than an object: there is no previous object to hand back.
+        ::SelectClipRgn(dc_, static_cast<HRGN>(handle));
+        return 0;
+    case OBJ_PAL:
+        return 0;  // palettes are selected with SelectPalette only
+    default:
+        break;
+    }
+    HGDIOBJ previous = ::SelectObject(dc_, handle);
+    return previous == HGDI_ERROR ? 0 : ToObject(previous);
+}
+
+void Win32DrawContext::DeleteObject(GdiObject object) {
+    if (object) ::DeleteObject(ToHandle(object));
+}
+
+void Win32DrawContext::Rectangle(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    ::Rectangle(dc_, left, top, right, bottom);
+}
+
+void Win32DrawContext::FillRect(const Rect& rect, GdiObject brush) {
+    if (!brush) return;
+    const RECT r{rect.left, rect.top, rect.right, rect.bottom};
+    ::FillRect(dc_, &r, static_cast<HBRUSH>(ToHandle(brush)));
+}
+
+void Win32DrawContext::MoveTo(int32_t x, int32_t y) { ::MoveToEx(dc_, x, y, nullptr); }
+
+void Win32DrawContext::LineTo(int32_t x, int32_t y) { ::LineTo(dc_, x, y); }
+
+GdiObject Win32DrawContext::CreateRectRegion(const Rect& rect) {
+    return ToObject(::CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom));
+}
+
+void Win32DrawContext::CombineRegionDiff(GdiObject dest, GdiObject a, GdiObject b) {
+    ::CombineRgn(static_cast<HRGN>(ToHandle(dest)), static_cast<HRGN>(ToHandle(a)),
+                 static_cast<HRGN>(ToHandle(b)), RGN_DIFF);
+}
+
+void Win32DrawContext::SelectClipRegion(GdiObject region) {
+    ::SelectClipRgn(dc_, static_cast<HRGN>(ToHandle(region)));  // null removes the clipping
+}
+
+bool Win32DrawContext::NeedsPalette() { return (::GetDeviceCaps(dc_, RASTERCAPS) & RC_PALETTE) != 0; }
+
+GdiObject Win32DrawContext::CreateHalftonePalette() { return ToObject(::CreateHalftonePalette(dc_)); }
+
+GdiObject Win32DrawContext::SelectPalette(GdiObject palette, bool forceBackground) {
+    if (!palette) return 0;
+    return ToObject(::SelectPalette(dc_, static_cast<HPALETTE>(ToHandle(palette)), forceBackground));
+}
+
+void Win32DrawContext::RealizePalette() { ::RealizePalette(dc_); }
+
+void Win32DrawContext::StretchImage(const Rect& dest, int32_t width, int32_t height, int32_t bitsPerPixel,
+                                    int32_t stride, const uint8_t* bits) {
+    if (!bits || width <= 0 || height <= 0 || (bitsPerPixel != 24 && bitsPerPixel != 32)) return;
+    if (dest.IsEmpty()) return;
+    const int64_t rowBytes = int64_t(width) * (bitsPerPixel / 8);
+    const int64_t dibStride = DibStride(width, bitsPerPixel);
+    if (stride < rowBytes || dibStride * height > kMaxImageBytes) return;
+
+    // StretchDIBits reads rows at the DIB stride; other strides are repacked.
+    std::vector<uint8_t> repacked;
+    const uint8_t* dibBits = bits;
+    if (stride != dibStride) {
+        repacked.assign(size_t(dibStride * height), 0);
+        for (int32_t row = 0; row < height; ++row)
+            std::memcpy(&repacked[size_t(row * dibStride)], bits + int64_t(row) * stride, size_t(rowBytes));
+        dibBits = repacked.data();
+    }
+
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;  // positive: bottom-up rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = WORD(bitsPerPixel);
+    info.bmiHeader.biCompression = BI_RGB;
+
+    const int previousMode = ::SetStretchBltMode(dc_, COLORONCOLOR);
+    ::StretchDIBits(dc_, dest.left, dest.top, dest.Width(), dest.Height(), 0, 0, width, height, dibBits,
+                    &info, DIB_RGB_COLORS, SRCCOPY);
+    if (previousMode) ::SetStretchBltMode(dc_, previousMode);
+}
+
+ColorRef Win32DrawContext::GetPixel(int32_t x, int32_t y) { return ::GetPixel(dc_, x, y); }
+
+void Win32DrawContext::SetPixel(int32_t x, int32_t y, ColorRef color) { ::SetPixel(dc_, x, y, color & 0xFFFFFF); }
+
+}  // namespace qv::win32
+
+namespace qv {
+
+AttachedDC::AttachedDC(NativeDC handle) {
+    if (!handle) return;
+    dc_ = new win32::Win32DrawContext(static_cast<HDC>(handle));
+    owned_ = true;
+}
+
+AttachedDC::~AttachedDC() {
+    if (owned_) delete dc_;
+}
+
+}  // namespace qv

@@ -1,0 +1,140 @@
+// The modal dialog of the Win32 backend: a dialog box from an RT_DIALOG
+// resource, its view for the controller, and the message translation
+// between the two.
+#pragma once
+#include "qv/win32/windows_api.h"
+
+#include <exception>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "qv/platform/dialog.h"
+#include "qv/platform/robot.h"
+
+namespace qv::win32 {
+
+class ModalDialog;
+
+// The view over the dialog window: every operation is the Win32 call of the
+// same meaning on the dialog or on the control with the identifier.
+class Win32DialogView final : public DialogView {
+public:
+    explicit Win32DialogView(ModalDialog& dialog) : dialog_(dialog) {}
+
+    void Attach(HWND window) { window_ = window; }
+    HWND Window() const { return window_; }
+    HWND Item(int32_t id) const;
+
+    void SetCaption(const std::string& text) override;
+    void AddContextHelpButton() override;
+    Rect GetWindowRect() override;
+    void MoveWindow(const Rect& screenRect, bool repaint) override;
+    void EndDialog(int32_t result) override;
+    void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+
+    bool HasItem(int32_t id) override;
+    void ShowItem(int32_t id, bool show) override;
+    bool IsItemVisible(int32_t id) override;
+    void EnableItem(int32_t id, bool enable) override;
+    bool IsItemEnabled(int32_t id) override;
+    void SetItemText(int32_t id, const std::string& text) override;
+    std::string GetItemText(int32_t id) override;
+    Rect GetItemWindowRect(int32_t id) override;
+    Point ScreenToClient(Point screen) override;
+    void MoveItem(int32_t id, const Rect& clientRect, bool repaint) override;
+    void SelectAllText(int32_t id) override;
+    void SetCheck(int32_t id, bool checked) override;
+    bool GetCheck(int32_t id) override;
+
+    void SetFocusItem(int32_t id) override;
+    int32_t GetFocusItem() override;
+    WindowToken GetFocusWindow() override;
+    void SetFocusWindow(WindowToken window) override;
+
+    void MessageBeep() override;
+    CursorToken SetWaitCursor() override;
+    void RestoreCursor(CursorToken previous) override;
+
+    void SetTimer(int32_t id, uint32_t milliseconds) override;
+    void KillTimer(int32_t id) override;
+
+    void RepaintItem(int32_t id) override;
+    void ForwardDrawItem(int32_t id, const DrawItemRequest& request) override;
+    void AttachItemHandler(int32_t id, ItemHandler* handler) override;
+    intptr_t SendNotify(int32_t fromId, NotifyHeader& header) override;
+    bool ChooseColor(ColorRef& color) override;
+
+    TreeItem TreeInsertItem(int32_t id, TreeItem parent, const std::string& text, intptr_t data) override;
+    void TreeSelectItem(int32_t id, TreeItem item) override;
+    TreeItem TreeGetRoot(int32_t id) override;
+    TreeItem TreeGetChild(int32_t id, TreeItem item) override;
+    TreeItem TreeGetNextSibling(int32_t id, TreeItem item) override;
+    TreeItem TreeGetSelection(int32_t id) override;
+    intptr_t TreeGetItemData(int32_t id, TreeItem item) override;
+    std::string TreeGetItemText(int32_t id, TreeItem item) override;
+    size_t TreeGetCount(int32_t id) override;
+
+    // What the robot reads and arranges.
+    int BeepCount() const { return beeps_; }
+    void AnswerNextColorChoice(std::optional<ColorRef> color) { colorAnswer_ = color; }
+
+    // The handler attached to a control, or null.
+    ItemHandler* HandlerOf(int32_t id) const;
+
+private:
+    TreeItem TreeGetNext(int32_t id, TreeItem item, UINT relation);
+
+    ModalDialog& dialog_;
+    HWND window_ = nullptr;
+    int beeps_ = 0;
+    std::map<int32_t, ItemHandler*> itemHandlers_;
+    std::optional<ColorRef> colorAnswer_;
+};
+
+class ModalDialog {
+public:
+    ModalDialog(DialogController& controller, ModalDriver driver);
+    ModalDialog(const ModalDialog&) = delete;
+    ModalDialog& operator=(const ModalDialog&) = delete;
+
+    // Runs the dialog box; the EndDialog value, or -1 when no window was made.
+    int32_t Run(HMODULE module, int32_t templateId, HWND parent);
+
+    Win32DialogView& View() { return view_; }
+    HWND Window() const { return view_.Window(); }
+    bool Ended() const { return ended_; }
+    void NoteEnded() { ended_ = true; }
+    int DrawItemCount(int32_t id) const;
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    BOOL OnInitDialog(HWND window);
+    INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    intptr_t Deliver(const DialogMessage& message);
+    INT_PTR DeliverWithResult(const DialogMessage& message);
+    INT_PTR OnDrawItem(WPARAM wParam, LPARAM lParam);
+    void Detach();
+    void PostDriver();
+    void RunDriver();
+
+    DialogController& controller_;
+    Win32DialogView view_;
+    ModalDriver driver_;
+    bool created_ = false;
+    bool attached_ = false;
+    bool ended_ = false;
+    bool driverAwaitsShow_ = false;
+    std::map<int32_t, int> drawItemCounts_;
+    std::exception_ptr driverFailure_;
+};
+
+// The robot (robot.cpp): the driver installed for the next modal dialog of
+// this thread, taken from there; running a driver as the user of an open
+// dialog; and whether one runs on this thread, in which case the platform's
+// own modal choosers are answered by the robot instead of being shown.
+ModalDriver TakeNextModalDriver();
+void DriveDialog(ModalDialog& dialog, const ModalDriver& driver);
+bool IsDriverRunning();
+
+}  // namespace qv::win32

@@ -1,0 +1,187 @@
+// The user robot on a real dialog box: every action goes through the
+// window the way the user's input would, then the pending messages run.
+#include "modal_dialog.h"
+
+namespace qv::win32 {
+namespace {
+
+thread_local ModalDriver tNextDriver;
+thread_local int tDriversRunning = 0;
+
+bool IsEditWindow(HWND window) {
+    char className[16] = {};
+    ::GetClassNameA(window, className, sizeof className);
+    return lstrcmpiA(className, "Edit") == 0;
+}
+
+// A control the user can reach with the mouse: shown and enabled.
+bool IsReachable(HWND item) {
+    return item && (::GetWindowLongA(item, GWL_STYLE) & WS_VISIBLE) && ::IsWindowEnabled(item);
+}
+
+class Win32Robot final : public UserRobot {
+public:
+    explicit Win32Robot(ModalDialog& dialog) : dialog_(dialog) {}
+
+    DialogView& View() override { return dialog_.View(); }
+    bool Ended() override { return dialog_.Ended(); }
+
+    void TypeChars(const std::string& characters) override {
+        for (unsigned char c : characters) {
+            Key(WM_CHAR, c);
+            Pump();
+        }
+    }
+
+    void PressBackspace() override {
+        Key(WM_CHAR, VK_BACK);
+        Pump();
+    }
+
+    // The dialog manager turns Enter into the default button's command and
+    // Escape into Cancel (IsDialogMessage, as the modal loop does).
+    void PressEnter() override {
+        Key(WM_KEYDOWN, VK_RETURN);
+        Pump();
+    }
+
+    void PressEscape() override {
+        Key(WM_KEYDOWN, VK_ESCAPE);
+        Pump();
+    }
+
+    void FocusItem(int32_t id) override {
+        HWND item = Item(id);
+        if (!IsReachable(item)) return;
+        ::SetFocus(item);
+        // As tabbing into an edit does: the whole text is selected, so that
+        // the next character typed replaces it.
+        if (IsEditWindow(item) && ::GetFocus() == item) ::SendMessageA(item, EM_SETSEL, 0, -1);
+        Pump();
+    }
+
+    // The button's own BN_CLICKED, without the focus moving to the button:
+    // a focus change could end in a kill-focus check that swallows the click.
+    void Click(int32_t id) override {
+        HWND item = Item(id);
+        if (!IsReachable(item)) return;
+        if ((::GetWindowLongA(item, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
+            const bool checked = ::SendMessageA(item, BM_GETCHECK, 0, 0) == BST_CHECKED;
+            ::SendMessageA(item, BM_SETCHECK, checked ? BST_UNCHECKED : BST_CHECKED, 0);
+        }
+        ::SendMessageA(Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(item));
+        Pump();
+    }
+
+    void ClickCloseBox() override {
+        ::SendMessageA(Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        Pump();
+    }
+
+    void PickColor(int32_t pickerId, ColorRef color) override {
+        dialog_.View().AnswerNextColorChoice(color);
+        Click(pickerId);
+        dialog_.View().AnswerNextColorChoice(std::nullopt);
+    }
+
+    bool SelectTreeItemByData(int32_t id, intptr_t data) override {
+        HWND tree = Item(id);
+        if (!tree) return false;
+        const HTREEITEM found = FindByData(tree, TreeView_GetRoot(tree), data);
+        if (!found) return false;
+        ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(found));
+        Pump();
+        return true;
+    }
+
+    void Wait(uint32_t milliseconds) override {
+        const ULONGLONG deadline = ::GetTickCount64() + milliseconds;
+        for (;;) {
+            Pump();
+            const ULONGLONG now = ::GetTickCount64();
+            if (now >= deadline) break;
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(deadline - now), QS_ALLINPUT);
+        }
+    }
+
+    int BeepCount() override { return dialog_.View().BeepCount(); }
+    int DrawItemCount(int32_t id) override { return dialog_.DrawItemCount(id); }
+
+    // Runs what is pending, as the modal loop would, until the queue is empty
+    // (posted messages, due timers, paints) or the dialog has ended.
+    void Pump() {
+        MSG message;
+        while (!dialog_.Ended() && ::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                ::PostQuitMessage(int(message.wParam));  // for the loop that owns it
+                break;
+            }
+            if (!::IsDialogMessageA(Window(), &message)) {
+                ::TranslateMessage(&message);
+                ::DispatchMessageA(&message);
+            }
+        }
+    }
+
+private:
+    HWND Window() const { return dialog_.Window(); }
+    HWND Item(int32_t id) const { return dialog_.View().Item(id); }
+
+    // A key message to the window with the focus, through the dialog manager.
+    void Key(UINT message, WPARAM key) {
+        HWND focus = ::GetFocus();
+        MSG m{};
+        m.hwnd = focus && (focus == Window() || ::IsChild(Window(), focus)) ? focus : Window();
+        m.message = message;
+        m.wParam = key;
+        m.lParam = 1;  // repeat count
+        m.time = ::GetMessageTime();
+        if (!::IsDialogMessageA(Window(), &m)) {
+            ::TranslateMessage(&m);
+            ::DispatchMessageA(&m);
+        }
+    }
+
+    static HTREEITEM FindByData(HWND tree, HTREEITEM item, intptr_t data) {
+        for (; item; item = TreeView_GetNextSibling(tree, item)) {
+            TVITEMA query{};
+            query.mask = TVIF_PARAM;
+            query.hItem = item;
+            if (::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&query)) && query.lParam == data)
+                return item;
+            if (HTREEITEM found = FindByData(tree, TreeView_GetChild(tree, item), data)) return found;
+        }
+        return nullptr;
+    }
+
+    ModalDialog& dialog_;
+};
+
+}  // namespace
+
+ModalDriver TakeNextModalDriver() {
+    ModalDriver driver = std::move(tNextDriver);
+    tNextDriver = nullptr;
+    return driver;
+}
+
+void DriveDialog(ModalDialog& dialog, const ModalDriver& driver) {
+    Win32Robot robot(dialog);
+    // The driver meets the dialog as the user sees it: shown and painted.
+    robot.Pump();
+    struct Running {
+        Running() { ++tDriversRunning; }
+        ~Running() { --tDriversRunning; }
+    } running;
+    if (!dialog.Ended()) driver(robot);
+}
+
+bool IsDriverRunning() { return tDriversRunning > 0; }
+
+}  // namespace qv::win32
+
+namespace qv {
+
+void SetModalDriver(ModalDriver driver) { win32::tNextDriver = std::move(driver); }
+
+}  // namespace qv

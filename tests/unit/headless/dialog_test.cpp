@@ -1,0 +1,524 @@
+// The view operations of the headless dialog backend: layout, control
+// state, and the notifications they raise in Win32's synchronous order.
+#include <gtest/gtest.h>
+
+#include "dialog_fixture.h"
+
+namespace headless_test {
+namespace {
+
+using qv::Point;
+using qv::Rect;
+
+TEST_F(DialogTest, ControlsAreLaidOutFromDialogUnitsInsideAFixedFrame) {
+    RunWith(controller, [](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        // 230 x 135 dialog units with base units 6 x 13: a 345 x 219 client area.
+        const Rect window = view.GetWindowRect();
+        EXPECT_EQ(window, (Rect{100, 100, 100 + 345 + 2 * 3, 100 + 219 + 2 * 3 + 19}));
+        const Point clientOrigin{100 + qv::headless::kFrameThickness,
+                                 100 + qv::headless::kFrameThickness + qv::headless::kCaptionHeight};
+        EXPECT_EQ(view.ScreenToClient(clientOrigin), (Point{0, 0}));
+
+        // (50, 4, 40, 12): position and size each rounded, halves away from zero.
+        Rect edit = view.GetItemWindowRect(kTextEdit);
+        EXPECT_EQ(view.ScreenToClient({edit.left, edit.top}), (Point{75, 7}));
+        EXPECT_EQ(edit.Width(), 60);
+        EXPECT_EQ(edit.Height(), 20);
+        EXPECT_EQ(view.GetItemWindowRect(kTree), (Rect{103 + 3, 122 + 65, 103 + 153, 122 + 163}));
+        EXPECT_EQ(view.GetItemWindowRect(999), Rect{});
+
+        // Moving a control by its window rectangle, as the row-closing helper does.
+        edit.Offset(0, -29);
+        const Point topLeft = view.ScreenToClient({edit.left, edit.top});
+        const Point bottomRight = view.ScreenToClient({edit.right, edit.bottom});
+        view.MoveItem(kTextEdit, {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}, false);
+        EXPECT_EQ(view.GetItemWindowRect(kTextEdit), edit);
+
+        // Moving the dialog carries the controls with its client area.
+        view.MoveWindow({200, 150, 480, 300}, false);
+        EXPECT_EQ(view.GetWindowRect(), (Rect{200, 150, 480, 300}));
+        EXPECT_EQ(view.GetItemWindowRect(kTree), (Rect{203 + 3, 172 + 65, 203 + 153, 172 + 163}));
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST_F(DialogTest, TheFrameFollowsTheTemplatesStyle) {
+    struct Case {
+        const char* name;
+        uint32_t style;
+        int32_t frame, caption;
+    };
+    const Case cases[] = {
+        {"caption", qv::kDialogCaption | qv::kDialogSysMenu, 3, 19},
+        {"caption and modal frame", qv::kDialogCaption | qv::kDialogModalFrame, 3, 19},
+        {"modal frame only", qv::kDialogModalFrame, 3, 0},
+        {"bare pop-up", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qv::DialogTemplate bare = {902, "Frame", 100, 40, "MS Sans Serif", 8, c.style, nullptr, 0};
+        Rect window;
+        Point clientOfWindowCorner;
+        LoggingController dialog;
+        RunWith(
+            dialog,
+            [&](qv::UserRobot& user) {
+                window = user.View().GetWindowRect();
+                clientOfWindowCorner = user.View().ScreenToClient({window.left, window.top});
+                user.View().EndDialog(1);
+            },
+            bare);
+        EXPECT_EQ(window.Width(), 150 + 2 * c.frame);
+        EXPECT_EQ(window.Height(), 65 + 2 * c.frame + c.caption);
+        EXPECT_EQ(clientOfWindowCorner, (Point{-c.frame, -c.frame - c.caption}));
+    }
+}
+
+TEST_F(DialogTest, BaseUnitsScaleTheLayout) {
+    qv::headless::SetDialogBaseUnits(8, 16);
+    qv::headless::SetDialogBaseUnits(0, 20);  // refused
+    RunWith(controller, [](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        const Rect edit = view.GetItemWindowRect(kTextEdit);
+        EXPECT_EQ(view.ScreenToClient({edit.left, edit.top}), (Point{100, 8}));
+        EXPECT_EQ(edit.Width(), 80);
+        EXPECT_EQ(edit.Height(), 24);
+        EXPECT_EQ(view.GetWindowRect().Width(), 460 + 6);
+        qv::DrawContext* surface = qv::headless::ItemSurface(kPreview);  // 60 x 40 units: 120 x 80 pixels
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->GetPixel(119, 79), 0xFFFFFFu);
+        EXPECT_EQ(surface->GetPixel(120, 0), qv::headless::kInvalidColor);
+        EXPECT_EQ(surface->GetPixel(0, 80), qv::headless::kInvalidColor);
+        user.Click(qv::kIdOk);
+    });
+    qv::headless::SetDialogBaseUnits(6, 13);
+}
+
+TEST_F(DialogTest, ControlsStartInTheirTemplateStateAndReportChanges) {
+    RunWith(controller, [](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        EXPECT_TRUE(view.HasItem(kLabel));
+        EXPECT_FALSE(view.HasItem(4242));
+        EXPECT_EQ(view.GetItemText(kTextEdit), "abc");
+        EXPECT_EQ(view.GetItemText(kLabel), "&Label:");
+        EXPECT_EQ(view.GetItemText(4242), "");
+        EXPECT_TRUE(view.IsItemVisible(kPreview));
+        EXPECT_FALSE(view.IsItemEnabled(kPreview));
+        EXPECT_FALSE(view.IsItemVisible(kPicker));
+        EXPECT_TRUE(view.IsItemEnabled(kPicker));
+        EXPECT_FALSE(view.IsItemVisible(qv::kIdHelp));
+
+        view.ShowItem(qv::kIdHelp, true);
+        view.EnableItem(kApply, false);
+        EXPECT_TRUE(view.IsItemVisible(qv::kIdHelp));
+        EXPECT_FALSE(view.IsItemEnabled(kApply));
+
+        EXPECT_FALSE(view.GetCheck(kCheck));
+        view.SetCheck(kCheck, true);
+        EXPECT_TRUE(view.GetCheck(kCheck));
+        view.SetCheck(kApply, true);  // not a check box
+        EXPECT_FALSE(view.GetCheck(kApply));
+
+        EXPECT_EQ(qv::headless::DialogCaption(), "Headless test");
+        view.SetCaption("Gradient Options");
+        EXPECT_EQ(qv::headless::DialogCaption(), "Gradient Options");
+        EXPECT_FALSE(qv::headless::HasContextHelpButton());
+        view.AddContextHelpButton();
+        EXPECT_TRUE(qv::headless::HasContextHelpButton());
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST_F(DialogTest, SettingAnEditsTextNotifiesAtOnceEvenWhenUnchanged) {
+    std::string textSeenInHandler;
+    controller.onMessage = [&](const qv::DialogMessage& m) {
+        if (m.message == qv::Msg::Command && m.code == qv::Notify::EditChange)
+            textSeenInHandler = controller.view->GetItemText(m.control);
+    };
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        controller.ClearLog();
+        view.SetItemText(kNumberEdit, "12");
+        EXPECT_EQ(controller.log, (Log{"change 102"})) << "delivered before SetItemText returns";
+        EXPECT_EQ(textSeenInHandler, "12");
+        view.SetItemText(kNumberEdit, "12");
+        view.SetItemText(kLabel, "Steps:");  // statics do not notify
+        EXPECT_EQ(controller.log, (Log{"change 102", "change 102"}));
+        EXPECT_EQ(view.GetItemText(kLabel), "Steps:");
+
+        // The caret goes to the start; SelectAllText selects everything.
+        EXPECT_EQ(qv::headless::EditSelection(kNumberEdit).end, 0);
+        view.SelectAllText(kNumberEdit);
+        EXPECT_EQ(qv::headless::EditSelection(kNumberEdit).start, 0);
+        EXPECT_EQ(qv::headless::EditSelection(kNumberEdit).end, 2);
+        user.Click(qv::kIdCancel);
+    });
+}
+
+TEST_F(DialogTest, TheEditLosingTheFocusHearsOfItAfterTheMove) {
+    int32_t focusDuringKillFocus = -1;
+    controller.onMessage = [&](const qv::DialogMessage& m) {
+        if (m.message == qv::Msg::Command && m.code == qv::Notify::EditKillFocus)
+            focusDuringKillFocus = controller.view->GetFocusItem();
+    };
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        // OnInitDialog returned true: the first visible enabled tab stop has
+        // the focus, with its whole text selected.
+        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
+        EXPECT_EQ(qv::headless::EditSelection(kTextEdit).end, 3);
+
+        controller.ClearLog();
+        view.SetFocusItem(kTree);
+        EXPECT_EQ(controller.log, (Log{"killfocus 101"}));
+        EXPECT_EQ(focusDuringKillFocus, kTree);
+        view.SetFocusItem(kTree);  // already there: nothing
+        view.SetFocusItem(kNumberEdit);
+        view.SetFocusItem(kTextEdit);
+        EXPECT_EQ(controller.log, (Log{"killfocus 101", "killfocus 102"})) << "only edits notify";
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST_F(DialogTest, DisabledControlsRefuseTheFocusAndHiddenOrDisabledOnesLoseIt) {
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        view.SetFocusItem(kDisabledButton);
+        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
+        view.SetFocusItem(kPicker);  // hidden, as Win32 allows
+        EXPECT_EQ(view.GetFocusItem(), kPicker);
+
+        view.SetFocusItem(kTextEdit);
+        controller.ClearLog();
+        view.ShowItem(kTextEdit, false);  // the focus goes to the dialog window
+        EXPECT_EQ(view.GetFocusItem(), 0);
+        EXPECT_NE(view.GetFocusWindow(), 0u);
+        EXPECT_EQ(controller.log, (Log{"killfocus 101"}));
+
+        view.ShowItem(kTextEdit, true);
+        view.SetFocusItem(kTextEdit);
+        view.EnableItem(kTextEdit, false);  // nothing has the focus
+        EXPECT_EQ(view.GetFocusItem(), 0);
+        EXPECT_EQ(view.GetFocusWindow(), 0u);
+        EXPECT_EQ(controller.log, (Log{"killfocus 101", "killfocus 101"}));
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST_F(DialogTest, FocusWindowTokensNameAControlOrTheDialog) {
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        const qv::WindowToken edit = view.GetFocusWindow();
+        view.SetFocusItem(kTree);
+        const qv::WindowToken tree = view.GetFocusWindow();
+        EXPECT_NE(edit, 0u);
+        EXPECT_NE(edit, tree);
+
+        view.SetFocusWindow(edit);
+        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
+        view.SetFocusWindow(tree ^ 0x5A5A0000);  // no such window: nothing changes
+        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
+        view.SetFocusWindow(0);  // none to give it back to: it stays
+        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
+        view.SetFocusWindow(tree);
+        EXPECT_EQ(view.GetFocusItem(), kTree);
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST_F(DialogTest, TreeItemsFormAHierarchyInInsertionOrder) {
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        EXPECT_EQ(view.TreeGetRoot(kTree), 0u);
+        const qv::TreeItem linear = view.TreeInsertItem(kTree, qv::kTreeRoot, "Linear", -1);
+        const qv::TreeItem radial = view.TreeInsertItem(kTree, qv::kTreeRoot, "Radial", -1);
+        const qv::TreeItem down = view.TreeInsertItem(kTree, linear, "Down", 1000);
+        const qv::TreeItem up = view.TreeInsertItem(kTree, linear, "Up", 1001);
+        const qv::TreeItem circle = view.TreeInsertItem(kTree, radial, "Circle", 2000);
+        EXPECT_EQ(view.TreeInsertItem(kTree, 0xBAD, "Orphan", 5), 0u) << "no such parent";
+        EXPECT_EQ(view.TreeInsertItem(kLabel, qv::kTreeRoot, "Not a tree", 5), 0u);
+
+        EXPECT_EQ(view.TreeGetCount(kTree), 5u);
+        EXPECT_EQ(view.TreeGetRoot(kTree), linear);
+        EXPECT_EQ(view.TreeGetNextSibling(kTree, linear), radial);
+        EXPECT_EQ(view.TreeGetNextSibling(kTree, radial), 0u);
+        EXPECT_EQ(view.TreeGetChild(kTree, qv::kTreeRoot), linear);
+        EXPECT_EQ(view.TreeGetChild(kTree, linear), down);
+        EXPECT_EQ(view.TreeGetNextSibling(kTree, down), up);
+        EXPECT_EQ(view.TreeGetNextSibling(kTree, up), 0u);
+        EXPECT_EQ(view.TreeGetChild(kTree, radial), circle);
+        EXPECT_EQ(view.TreeGetChild(kTree, circle), 0u);
+        EXPECT_EQ(view.TreeGetItemData(kTree, up), 1001);
+        EXPECT_EQ(view.TreeGetItemData(kTree, radial), -1);
+        EXPECT_EQ(view.TreeGetItemText(kTree, circle), "Circle");
+        EXPECT_EQ(view.TreeGetItemText(kTree, 0xBAD), "");
+        EXPECT_EQ(view.TreeGetSelection(kTree), 0u);
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST_F(DialogTest, SelectingATreeItemNotifiesOnceAndNotForTheSelectedOne) {
+    std::vector<qv::NotifyHeader> headers;
+    std::vector<qv::TreeItem> selectionInHandler;
+    controller.onMessage = [&](const qv::DialogMessage& m) {
+        if (m.message != qv::Msg::Notify) return;
+        ASSERT_NE(m.notify, nullptr);
+        headers.push_back(*m.notify);
+        selectionInHandler.push_back(controller.view->TreeGetSelection(kTree));
+    };
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        const qv::TreeItem category = view.TreeInsertItem(kTree, qv::kTreeRoot, "Linear", -1);
+        const qv::TreeItem style = view.TreeInsertItem(kTree, category, "Down", 1000);
+        controller.ClearLog();
+
+        view.TreeSelectItem(kTree, style);
+        EXPECT_EQ(controller.log, (Log{"selchanged 103"})) << "delivered before TreeSelectItem returns";
+        view.TreeSelectItem(kTree, style);
+        view.TreeSelectItem(kTree, 0xBAD);
+        EXPECT_EQ(controller.log.size(), 1u);
+        view.TreeSelectItem(kTree, category);
+        view.TreeSelectItem(kTree, 0);  // clearing the selection changes it too
+        EXPECT_EQ(controller.log.size(), 3u);
+        EXPECT_EQ(view.TreeGetSelection(kTree), 0u);
+
+        ASSERT_EQ(headers.size(), 3u);
+        EXPECT_EQ(headers[0].idFrom, uintptr_t(kTree));
+        EXPECT_EQ(headers[0].code, qv::Notify::TreeSelChangedA);
+        EXPECT_NE(headers[0].windowFrom, nullptr);
+        EXPECT_EQ(selectionInHandler, (std::vector<qv::TreeItem>{style, category, 0}));
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST_F(DialogTest, TimersFireOnTheVirtualClockUntilKilled) {
+    std::vector<uint64_t> firedAt;
+    controller.onMessage = [&](const qv::DialogMessage& m) {
+        if (m.message == qv::Msg::Timer) firedAt.push_back(qv::headless::Now());
+    };
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        const uint64_t start = qv::headless::Now();
+        view.KillTimer(7);  // not running: harmless
+        view.SetTimer(7, 1000);
+        view.SetTimer(8, 300);
+        controller.ClearLog();
+
+        user.Wait(999);
+        EXPECT_EQ(controller.log, (Log{"timer 8", "timer 8", "timer 8"}));
+        user.Wait(1);
+        EXPECT_EQ(controller.log.back(), "timer 7");
+        EXPECT_EQ(qv::headless::Now(), start + 1000);
+        view.KillTimer(8);
+        user.Wait(2000);  // a timer repeats every interval, as Win32
+        EXPECT_EQ(controller.log, (Log{"timer 8", "timer 8", "timer 8", "timer 7", "timer 7", "timer 7"}));
+        EXPECT_EQ(firedAt, (std::vector<uint64_t>{start + 300, start + 600, start + 900, start + 1000,
+                                                  start + 2000, start + 3000}));
+
+        // Setting a running timer again restarts it.
+        controller.ClearLog();
+        view.SetTimer(7, 1000);
+        user.Wait(500);
+        view.SetTimer(7, 1000);
+        user.Wait(999);
+        EXPECT_TRUE(controller.log.empty());
+        user.Wait(1);
+        EXPECT_EQ(controller.log, (Log{"timer 7"}));
+        view.KillTimer(7);
+        user.Wait(5000);
+        EXPECT_EQ(controller.log.size(), 1u);
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST_F(DialogTest, TimersStoppedFromTheirOwnHandlerFireOnce) {
+    controller.onInit = [](qv::DialogView& view) {
+        view.SetTimer(6810, 1000);
+        return true;
+    };
+    controller.onMessage = [&](const qv::DialogMessage& m) {
+        if (m.message == qv::Msg::Timer) controller.view->KillTimer(m.control);
+    };
+    RunWith(controller, [&](qv::UserRobot& user) {
+        user.Wait(10000);
+        EXPECT_EQ(std::count(controller.log.begin(), controller.log.end(), "timer 6810"), 1);
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST_F(DialogTest, OwnerDrawRequestsComeOnlyForVisibleControlsOfAVisibleDialog) {
+    std::vector<qv::DrawItemRequest> requests;
+    controller.onInit = [](qv::DialogView& view) {
+        view.RepaintItem(kPreview);  // the dialog is not visible yet: nothing
+        return true;
+    };
+    controller.onMessage = [&](const qv::DialogMessage& m) {
+        if (m.message != qv::Msg::DrawItem) return;
+        ASSERT_NE(m.drawItem, nullptr);
+        requests.push_back(*m.drawItem);
+        m.drawItem->dc->SetPixel(1, 1, qv::Rgb(0, 0, 255));
+    };
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        // Showing the dialog painted its visible owner-drawn control once.
+        EXPECT_EQ(user.DrawItemCount(kPreview), 1);
+        EXPECT_EQ(user.DrawItemCount(kPicker), 0);
+        ASSERT_EQ(requests.size(), 1u);
+        qv::DrawContext* surface = qv::headless::ItemSurface(kPreview);
+        EXPECT_EQ(requests[0].dc, surface);
+        EXPECT_EQ(requests[0].item, (Rect{0, 0, 90, 65}));
+        EXPECT_EQ(requests[0].state & 0x0004u, 0x0004u) << "ODS_DISABLED";
+        EXPECT_EQ(surface->GetPixel(1, 1), qv::Rgb(0, 0, 255));
+
+        controller.ClearLog();
+        view.RepaintItem(kPreview);
+        EXPECT_EQ(controller.log, (Log{"draw 104"})) << "synchronous";
+        view.RepaintItem(kPicker);  // hidden
+        view.RepaintItem(kApply);   // not owner-drawn
+        EXPECT_EQ(controller.log.size(), 1u);
+
+        // Shown or invalidated controls paint when the loop is next idle.
+        view.ShowItem(kPicker, true);
+        qv::headless::InvalidateItem(kPreview);
+        EXPECT_EQ(controller.log.size(), 1u);
+        user.Wait(0);
+        EXPECT_EQ(controller.log, (Log{"draw 104", "draw 104", "draw 105"}));
+        EXPECT_EQ(user.DrawItemCount(kPreview), 3);
+        EXPECT_EQ(user.DrawItemCount(kPicker), 1);
+
+        // A resized control gets a surface of its new size.
+        view.MoveItem(kPicker, {0, 0, 20, 10}, true);
+        user.Wait(0);
+        EXPECT_EQ(requests.back().item, (Rect{0, 0, 20, 10}));
+        EXPECT_EQ(qv::headless::ItemSurface(kPicker)->GetPixel(19, 9), 0xFFFFFFu);
+        EXPECT_EQ(qv::headless::ItemSurface(kPicker)->GetPixel(20, 9), qv::headless::kInvalidColor);
+        user.Click(qv::kIdOk);
+    });
+}
+
+// A control that draws itself, as the framework's colour picker.
+class SelfDrawingControl : public qv::ItemHandler {
+public:
+    std::vector<int32_t> drawn;
+    void OnDrawItem(const qv::DrawItemRequest& request) override {
+        drawn.push_back(request.control);
+        request.dc->SetPixel(0, 0, 0x00FF00);
+    }
+};
+
+TEST_F(DialogTest, ForwardedDrawRequestsReachTheAttachedHandler) {
+    SelfDrawingControl picker;
+    controller.onInit = [&](qv::DialogView& view) {
+        view.AttachItemHandler(kPreview, &picker);
+        view.AttachItemHandler(4242, &picker);  // no such control: nothing
+        return true;
+    };
+    controller.onMessage = [&](const qv::DialogMessage& m) {
+        if (m.message == qv::Msg::DrawItem) controller.view->ForwardDrawItem(m.control, *m.drawItem);
+    };
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        EXPECT_EQ(picker.drawn, (std::vector<int32_t>{kPreview})) << "the first paint, forwarded";
+        EXPECT_EQ(qv::headless::ItemSurface(kPreview)->GetPixel(0, 0), 0x00FF00u);
+        qv::DrawItemRequest request{kApply, qv::headless::ItemSurface(kPreview), {0, 0, 1, 1}, 1, 0, nullptr};
+        view.ForwardDrawItem(kApply, request);  // no handler there: ignored
+        view.AttachItemHandler(kPreview, nullptr);
+        view.RepaintItem(kPreview);
+        EXPECT_EQ(picker.drawn.size(), 1u);
+        user.Click(qv::kIdOk);
+    });
+}
+
+// What a colour picker sends: the header and the colour after it.
+struct ColorNotify {
+    qv::NotifyHeader header;
+    qv::ColorRef color;
+};
+
+TEST_F(DialogTest, PickedColoursComeBackThroughTheChooserAndANotification) {
+    std::vector<qv::NotifyHeader> headers;
+    std::vector<qv::ColorRef> colors;
+    std::vector<bool> chosen;
+    controller.messageResult = 77;
+    controller.onInit = [](qv::DialogView& view) {
+        view.ShowItem(kPicker, true);
+        return true;
+    };
+    controller.onMessage = [&](const qv::DialogMessage& m) {
+        if (m.message == qv::Msg::Command && m.control == kPicker) {
+            ColorNotify notify{};
+            notify.color = 0xABCDEF;
+            const bool picked = controller.view->ChooseColor(notify.color);
+            chosen.push_back(picked);
+            notify.header.code = qv::Notify::ColorChanged;
+            if (picked) {
+                EXPECT_EQ(controller.view->SendNotify(kPicker, notify.header), 77);
+            }
+        }
+        if (m.message == qv::Msg::Notify) {
+            headers.push_back(*m.notify);
+            colors.push_back(reinterpret_cast<const ColorNotify*>(m.notify)->color);
+        }
+    };
+    RunWith(controller, [&](qv::UserRobot& user) {
+        user.PickColor(kPicker, 0x123456);
+        user.Click(kPicker);  // nobody answers the chooser: as if cancelled
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(chosen, (std::vector<bool>{true, false}));
+    ASSERT_EQ(headers.size(), 1u);
+    EXPECT_EQ(headers[0].idFrom, uintptr_t(kPicker));
+    EXPECT_EQ(headers[0].code, qv::Notify::ColorChanged);
+    EXPECT_NE(headers[0].windowFrom, nullptr);
+    EXPECT_EQ(colors, (std::vector<qv::ColorRef>{0x123456}));
+    const auto notified = std::find(controller.log.begin(), controller.log.end(), "notify 105");
+    EXPECT_NE(notified, controller.log.end());
+}
+
+TEST_F(DialogTest, PostedMessagesWaitForTheLoopAndAreUnpackedAsWin32) {
+    std::vector<qv::DialogMessage> posted;
+    controller.onMessage = [&](const qv::DialogMessage& m) {
+        if (m.message >= qv::Msg::User || m.message == qv::Msg::Command) posted.push_back(m);
+        if (m.message == qv::Msg::User + 11) controller.view->PostMessage(qv::Msg::User + 12, 0, 0);
+    };
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        controller.ClearLog();
+        view.PostMessage(qv::Msg::User + 11, 5, -6);
+        view.PostMessage(qv::Msg::Command, (uintptr_t(qv::Notify::EditChange) << 16) | kNumberEdit, 0);
+        EXPECT_TRUE(controller.log.empty()) << "posting delivers nothing at once";
+        user.Wait(0);
+        EXPECT_EQ(controller.log, (Log{"message 0x40b", "change 102", "message 0x40c"}));
+        ASSERT_EQ(posted.size(), 3u);
+        EXPECT_EQ(posted[0].wParam, 5u);
+        EXPECT_EQ(posted[0].lParam, -6);
+        EXPECT_EQ(posted[1].control, kNumberEdit);
+        EXPECT_EQ(posted[1].code, qv::Notify::EditChange);
+
+        // Win32 unpacks a sent context-help request the same way.
+        qv::headless::SendDialogMessage(qv::Msg::Help, kTree, 0);
+        EXPECT_EQ(controller.log.back(), "message 0x53");
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST_F(DialogTest, BeepsAreCountedAndTheWaitCursorIsRestored) {
+    const int beepsBefore = qv::headless::TotalBeepCount();
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        view.MessageBeep();
+        view.MessageBeep();
+        EXPECT_EQ(user.BeepCount(), 2);
+        EXPECT_EQ(qv::headless::CurrentCursor(), qv::headless::kArrowCursor);
+        const qv::CursorToken previous = view.SetWaitCursor();
+        EXPECT_EQ(qv::headless::CurrentCursor(), qv::headless::kWaitCursor);
+        view.RestoreCursor(previous);
+        EXPECT_EQ(qv::headless::CurrentCursor(), qv::headless::kArrowCursor);
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(qv::headless::TotalBeepCount(), beepsBefore + 2);
+}
+
+}  // namespace
+}  // namespace headless_test

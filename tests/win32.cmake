@@ -1,0 +1,33 @@
+# Tests of the Win32 backend under Wine: the drawing context on GDI, real
+# dialog boxes from generated resources driven by the user robot, and the
+# system services. One program, one ctest test.
+set(QV_WIN32_TEST_DIR ${CMAKE_CURRENT_LIST_DIR}/win32)
+
+qv_generate_rc(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/win32_test_templates.rc
+               SOURCES ${QV_WIN32_TEST_DIR}/test_templates.cpp)
+
+# The probe library of the search-order tests: one copy beside the test
+# program, and a planted copy (another value) that the tests copy into the
+# current directory.
+foreach(copy beside planted)
+  add_library(qv_probe_${copy} SHARED ${QV_WIN32_TEST_DIR}/probe_library.cpp)
+  set_target_properties(qv_probe_${copy} PROPERTIES PREFIX "" OUTPUT_NAME QVPROBE SUFFIX ".DLL")
+endforeach()
+target_compile_definitions(qv_probe_beside PRIVATE QV_PROBE_VALUE=1)
+target_compile_definitions(qv_probe_planted PRIVATE QV_PROBE_VALUE=2)
+set_target_properties(qv_probe_planted PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/planted
+  ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/planted)
+
+qv_test(win32_platform_tests
+  SOURCES
+    ${QV_WIN32_TEST_DIR}/test_templates.cpp
+    ${QV_WIN32_TEST_DIR}/test_dialog.cpp
+    ${QV_WIN32_TEST_DIR}/draw_context_test.cpp
+    ${QV_WIN32_TEST_DIR}/modal_dialog_test.cpp
+    ${QV_WIN32_TEST_DIR}/view_test.cpp
+    ${QV_WIN32_TEST_DIR}/system_test.cpp
+    ${CMAKE_CURRENT_BINARY_DIR}/win32_test_templates.rc
+  LIBS qv_platform)
+target_include_directories(win32_platform_tests PRIVATE ${QV_WIN32_TEST_DIR})
+add_dependencies(win32_platform_tests qv_probe_beside qv_probe_planted)

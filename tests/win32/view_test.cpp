@@ -1,0 +1,567 @@
+// The dialog view of the Win32 backend over a real dialog box: the layout
+// and styles the generated resources give, the notification order, tree
+// views, owner drawing, timers and the other view operations.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "qv/win32/dialog_window.h"
+#include "qv/win32/draw_context.h"
+#include "test_dialog.h"
+
+namespace {
+
+using namespace test_templates;
+
+std::string ClassNameOf(HWND window) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+// ---- layout and styles from the generated resources ------------------------------
+
+TEST(DialogLayout, ControlsLieAtTheirTemplateRectanglesInDialogUnits) {
+    TestDialog dialog;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        HWND window = qv::win32::DialogWindow(user.View());
+        RECT client{};
+        GetClientRect(window, &client);
+        RECT size{0, 0, kAllKinds.cx, kAllKinds.cy};
+        MapDialogRect(window, &size);
+        EXPECT_EQ(client.right, size.right);
+        EXPECT_EQ(client.bottom, size.bottom);
+        for (size_t i = 0; i < kAllKinds.controlCount; ++i) {
+            const qv::ControlTemplate& c = kAllKinds.controls[i];
+            SCOPED_TRACE(c.id);
+            RECT expected{c.x, c.y, c.x + c.cx, c.y + c.cy};
+            MapDialogRect(window, &expected);
+            const RECT actual = ClientRectOfItem(window, c.id);
+            EXPECT_EQ(actual.left, expected.left);
+            EXPECT_EQ(actual.top, expected.top);
+            EXPECT_EQ(actual.right, expected.right);
+            // A drop-down list's template height is that of its open list; a
+            // list box shows whole items only and shrinks to them.
+            if (c.kind != qv::ControlKind::ComboBoxList && c.kind != qv::ControlKind::ListBox) {
+                EXPECT_EQ(actual.bottom, expected.bottom);
+            }
+        }
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST(DialogLayout, ControlsHaveTheirKindsClassesStylesAndTexts) {
+    struct KindExpectation {
+        qv::ControlKind kind;
+        const char* className;
+        LONG typeMask;
+        LONG type;
+        bool hasText;
+    };
+    const KindExpectation kinds[] = {
+        {qv::ControlKind::Static, "Static", SS_TYPEMASK, SS_RIGHT, true},  // the label is right-aligned
+        {qv::ControlKind::GroupBox, "Button", BS_TYPEMASK, BS_GROUPBOX, true},
+        {qv::ControlKind::PushButton, "Button", BS_TYPEMASK, BS_PUSHBUTTON, true},
+        {qv::ControlKind::DefPushButton, "Button", BS_TYPEMASK, BS_DEFPUSHBUTTON, true},
+        {qv::ControlKind::OwnerDrawButton, "Button", BS_TYPEMASK, BS_OWNERDRAW, true},
+        {qv::ControlKind::CheckBox, "Button", BS_TYPEMASK, BS_AUTOCHECKBOX, true},
+        {qv::ControlKind::Edit, "Edit", 0, 0, true},
+        {qv::ControlKind::TreeView, "SysTreeView32", TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS,
+         TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, false},
+        {qv::ControlKind::ScrollBarHorz, "ScrollBar", SBS_VERT, SBS_HORZ, false},
+        {qv::ControlKind::ComboBoxList, "ComboBox", 3, CBS_DROPDOWNLIST, false},
+        {qv::ControlKind::ListBox, "ListBox", LBS_NOTIFY | LBS_SORT, LBS_NOTIFY | LBS_SORT, false},
+        {qv::ControlKind::Custom, kPanelClass, 0, 0, false},
+    };
+    TestDialog dialog;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        HWND window = qv::win32::DialogWindow(user.View());
+        for (size_t i = 0; i < kAllKinds.controlCount; ++i) {
+            const qv::ControlTemplate& c = kAllKinds.controls[i];
+            SCOPED_TRACE(c.id);
+            HWND item = GetDlgItem(window, c.id);
+            ASSERT_NE(item, nullptr);
+            const LONG style = GetWindowLongA(item, GWL_STYLE);
+            const LONG exStyle = GetWindowLongA(item, GWL_EXSTYLE);
+            EXPECT_EQ((style & WS_VISIBLE) != 0, (c.style & qv::kVisible) != 0);
+            EXPECT_EQ((style & WS_DISABLED) != 0, (c.style & qv::kDisabled) != 0);
+            EXPECT_EQ((style & WS_TABSTOP) != 0, (c.style & qv::kTabStop) != 0);
+            EXPECT_EQ((style & WS_GROUP) != 0, (c.style & qv::kGroup) != 0);
+            // The dialog manager gives bordered controls the 3-D client edge instead.
+            EXPECT_FALSE(style & WS_BORDER);
+            EXPECT_EQ((exStyle & WS_EX_CLIENTEDGE) != 0, (c.style & (qv::kBorder | qv::kClientEdge)) != 0);
+            for (const KindExpectation& k : kinds) {
+                if (k.kind != c.kind) continue;
+                EXPECT_EQ(_stricmp(ClassNameOf(item).c_str(), k.className), 0) << ClassNameOf(item);
+                EXPECT_EQ(style & k.typeMask, k.type);
+                if (k.hasText) {
+                    EXPECT_EQ(user.View().GetItemText(c.id), c.text);
+                }
+            }
+        }
+        const LONG numberStyle = GetWindowLongA(GetDlgItem(window, kNumberEdit), GWL_STYLE);
+        const LONG textStyle = GetWindowLongA(GetDlgItem(window, kTextEdit), GWL_STYLE);
+        EXPECT_TRUE(numberStyle & ES_NUMBER);
+        EXPECT_FALSE(numberStyle & ES_AUTOHSCROLL);
+        EXPECT_TRUE(textStyle & ES_AUTOHSCROLL);
+        EXPECT_FALSE(textStyle & ES_NUMBER);
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST(DialogLayout, DialogHasTheTemplateCaptionAndFrame) {
+    struct Case {
+        int32_t id;
+        const char* caption;
+        bool contextHelp;
+    };
+    for (const Case& c : {Case{kAllKindsDialog, "All kinds", false}, Case{kContextHelpDialog, "Context help", true}}) {
+        TestDialog dialog;
+        RunConfirmed(
+            dialog,
+            [&](qv::UserRobot& user) {
+                HWND window = qv::win32::DialogWindow(user.View());
+                char caption[64] = {};
+                GetWindowTextA(window, caption, sizeof caption);
+                EXPECT_STREQ(caption, c.caption);
+                const LONG style = GetWindowLongA(window, GWL_STYLE);
+                EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME),
+                          LONG(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME));
+                EXPECT_EQ((GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_CONTEXTHELP) != 0, c.contextHelp);
+                user.Click(qv::kIdOk);
+            },
+            c.id);
+    }
+}
+
+// ---- notifications ---------------------------------------------------------------
+
+TEST(DialogNotifications, SettingAnEditsTextNotifiesTheChangeAtOnce) {
+    TestDialog dialog;
+    std::vector<size_t> changesAfterEachSet;
+    dialog.onInit = [&](qv::DialogView& view) {
+        for (const char* text : {"abc", "abc", ""}) {  // also when the text stays the same
+            view.SetItemText(kTextEdit, text);
+            changesAfterEachSet.push_back(dialog.Count(qv::Msg::Command, kTextEdit, qv::Notify::EditChange));
+        }
+        return true;
+    };
+    RunConfirmed(dialog, [](qv::UserRobot& user) { user.Click(qv::kIdOk); });
+    EXPECT_EQ(changesAfterEachSet, (std::vector<size_t>{1, 2, 3}));
+}
+
+TEST(DialogNotifications, FocusMovesRaiseKillFocusAndSelectTheEditText) {
+    TestDialog dialog;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        user.FocusItem(kTextEdit);
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, kTextEdit, qv::Notify::EditKillFocus), 0u);
+        user.FocusItem(kNumberEdit);
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, kTextEdit, qv::Notify::EditKillFocus), 1u);
+        EXPECT_EQ(user.View().GetFocusItem(), kNumberEdit);
+        DWORD start = 0, end = 0;
+        SendMessageA(GetDlgItem(qv::win32::DialogWindow(user.View()), kNumberEdit), EM_GETSEL,
+                     reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, 2u) << "the whole of \"12\" is selected";
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST(DialogNotifications, TypedCharactersReplaceTheSelectionOneChangeEach) {
+    TestDialog dialog;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        user.FocusItem(kNumberEdit);
+        const size_t before = dialog.Count(qv::Msg::Command, kNumberEdit, qv::Notify::EditChange);
+        user.TypeChars("345");
+        EXPECT_EQ(user.View().GetItemText(kNumberEdit), "345");
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, kNumberEdit, qv::Notify::EditChange) - before, 3u);
+        user.PressBackspace();
+        EXPECT_EQ(user.View().GetItemText(kNumberEdit), "34");
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, kNumberEdit, qv::Notify::EditChange) - before, 4u);
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST(DialogNotifications, EnterWithTheFocusInAnEditIsTheDefaultButton) {
+    TestDialog dialog;
+    const int32_t result = RunTestDialog(dialog, [](qv::UserRobot& user) {
+        user.FocusItem(kTextEdit);
+        user.TypeChars("x");
+        user.PressEnter();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(dialog.Count(qv::Msg::Command, qv::kIdOk, qv::Notify::ButtonClicked), 1u);
+}
+
+TEST(DialogNotifications, ClicksReachOnlyShownAndEnabledControls) {
+    TestDialog dialog;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        user.Click(kHiddenButton);
+        user.Click(kDisabledButton);
+        user.FocusItem(kHiddenButton);
+        EXPECT_NE(user.View().GetFocusItem(), kHiddenButton);
+        EXPECT_FALSE(user.View().GetCheck(kCheck));
+        user.Click(kCheck);
+        EXPECT_TRUE(user.View().GetCheck(kCheck)) << "a click toggles an automatic check box";
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(dialog.Count(qv::Msg::Command, kHiddenButton), 0u);
+    EXPECT_EQ(dialog.Count(qv::Msg::Command, kDisabledButton), 0u);
+    EXPECT_EQ(dialog.Count(qv::Msg::Command, kCheck, qv::Notify::ButtonClicked), 1u);
+}
+
+// ---- tree views -------------------------------------------------------------------
+
+struct TreeItems {
+    qv::TreeItem a = 0, a1 = 0, a2 = 0, b = 0, b1 = 0;
+};
+
+TreeItems FillTree(qv::DialogView& view) {
+    TreeItems t;
+    t.a = view.TreeInsertItem(kTree, qv::kTreeRoot, "Category A", -1);
+    t.a1 = view.TreeInsertItem(kTree, t.a, "Style 10", 10);
+    t.a2 = view.TreeInsertItem(kTree, t.a, "Style 11", 11);
+    t.b = view.TreeInsertItem(kTree, qv::kTreeRoot, "Category B", -1);
+    t.b1 = view.TreeInsertItem(kTree, t.b, "Style 20", 20);
+    return t;
+}
+
+TEST(DialogTree, ItemsAreAppendedInOrderWithTheirTextsAndData) {
+    TestDialog dialog;
+    TreeItems t;
+    dialog.onInit = [&](qv::DialogView& view) {
+        t = FillTree(view);
+        return true;
+    };
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        EXPECT_EQ(view.TreeGetCount(kTree), 5u);
+        EXPECT_EQ(view.TreeGetRoot(kTree), t.a);
+        EXPECT_EQ(view.TreeGetNextSibling(kTree, t.a), t.b);
+        EXPECT_EQ(view.TreeGetNextSibling(kTree, t.b), 0u);
+        EXPECT_EQ(view.TreeGetChild(kTree, t.a), t.a1);
+        EXPECT_EQ(view.TreeGetNextSibling(kTree, t.a1), t.a2);
+        EXPECT_EQ(view.TreeGetChild(kTree, t.a2), 0u);
+        EXPECT_EQ(view.TreeGetItemText(kTree, t.a2), "Style 11");
+        EXPECT_EQ(view.TreeGetItemData(kTree, t.a2), 11);
+        EXPECT_EQ(view.TreeGetItemData(kTree, t.b), -1);
+        EXPECT_EQ(view.TreeGetItemData(kTree, 0), 0);
+        EXPECT_EQ(view.TreeGetItemText(kTree, 0), "");
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST(DialogTree, SelectingNotifiesOnceAndReselectingTheSameItemDoesNot) {
+    TestDialog dialog;
+    TreeItems t;
+    std::vector<qv::TreeItem> selectionSeenInNotification;
+    dialog.onInit = [&](qv::DialogView& view) {
+        t = FillTree(view);
+        return true;
+    };
+    dialog.onMessage = [&](qv::DialogView& view, const qv::DialogMessage& m, intptr_t&) {
+        if (m.message == qv::Msg::Notify && m.control == kTree &&
+            (m.code == qv::Notify::TreeSelChangedA || m.code == qv::Notify::TreeSelChangedW))
+            selectionSeenInNotification.push_back(view.TreeGetSelection(kTree));
+        return false;
+    };
+    auto selectionChanges = [&](int32_t code) { return dialog.Count(qv::Msg::Notify, kTree, code); };
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        user.View().TreeSelectItem(kTree, t.a1);
+        EXPECT_EQ(selectionChanges(qv::Notify::TreeSelChangedA), 1u);
+        user.View().TreeSelectItem(kTree, t.a1);
+        EXPECT_EQ(selectionChanges(qv::Notify::TreeSelChangedA), 1u);
+        EXPECT_TRUE(user.SelectTreeItemByData(kTree, 20));
+        EXPECT_EQ(user.View().TreeGetSelection(kTree), t.b1);
+        EXPECT_FALSE(user.SelectTreeItemByData(kTree, 99));
+        EXPECT_EQ(user.View().TreeGetSelection(kTree), t.b1);
+        EXPECT_TRUE(user.SelectTreeItemByData(kTree, -1)) << "the first category matches";
+        EXPECT_EQ(user.View().TreeGetSelection(kTree), t.a);
+        user.Click(qv::kIdOk);
+    });
+    // An ANSI dialog (DialogBoxParamA) gets the ANSI code from the tree view.
+    EXPECT_EQ(selectionChanges(qv::Notify::TreeSelChangedW), 0u);
+    EXPECT_EQ(selectionSeenInNotification, (std::vector<qv::TreeItem>{t.a1, t.b1, t.a}));
+}
+
+// ---- owner drawing and framework controls ---------------------------------------------
+
+struct RecordingHandler : qv::ItemHandler {
+    std::vector<qv::DrawItemRequest> requests;
+    std::vector<HDC> dcs;
+    void OnDrawItem(const qv::DrawItemRequest& request) override {
+        requests.push_back(request);
+        dcs.push_back(static_cast<HDC>(request.dc->Handle()));
+    }
+};
+
+TEST(DialogPainting, RepaintRaisesOneDrawItemForAShownControlAndNoneForAHiddenOne) {
+    TestDialog dialog;
+    std::vector<qv::DrawItemRequest> requests;
+    dialog.onMessage = [&](qv::DialogView&, const qv::DialogMessage& m, intptr_t&) {
+        if (m.message == qv::Msg::DrawItem) requests.push_back(*m.drawItem);
+        return false;
+    };
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        requests.clear();
+        const int shown = user.DrawItemCount(kPreview);
+        const int hidden = user.DrawItemCount(kHiddenPreview);
+        user.View().RepaintItem(kPreview);
+        user.View().RepaintItem(kHiddenPreview);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - shown, 1);
+        EXPECT_EQ(user.DrawItemCount(kHiddenPreview) - hidden, 0);
+        user.Click(qv::kIdOk);
+    });
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].control, kPreview);
+    EXPECT_NE(requests[0].native, nullptr);
+    EXPECT_EQ(requests[0].item.left, 0);
+    EXPECT_EQ(requests[0].item.top, 0);
+    EXPECT_GT(requests[0].item.right, 0);
+    EXPECT_TRUE(requests[0].action & ODA_DRAWENTIRE);
+}
+
+TEST(DialogPainting, ForwardedRequestsReachTheAttachedHandlerOnly) {
+    TestDialog dialog;
+    RecordingHandler handler;
+    dialog.onInit = [&](qv::DialogView& view) {
+        view.AttachItemHandler(kPreview, &handler);
+        return true;
+    };
+    dialog.onMessage = [&](qv::DialogView& view, const qv::DialogMessage& m, intptr_t&) {
+        if (m.message == qv::Msg::DrawItem && m.control == kPreview) view.ForwardDrawItem(kPreview, *m.drawItem);
+        return false;
+    };
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        handler.requests.clear();
+        user.View().RepaintItem(kPreview);
+        ASSERT_EQ(handler.requests.size(), 1u);
+        EXPECT_EQ(handler.requests[0].control, kPreview);
+        EXPECT_EQ(user.DrawItemCount(kPreview), 2) << "the dialog's own deliveries: the first paint and this one";
+
+        // A request that did not come from Win32 travels as the same request.
+        HWND preview = GetDlgItem(qv::win32::DialogWindow(user.View()), kPreview);
+        HDC previewDC = GetDC(preview);
+        qv::win32::Win32DrawContext ownContext(previewDC);
+        const qv::DrawItemRequest own{kPreview, &ownContext, qv::Rect{1, 2, 30, 40}, ODA_DRAWENTIRE, ODS_SELECTED,
+                                      nullptr};
+        user.View().ForwardDrawItem(kPreview, own);
+        ReleaseDC(preview, previewDC);
+        ASSERT_EQ(handler.requests.size(), 2u);
+        EXPECT_EQ(handler.requests[1].item, own.item);
+        EXPECT_EQ(handler.requests[1].state, uint32_t(ODS_SELECTED));
+        EXPECT_EQ(handler.dcs[1], previewDC);
+
+        user.View().AttachItemHandler(kPreview, nullptr);
+        user.View().RepaintItem(kPreview);
+        EXPECT_EQ(handler.requests.size(), 2u);
+        user.Click(qv::kIdOk);
+    });
+}
+
+struct ColorNotify {
+    qv::NotifyHeader header;
+    uint32_t color;
+};
+
+TEST(DialogPainting, NotificationsFromFrameworkControlsCarryTheirPayloadAndResult) {
+    TestDialog dialog;
+    HWND previewWindow = nullptr;
+    uint32_t colorSeen = 0;
+    void* fromSeen = nullptr;
+    dialog.onMessage = [&](qv::DialogView&, const qv::DialogMessage& m, intptr_t& result) {
+        if (m.message != qv::Msg::Notify || m.control != kPreview || m.code != qv::Notify::ColorChanged) return false;
+        colorSeen = reinterpret_cast<const ColorNotify*>(m.notify)->color;
+        fromSeen = m.notify->windowFrom;
+        result = 77;
+        return true;
+    };
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        previewWindow = GetDlgItem(qv::win32::DialogWindow(user.View()), kPreview);
+        ColorNotify notify{};
+        notify.header.code = qv::Notify::ColorChanged;
+        notify.color = 0x123456;
+        EXPECT_EQ(user.View().SendNotify(kPreview, notify.header), 77);
+        EXPECT_EQ(notify.header.idFrom, uintptr_t(kPreview));
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(colorSeen, 0x123456u);
+    EXPECT_EQ(fromSeen, previewWindow);
+}
+
+TEST(DialogPainting, ColourChooserIsAnsweredByTheRobot) {
+    TestDialog dialog;
+    std::vector<std::pair<bool, uint32_t>> choices;
+    dialog.onMessage = [&](qv::DialogView& view, const qv::DialogMessage& m, intptr_t&) {
+        if (m.message != qv::Msg::Command || m.control != kPreview) return false;
+        qv::ColorRef color = 0x010101;
+        const bool picked = view.ChooseColor(color);
+        choices.emplace_back(picked, color);
+        return true;
+    };
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        user.PickColor(kPreview, 0x00AA00);
+        user.Click(kPreview);  // nobody answers: the chooser is not shown while a driver runs
+        user.Click(qv::kIdOk);
+    });
+    ASSERT_EQ(choices.size(), 2u);
+    EXPECT_EQ(choices[0], std::make_pair(true, 0x00AA00u));
+    EXPECT_EQ(choices[1], std::make_pair(false, 0x010101u));
+}
+
+// ---- timers --------------------------------------------------------------------------
+
+TEST(DialogTimers, TimersFireWhileTheRobotWaitsUntilKilled) {
+    TestDialog dialog;
+    int32_t oneShotFired = 0;
+    dialog.onMessage = [&](qv::DialogView& view, const qv::DialogMessage& m, intptr_t&) {
+        if (m.message == qv::Msg::Timer && m.control == 8) {
+            view.KillTimer(8);  // one-shot, as the dialogs use them
+            ++oneShotFired;
+        }
+        return false;
+    };
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        user.View().SetTimer(7, 40);
+        user.View().SetTimer(8, 40);
+        EXPECT_EQ(dialog.Count(qv::Msg::Timer), 0u) << "nothing before time passes";
+        user.Wait(400);
+        EXPECT_GE(dialog.Count(qv::Msg::Timer, 7), 2u);
+        user.View().KillTimer(7);
+        const size_t fired = dialog.Count(qv::Msg::Timer, 7);
+        user.Wait(200);
+        EXPECT_EQ(dialog.Count(qv::Msg::Timer, 7), fired);
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(oneShotFired, 1);
+}
+
+// ---- the other view operations ----------------------------------------------------------
+
+TEST(DialogViewOperations, WindowAndControlsMoveInScreenAndClientPixels) {
+    TestDialog dialog;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        const qv::Rect window = view.GetWindowRect();
+        view.MoveWindow({window.left, window.top, window.right - 50, window.bottom}, false);
+        const qv::Rect narrower = view.GetWindowRect();
+        EXPECT_EQ(narrower.Width(), window.Width() - 50);
+        EXPECT_EQ(narrower.left, window.left);
+        EXPECT_EQ(narrower.Height(), window.Height());
+
+        const qv::Rect before = view.GetItemWindowRect(kCheck);
+        const qv::Point topLeft = view.ScreenToClient({before.left, before.top - 29});
+        view.MoveItem(kCheck, {topLeft.x, topLeft.y, topLeft.x + before.Width(), topLeft.y + before.Height()}, false);
+        const qv::Rect after = view.GetItemWindowRect(kCheck);
+        EXPECT_EQ(after.top, before.top - 29);
+        EXPECT_EQ(after.left, before.left);
+        EXPECT_EQ(after.Width(), before.Width());
+        EXPECT_EQ(after.Height(), before.Height());
+        EXPECT_EQ(view.GetItemWindowRect(4242), qv::Rect{});
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST(DialogViewOperations, ShowEnableCheckAndTextWorkBeforeTheDialogIsShown) {
+    TestDialog dialog;
+    dialog.onInit = [&](qv::DialogView& view) {
+        EXPECT_FALSE(view.IsItemVisible(kHiddenButton));
+        EXPECT_TRUE(view.IsItemVisible(kCheck)) << "visible as a control although the dialog is not shown yet";
+        view.ShowItem(kHiddenButton, true);
+        view.ShowItem(kCheck, false);
+        EXPECT_TRUE(view.IsItemVisible(kHiddenButton));
+        EXPECT_FALSE(view.IsItemVisible(kCheck));
+        view.EnableItem(kDisabledButton, true);
+        view.EnableItem(kTextEdit, false);
+        view.SetCheck(kCheck, true);
+        view.SetCaption("New caption");
+        view.SetItemText(kLabel, "Label");
+        view.AddContextHelpButton();
+        return true;
+    };
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        HWND window = qv::win32::DialogWindow(view);
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(window, kHiddenButton)));
+        EXPECT_TRUE(view.IsItemEnabled(kDisabledButton));
+        EXPECT_FALSE(view.IsItemEnabled(kTextEdit));
+        EXPECT_TRUE(view.GetCheck(kCheck));
+        EXPECT_EQ(view.GetItemText(kLabel), "Label");
+        EXPECT_EQ(view.GetItemText(4242), "");
+        char caption[32] = {};
+        GetWindowTextA(window, caption, sizeof caption);
+        EXPECT_STREQ(caption, "New caption");
+        EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
+        EXPECT_FALSE(view.HasItem(4242));
+        EXPECT_FALSE(view.IsItemVisible(4242));
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST(DialogViewOperations, FocusTokensGiveTheFocusBack) {
+    TestDialog dialog;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        view.SetFocusItem(kTextEdit);
+        const qv::WindowToken remembered = view.GetFocusWindow();
+        view.SetFocusItem(kTree);
+        EXPECT_EQ(view.GetFocusItem(), kTree);
+        view.SetFocusWindow(remembered);
+        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
+        view.SetFocusWindow(0);  // none remembered: the focus stays
+        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST(DialogViewOperations, BeepsAreCountedAndTheWaitCursorIsRestored) {
+    TestDialog dialog;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        EXPECT_EQ(user.BeepCount(), 0);
+        view.MessageBeep();
+        view.MessageBeep();
+        EXPECT_EQ(user.BeepCount(), 2);
+        HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
+        SetCursor(arrow);
+        const qv::CursorToken previous = view.SetWaitCursor();
+        EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+        EXPECT_EQ(reinterpret_cast<HCURSOR>(previous), arrow);
+        view.RestoreCursor(previous);
+        EXPECT_EQ(GetCursor(), arrow);
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST(DialogViewOperations, PostedHelpAndScrollMessagesArriveTranslated) {
+    TestDialog dialog;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        HWND window = qv::win32::DialogWindow(view);
+        view.PostMessage(qv::Msg::User + 11, 5, 6);
+        EXPECT_EQ(dialog.Count(qv::Msg::User + 11), 0u) << "posted, not sent";
+        user.Wait(0);
+        ASSERT_EQ(dialog.Count(qv::Msg::User + 11), 1u);
+
+        HELPINFO help{};
+        help.cbSize = sizeof help;
+        help.iContextType = HELPINFO_WINDOW;
+        help.iCtrlId = kCheck;
+        help.hItemHandle = GetDlgItem(window, kCheck);
+        SendMessageA(window, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+        SendMessageA(window, WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, kScrollBar)));
+        user.Click(qv::kIdOk);
+    });
+    for (const LoggedMessage& m : dialog.log) {
+        if (m.message == qv::Msg::User + 11) {
+            EXPECT_EQ(m.wParam, 5u);
+            EXPECT_EQ(m.lParam, 6);
+        }
+    }
+    EXPECT_EQ(dialog.Count(qv::Msg::Help, kCheck), 1u);
+    EXPECT_EQ(dialog.Count(qv::Msg::HScroll, kScrollBar, SB_LINERIGHT), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// The painters' off-screen image: what a painter renders and then hands to
+// the device context in one DrawContext::StretchImage call.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "qv/platform/geometry.h"
+
+namespace qv::effects {
+
+class PixelImage {
+public:
+    static constexpr int32_t kBitsPerPixel = 32;
+
+    // A black image; negative sizes are taken as 0.
+    PixelImage(int32_t width, int32_t height);
+
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    int32_t Stride() const { return width_ * 4; }
+
+    // Rows bottom-up, four bytes B, G, R, 0 per pixel: the layout that
+    // DrawContext::StretchImage takes at 32 bits per pixel.
+    const uint8_t* Bits() const { return bytes_.data(); }
+
+    // Pixels addressed top-down, as on the screen; (x, y) must lie inside.
+    ColorRef At(int32_t x, int32_t y) const;
+    void Set(int32_t x, int32_t y, ColorRef color);
+
+    // The first byte of row y (top-down) for painters that fill whole rows.
+    uint8_t* Row(int32_t y) { return bytes_.data() + size_t(height_ - 1 - y) * size_t(Stride()); }
+
+private:
+    size_t Offset(int32_t x, int32_t y) const {
+        return size_t(height_ - 1 - y) * size_t(Stride()) + size_t(x) * 4;
+    }
+
+    int32_t width_;
+    int32_t height_;
+    std::vector<uint8_t> bytes_;
+};
+
+}  // namespace qv::effects

@@ -1,0 +1,11 @@
+// Native builds: registers the painters with the headless backend's module
+// registry under the DLL's file name, as the Win32 build exports them.
+#include "qv/headless/headless.h"
+#include "qvefx14n.h"
+#include "qvefx14n_module.h"
+
+void QvRegisterEffectsModule() {
+    qv::headless::RegisterModule("QVEFX14N.DLL", {
+        {"Q_EfxGradientFillRect", reinterpret_cast<void*>(&Q_EfxGradientFillRect)},
+    });
+}
