@@ -107,6 +107,12 @@ start_wine() {
     log "making the Wine prefix"
     wineboot -i >/dev/null 2>&1
   fi
+  if [ ! -f "$WINEPREFIX/.qv-unmanaged" ]; then
+    # Without a window manager Wine waits for one at every window it closes;
+    # an unmanaged X driver closes dialogs at once.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    touch "$WINEPREFIX/.qv-unmanaged"
+  fi
   wineserver -p >/dev/null 2>&1 || true
   WINE_STARTED=1
 }

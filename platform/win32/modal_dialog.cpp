@@ -19,7 +19,7 @@ bool IsDialogManagerMessage(UINT message) { return message >= DM_GETDEFID && mes
 
 void InitCommonControlsOnce() {
     static const bool initialised = [] {
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES};
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES};
         return ::InitCommonControlsEx(&controls) != FALSE;
     }();
     (void)initialised;
@@ -90,7 +90,11 @@ void ModalDialog::Detach() {
     view_.Attach(nullptr);
 }
 
-void ModalDialog::PostDriver() { ::PostMessageA(view_.Window(), DriverMessage(), 0, 0); }
+// The message names its dialog: one left in the queue for a window that has
+// gone must not run the driver of a later dialog that gets the same handle.
+void ModalDialog::PostDriver() {
+    ::PostMessageA(view_.Window(), DriverMessage(), 0, reinterpret_cast<LPARAM>(this));
+}
 
 intptr_t ModalDialog::Deliver(const DialogMessage& message) { return controller_.OnMessage(message); }
 
@@ -118,7 +122,7 @@ INT_PTR ModalDialog::OnDrawItem(WPARAM wParam, LPARAM lParam) {
 
 INT_PTR ModalDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == DriverMessage()) {
-        RunDriver();
+        if (lParam == reinterpret_cast<LPARAM>(this)) RunDriver();
         return TRUE;
     }
     if (!attached_) return FALSE;

@@ -5,7 +5,10 @@
 namespace qv::win32 {
 namespace {
 
-thread_local ModalDriver tNextDriver;
+// The next driver lives on the heap behind a plain pointer: thread-local
+// objects with destructors are best avoided in a DLL that may be unloaded
+// before its threads end.
+thread_local ModalDriver* tNextDriver = nullptr;
 thread_local int tDriversRunning = 0;
 
 bool IsEditWindow(HWND window) {
@@ -160,8 +163,12 @@ private:
 }  // namespace
 
 ModalDriver TakeNextModalDriver() {
-    ModalDriver driver = std::move(tNextDriver);
-    tNextDriver = nullptr;
+    ModalDriver driver;
+    if (tNextDriver) {
+        driver = std::move(*tNextDriver);
+        delete tNextDriver;
+        tNextDriver = nullptr;
+    }
     return driver;
 }
 
@@ -182,6 +189,9 @@ bool IsDriverRunning() { return tDriversRunning > 0; }
 
 namespace qv {
 
-void SetModalDriver(ModalDriver driver) { win32::tNextDriver = std::move(driver); }
+void SetModalDriver(ModalDriver driver) {
+    delete win32::tNextDriver;
+    win32::tNextDriver = driver ? new ModalDriver(std::move(driver)) : nullptr;
+}
 
 }  // namespace qv

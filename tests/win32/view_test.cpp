@@ -410,6 +410,41 @@ TEST(DialogPainting, ColourChooserIsAnsweredByTheRobot) {
     EXPECT_EQ(choices[1], std::make_pair(false, 0x010101u));
 }
 
+// The owner of the colour chooser to confirm, and whether one was found.
+HWND gChooserOwner = nullptr;
+bool gChooserConfirmed = false;
+
+BOOL CALLBACK ConfirmIfChooser(HWND window, LPARAM) {
+    if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != gChooserOwner) return TRUE;
+    PostMessageA(window, WM_COMMAND, IDOK, 0);
+    gChooserConfirmed = true;
+    return FALSE;
+}
+
+// Presses OK in the colour chooser owned by gChooserOwner, once it is shown.
+void CALLBACK ConfirmColourChooser(HWND, UINT, UINT_PTR timer, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), ConfirmIfChooser, 0);
+    if (gChooserConfirmed) KillTimer(nullptr, timer);
+}
+
+TEST(DialogPainting, WithoutADriverTheColourChooserIsTheCommonDialog) {
+    TestDialog dialog;
+    bool picked = false;
+    qv::ColorRef color = qv::Rgb(0x33, 0x66, 0x99);
+    dialog.onInit = [&](qv::DialogView& view) {
+        gChooserOwner = qv::win32::DialogWindow(view);
+        gChooserConfirmed = false;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, ConfirmColourChooser);
+        picked = view.ChooseColor(color);  // no driver runs yet: the real chooser opens
+        KillTimer(nullptr, timer);
+        return true;
+    };
+    RunConfirmed(dialog, [](qv::UserRobot& user) { user.Click(qv::kIdOk); });
+    EXPECT_TRUE(gChooserConfirmed);
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(color, qv::Rgb(0x33, 0x66, 0x99)) << "OK keeps the colour it started with";
+}
+
 // ---- timers --------------------------------------------------------------------------
 
 TEST(DialogTimers, TimersFireWhileTheRobotWaitsUntilKilled) {

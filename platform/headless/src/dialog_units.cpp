@@ -7,7 +7,7 @@ namespace qv::headless {
 namespace {
 
 std::atomic<int> gBaseX{6};
-std::atomic<int> gBaseY{13};
+std::atomic<int> gBaseY{12};
 
 }  // namespace
 

@@ -136,12 +136,8 @@ TEST(GradientStyles, AllThirtySixDrawDistinctImages) {
 
 TEST(GradientStyles, UseEveryBandAndNoOtherColourWhenTheImageIsLargeEnough) {
     for (uint32_t code : CatalogueCodes()) {
-        // A cylinder's shading changes fastest at its edges, where its
-        // narrowest bands need the most rows.
-        const bool cylinder = code == 5003 || code == 5004;
-        const int32_t side = cylinder ? 480 : 256;
         for (uint32_t steps : {2u, 16u}) {
-            EXPECT_EQ(DistinctColors(Render(code, side, side * 3 / 4, steps)), Palette(steps))
+            EXPECT_EQ(DistinctColors(Render(code, 256, 192, steps)), Palette(steps))
                 << "style " << code << ", " << steps << " steps";
         }
     }

@@ -118,7 +118,12 @@ inline int32_t RunWith(LoggingController& controller, std::function<void(qv::Use
 
 class DialogTest : public ::testing::Test {
 protected:
-    void TearDown() override { qv::SetModalDriver(nullptr); }
+    // The expectations of these tests are worked out for base units 6 x 13.
+    void SetUp() override { qv::headless::SetDialogBaseUnits(6, 13); }
+    void TearDown() override {
+        qv::SetModalDriver(nullptr);
+        qv::headless::SetDialogBaseUnits(6, 12);
+    }
     LoggingController controller;
 };
 

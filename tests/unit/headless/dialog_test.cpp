@@ -11,6 +11,7 @@ using qv::Point;
 using qv::Rect;
 
 TEST_F(DialogTest, ControlsAreLaidOutFromDialogUnitsInsideAFixedFrame) {
+    qv::headless::SetDialogBaseUnits(6, 13);
     RunWith(controller, [](qv::UserRobot& user) {
         qv::DialogView& view = user.View();
         // 230 x 135 dialog units with base units 6 x 13: a 345 x 219 client area.
@@ -92,7 +93,7 @@ TEST_F(DialogTest, BaseUnitsScaleTheLayout) {
         EXPECT_EQ(surface->GetPixel(0, 80), qv::headless::kInvalidColor);
         user.Click(qv::kIdOk);
     });
-    qv::headless::SetDialogBaseUnits(6, 13);
+    qv::headless::SetDialogBaseUnits(6, 12);
 }
 
 TEST_F(DialogTest, ControlsStartInTheirTemplateStateAndReportChanges) {

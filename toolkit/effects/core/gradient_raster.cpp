@@ -44,8 +44,8 @@
 //   5000  conical sweep, clockwise from 12 o'clock        just right of the top   just left of the top
 //   5001  conical sweep, anticlockwise (5000 mirrored)    just left of the top    just right of the top
 //   5002  angular, both halves from the top down          straight up             straight down
-//   5003  horizontal cylinder, f = sqrt(1 - v^2)          top and bottom rows     middle row
-//   5004  vertical cylinder, f = sqrt(1 - u^2)            left and right columns  middle column
+//   5003  horizontal cylinder, f = 1 - v^2                top and bottom rows     middle row
+//   5004  vertical cylinder, f = 1 - u^2                  left and right columns  middle column
 //   5005  sphere in the inscribed ellipse, sqrt(1 - r^2)  outside the ellipse     centre
 //   5006  spiral: conical sweep plus two windings         on a spiral seam        beside the seam
 //   5007  cross, f = min(|u|, |v|)                        both centre lines       corners
@@ -176,11 +176,13 @@ uint32_t Angular(const Frame& f, const Pixel& px) {
     return BandOfFraction(f, {fromTop, kFullTurn / 2});
 }
 
-// sqrt(1 - w^2) for the offset w relative to its span: the shading of a
-// cylinder seen from the side, lightest (end colour) along its axis.
+// 1 - w^2 for the offset w relative to its span: a cylinder's shading, the
+// end colour along its axis, changing faster towards its silhouette (but
+// not so fast that the outer bands shrink below a pixel, as sqrt(1 - w^2)
+// would).
 uint32_t CylinderProfile(const Frame& f, int64_t offset, int64_t span) {
     if (span == 0) return uint32_t(f.bands - 1);
-    return BandOfRoot(f, Square(span) - Square(offset), Square(span));
+    return BandOfFraction(f, {Square(span) - Square(offset), Square(span)});
 }
 
 uint32_t CylinderHorizontal(const Frame& f, const Pixel& px) { return CylinderProfile(f, px.dy, f.spanY); }

@@ -1,0 +1,62 @@
+// What both gradient benchmarks (native and under Wine) work on: the
+// library started as a client starts it, a record that opens the full
+// dialog over a 320x240 image, and the style tree's items for the bare-tree
+// baseline.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gradient/gradient_dlg.h"
+#include "qv/platform/robot.h"
+#include "qvdlgefx14n.h"
+
+namespace qvbench {
+
+// Every row, the preview with automatic repaint, all five style categories.
+constexpr uint32_t kFullDialogFlags = 0x00000FBE;
+constexpr int32_t kImageWidth = 320;
+constexpr int32_t kImageHeight = 240;
+constexpr int32_t kPreviewArea = CQVGradientDlg::kPreviewArea;
+constexpr int32_t kStyleTree = CQVGradientDlg::kStyleTree;
+
+// Initialises the toolkit's dialogs and attaches the dialog library (on
+// Win32 the program's own module holds the templates), as the scenario
+// programs do; StopLibrary undoes it.
+void StartLibrary();
+void StopLibrary();
+
+// A gradient record over its own 320x240 24-bit image, freed with it.
+class GradientRecord {
+public:
+    GradientRecord();
+    ~GradientRecord();
+    GradientRecord(const GradientRecord&) = delete;
+    GradientRecord& operator=(const GradientRecord&) = delete;
+
+    bool HasImage() const { return hasImage_; }
+    GRADIENTPARAMS& Params() { return params_; }
+
+private:
+    QVBITMAPHANDLE bitmap_{};
+    GRADIENTPARAMS params_{};
+    bool hasImage_ = false;
+};
+
+// Opens the gradient dialog on the record with the driver as the user and
+// returns the status of Q_DlgGetGradient.
+int32_t RunGradientDialog(GRADIENTPARAMS& params, qv::ModalDriver driver);
+
+// One item of the style tree in insertion order: its parent is the item at
+// parentIndex (-1 for a category root).
+struct StyleTreeItem {
+    int parentIndex;
+    std::string text;
+    intptr_t data;
+};
+
+// The items the dialog inserts for kFullDialogFlags, with the same texts:
+// 5 category roots with 16 + 8 + 2 + 2 + 8 styles, 41 items.
+std::vector<StyleTreeItem> FullStyleTreeItems();
+
+}  // namespace qvbench
