@@ -263,7 +263,6 @@ bool CQVPaintEffectDlg::ExchangeEditValues(bool fromControls) {
     // Taking the values: each box is read, then its range checked, as the
     // framework's data exchange does; the first refusal stops it.
     for (const ValueRow& row : kValueRows) {
-        const std::optional<uint32_t> value = qv::ReadUnsignedNumber(view.GetItemText(row.edit));
         if (!DDX_TextUnsigned(row.edit, this->*row.member) ||
             !DDV_MinMaxUInt(row.edit, this->*row.member, row.minimum, row.maximum))
             return false;

@@ -53,6 +53,20 @@ constexpr int32_t TreeSelChangedW = -451;   // TVN_SELCHANGEDW
 constexpr int32_t ColorChanged = 1;         // the colour picker's WM_NOTIFY code
 }  // namespace Notify
 
+// Scroll codes of Msg::HScroll (the low word of wParam; the high word holds
+// the thumb position for ThumbPosition and ThumbTrack).
+namespace Scroll {
+constexpr int32_t LineLeft = 0;
+constexpr int32_t LineRight = 1;
+constexpr int32_t PageLeft = 2;
+constexpr int32_t PageRight = 3;
+constexpr int32_t ThumbPosition = 4;
+constexpr int32_t ThumbTrack = 5;
+constexpr int32_t Left = 6;
+constexpr int32_t Right = 7;
+constexpr int32_t EndScroll = 8;
+}  // namespace Scroll
+
 constexpr int32_t kIdOk = 1;
 constexpr int32_t kIdCancel = 2;
 constexpr int32_t kIdHelp = 9;
@@ -94,6 +108,21 @@ public:
     virtual void OnDrawItem(const DrawItemRequest& request) = 0;
 };
 
+// A child window made by the framework (the image viewer): it paints itself.
+class ChildWindowHandler {
+public:
+    virtual ~ChildWindowHandler() = default;
+    // Paint the whole client area (0, 0, width, height).
+    virtual void OnPaint(DrawContext& dc, const Rect& clientRect) = 0;
+};
+
+// What PumpOneMessage found in the thread's queue.
+enum class PumpResult {
+    Empty,       // nothing was waiting
+    Escape,      // an Escape key-down, removed and neither translated nor dispatched
+    Dispatched,  // one message was translated and dispatched
+};
+
 using TreeItem = uintptr_t;  // 0 = none
 constexpr TreeItem kTreeRoot = 0;
 using WindowToken = uintptr_t;  // some window, e.g. the one with the focus; 0 = none
@@ -109,7 +138,18 @@ public:
     virtual Rect GetWindowRect() = 0;         // screen pixels
     virtual void MoveWindow(const Rect& screenRect, bool repaint) = 0;
     virtual void EndDialog(int32_t result) = 0;
+    // Posts a message to the dialog; it arrives through the modal loop (or
+    // PumpOneMessage) as a DialogMessage decoded as Win32 would (commands:
+    // control = low word, code = high word of wParam).
     virtual void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
+    // Centres the dialog over its owner, or over the screen without one.
+    virtual void CenterWindow() = 0;
+    // True when the window is a child (at any depth) of the dialog.
+    virtual bool IsChildWindow(WindowToken window) = 0;
+    // A message box owned by the dialog with an OK button and a warning icon.
+    virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
+    // Takes the next message of the thread's queue, for any window.
+    virtual PumpResult PumpOneMessage() = 0;
 
     // Controls by identifier.
     virtual bool HasItem(int32_t id) = 0;
@@ -158,6 +198,23 @@ public:
     // The platform's colour chooser, modal, owned by the dialog, starting at
     // color. True and color set when the user picked one.
     virtual bool ChooseColor(ColorRef& color) = 0;
+
+    // Scroll bars (ControlKind::ScrollBarHorz). Ranges and positions as
+    // SetScrollRange/SetScrollPos; redraw as their last argument.
+    virtual void SetScrollRange(int32_t id, int32_t minimum, int32_t maximum, bool redraw) = 0;
+    virtual void SetScrollPos(int32_t id, int32_t position, bool redraw) = 0;
+    virtual int32_t GetScrollPos(int32_t id) = 0;
+
+    // A framework child window with the identifier, hidden, in the given
+    // client rectangle, optionally with the static edge. It takes over the
+    // identifier: the item operations (show, enable, move, rectangles,
+    // RepaintItem) address it from now on. It lives until the dialog ends.
+    virtual bool CreateChildWindow(int32_t id, const Rect& clientRect, bool staticEdge,
+                                   ChildWindowHandler* handler) = 0;
+    // The device context of a control's window for drawing outside a paint
+    // request (GetDC); every one is given back with ReleaseItemDC.
+    virtual DrawContext* GetItemDC(int32_t id) = 0;
+    virtual void ReleaseItemDC(int32_t id, DrawContext* dc) = 0;
 
     // Tree views.
     virtual TreeItem TreeInsertItem(int32_t id, TreeItem parent, const std::string& text,

@@ -13,6 +13,8 @@ namespace qv {
 using GdiObject = uintptr_t;
 using NativeDC = void*;  // HDC on Win32, the DrawContext itself in headless
 
+constexpr int kHatchDiagCross = 5;  // HS_DIAGCROSS
+
 class DrawContext {
 public:
     virtual ~DrawContext() = default;
@@ -26,6 +28,9 @@ public:
     virtual GdiObject StockBlackPen() = 0;    // one pixel wide
     virtual GdiObject StockNullPen() = 0;
     virtual GdiObject CreatePen(ColorRef color, int width) = 0;  // solid
+    // Hatched brush (hatch styles as Win32, e.g. kHatchDiagCross); the gaps
+    // are painted in the context's background colour (white unless set).
+    virtual GdiObject CreateHatchBrush(int hatchStyle, ColorRef color) = 0;
     virtual GdiObject SelectObject(GdiObject object) = 0;
     virtual void DeleteObject(GdiObject object) = 0;
 
@@ -54,6 +59,10 @@ public:
     // B, G, R order.
     virtual void StretchImage(const Rect& dest, int32_t width, int32_t height,
                               int32_t bitsPerPixel, int32_t stride, const uint8_t* bits) = 0;
+    // Part of a source image (sourceRect in image coordinates, top-down:
+    // row 0 is the top row) stretched into dest.
+    virtual void StretchImagePart(const Rect& dest, const Rect& sourceRect, int32_t width, int32_t height,
+                                  int32_t bitsPerPixel, int32_t stride, const uint8_t* bits) = 0;
     virtual ColorRef GetPixel(int32_t x, int32_t y) = 0;
     virtual void SetPixel(int32_t x, int32_t y, ColorRef color) = 0;
 };

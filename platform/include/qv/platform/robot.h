@@ -40,6 +40,19 @@ public:
     // Selects the tree item whose item data equals data (first match).
     virtual bool SelectTreeItemByData(int32_t id, intptr_t data) = 0;
 
+    // Scrolls a scroll bar as the user would: Msg::HScroll with the code
+    // (qv::Scroll) and, for the thumb codes, the position.
+    virtual void Scroll(int32_t scrollBarId, int32_t code, int32_t thumbPosition = 0) = 0;
+    // Input queued for later: it is handled when the thread's queue is next
+    // pumped (by the modal loop after the current action, or by a preview
+    // animation draining the queue). A click on a push button or check box,
+    // and the Escape key pressed in the control with the focus.
+    virtual void PostClick(int32_t id) = 0;
+    virtual void PostEscape() = 0;
+    // Message boxes opened while the driver runs are answered with OK at
+    // once and counted.
+    virtual int MessageBoxCount() = 0;
+
     // Lets time pass while the modal loop runs (virtual clock in headless,
     // real time on Win32), delivering due timers.
     virtual void Wait(uint32_t milliseconds) = 0;

@@ -2,7 +2,12 @@
 #pragma once
 #include <cstddef>
 
+#include "qv/platform/geometry.h"
+
 namespace qv {
+
+// The system's button-face colour (COLOR_BTNFACE).
+ColorRef SystemButtonFaceColor();
 
 // True when every byte of [address, address + size) lies in committed memory
 // that is readable and writable (no guard or no-access pages). Reads nothing.
