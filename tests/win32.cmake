@@ -1,5 +1,6 @@
 # Tests of the Win32 backend under Wine: the drawing context on GDI, real
-# dialog boxes from generated resources driven by the user robot, and the
+# dialog boxes from generated resources driven by the user robot (framework
+# child windows, message pumping and queued input among them), and the
 # system services. One program, one ctest test.
 set(QV_WIN32_TEST_DIR ${CMAKE_CURRENT_LIST_DIR}/win32)
 
@@ -26,8 +27,13 @@ qv_test(win32_platform_tests
     ${QV_WIN32_TEST_DIR}/draw_context_test.cpp
     ${QV_WIN32_TEST_DIR}/modal_dialog_test.cpp
     ${QV_WIN32_TEST_DIR}/view_test.cpp
+    ${QV_WIN32_TEST_DIR}/child_window_test.cpp
+    ${QV_WIN32_TEST_DIR}/message_pump_test.cpp
     ${QV_WIN32_TEST_DIR}/system_test.cpp
     ${CMAKE_CURRENT_BINARY_DIR}/win32_test_templates.rc
   LIBS qv_platform)
 target_include_directories(win32_platform_tests PRIVATE ${QV_WIN32_TEST_DIR})
 add_dependencies(win32_platform_tests qv_probe_beside qv_probe_planted)
+# Two Wine programs that show dialogs on one display at the same time take
+# the focus from each other: this one runs alone.
+set_tests_properties(win32_platform_tests PROPERTIES RUN_SERIAL TRUE)

@@ -1,5 +1,6 @@
 #include "modal_dialog.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "qv/win32/dialog_window.h"
@@ -33,6 +34,99 @@ LRESULT CALLBACK ItemSubclassProc(HWND window, UINT message, WPARAM wParam, LPAR
     return ::DefSubclassProc(window, message, wParam, lParam);
 }
 
+// ---- framework child windows ----------------------------------------------------
+
+constexpr const char* kChildWindowClass = "QvFrameworkChildWindow";
+
+ChildWindowHandler* HandlerOfChild(HWND window) {
+    return reinterpret_cast<ChildWindowHandler*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+void PaintChild(HWND window) {
+    PAINTSTRUCT paint{};
+    HDC dc = ::BeginPaint(window, &paint);
+    ChildWindowHandler* handler = HandlerOfChild(window);
+    if (dc && handler) {
+        RECT client{};
+        ::GetClientRect(window, &client);
+        Win32DrawContext context(dc);
+        handler->OnPaint(context, ToRect(client));
+    }
+    ::EndPaint(window, &paint);
+}
+
+// The handler travels in the creation parameter and is kept in the window's
+// user data until the window goes or the dialog's view lets it go.
+LRESULT CALLBACK ChildWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCCREATE: {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        break;
+    }
+    case WM_ERASEBKGND:
+        // The handler paints the whole client area; erasing first would flicker.
+        if (HandlerOfChild(window)) return TRUE;
+        break;
+    case WM_PAINT:
+        PaintChild(window);
+        return 0;
+    case WM_NCDESTROY:
+        ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        break;
+    default:
+        break;
+    }
+    return ::DefWindowProcA(window, message, wParam, lParam);
+}
+
+HINSTANCE OwnModule() {
+    HMODULE module = nullptr;
+    ::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                         reinterpret_cast<LPCSTR>(&ChildWindowProc), &module);
+    return module;
+}
+
+// The class belongs to the module that holds this code. A library unloaded
+// and loaded again may find its class from before, whose window procedure
+// may lie where the old copy was: such a class is made again.
+bool EnsureChildWindowClass(HINSTANCE module) {
+    WNDCLASSEXA existing{};
+    existing.cbSize = sizeof existing;
+    if (::GetClassInfoExA(module, kChildWindowClass, &existing)) {
+        if (existing.lpfnWndProc == ChildWindowProc) return true;
+        ::UnregisterClassA(kChildWindowClass, module);
+    }
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;  // the handler fits what it draws to the whole window
+    windowClass.lpfnWndProc = ChildWindowProc;
+    windowClass.hInstance = module;
+    windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kChildWindowClass;
+    return ::RegisterClassExA(&windowClass) != 0;
+}
+
+// ---- centring -------------------------------------------------------------------
+
+// The work area of the monitor that shows the window, or of the nearest one.
+RECT WorkAreaOf(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (::GetMonitorInfoA(::MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return monitor.rcWork;
+    RECT area{};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+// Keeps [start, start + size) inside [low, high) where it fits; a window
+// larger than the area keeps its top left corner inside.
+LONG ClampInto(LONG start, LONG size, LONG low, LONG high) {
+    if (start + size > high) start = high - size;
+    if (start < low) start = low;
+    return start;
+}
+
 }  // namespace
 
 HWND DialogWindow(DialogView& view) {
@@ -40,7 +134,29 @@ HWND DialogWindow(DialogView& view) {
     return win32View ? win32View->Window() : nullptr;
 }
 
-HWND Win32DialogView::Item(int32_t id) const { return window_ ? ::GetDlgItem(window_, id) : nullptr; }
+HWND ItemWindow(DialogView& view, int32_t id) {
+    auto* win32View = dynamic_cast<Win32DialogView*>(&view);
+    return win32View ? win32View->Item(id) : nullptr;
+}
+
+void Win32DialogView::Attach(HWND window) {
+    if (!window) {
+        ReleaseAllItemDCs();
+        // The child windows go with the dialog window; their handlers may go
+        // with the controller before that.
+        for (const auto& child : childWindows_)
+            if (::IsWindow(child.second)) ::SetWindowLongPtrA(child.second, GWLP_USERDATA, 0);
+        childWindows_.clear();
+    }
+    window_ = window;
+}
+
+HWND Win32DialogView::Item(int32_t id) const {
+    if (!window_) return nullptr;
+    const auto child = childWindows_.find(id);
+    if (child != childWindows_.end() && ::IsWindow(child->second)) return child->second;
+    return ::GetDlgItem(window_, id);
+}
 
 // ---- the dialog window --------------------------------------------------------
 
@@ -71,6 +187,56 @@ void Win32DialogView::EndDialog(int32_t result) {
 
 void Win32DialogView::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     ::PostMessageA(window_, message, wParam, lParam);
+}
+
+// As MFC's CWnd::CenterWindow: over the owner when it is shown and not
+// minimised, else over the work area; kept inside the work area.
+void Win32DialogView::CenterWindow() {
+    if (!window_) return;
+    RECT dialog{};
+    ::GetWindowRect(window_, &dialog);
+    const LONG width = dialog.right - dialog.left;
+    const LONG height = dialog.bottom - dialog.top;
+
+    HWND owner = ::GetWindow(window_, GW_OWNER);
+    if (owner) {
+        const LONG ownerStyle = ::GetWindowLongA(owner, GWL_STYLE);
+        if (!(ownerStyle & WS_VISIBLE) || (ownerStyle & WS_MINIMIZE)) owner = nullptr;
+    }
+    const RECT area = WorkAreaOf(owner ? owner : window_);
+    RECT center = area;
+    if (owner) ::GetWindowRect(owner, &center);
+
+    const LONG left = ClampInto((center.left + center.right) / 2 - width / 2, width, area.left, area.right);
+    const LONG top = ClampInto((center.top + center.bottom) / 2 - height / 2, height, area.top, area.bottom);
+    ::SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool Win32DialogView::IsChildWindow(WindowToken window) {
+    return window_ && window && ::IsChild(window_, reinterpret_cast<HWND>(window));
+}
+
+// A dialog run by a driver, or opened while one runs, has nobody to answer
+// a real message box: it is answered with OK at once.
+void Win32DialogView::MessageBox(const std::string& text, const std::string& caption) {
+    ++messageBoxes_;
+    if (dialog_.IsDriven() || IsDriverRunning()) return;
+    ::MessageBoxA(window_, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+PumpResult Win32DialogView::PumpOneMessage() {
+    MSG message;
+    if (!::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return PumpResult::Empty;
+    if (message.message == WM_QUIT) {
+        // The application's request to quit belongs to the loop that owns
+        // it; nothing else is waiting when the queue hands it out.
+        ::PostQuitMessage(int(message.wParam));
+        return PumpResult::Empty;
+    }
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) return PumpResult::Escape;
+    ::TranslateMessage(&message);
+    ::DispatchMessageA(&message);
+    return PumpResult::Dispatched;
 }
 
 // ---- controls -----------------------------------------------------------------
@@ -259,6 +425,66 @@ bool Win32DialogView::ChooseColor(ColorRef& color) {
     if (!::ChooseColorA(&choose)) return false;
     color = choose.rgbResult;
     return true;
+}
+
+// ---- scroll bars ----------------------------------------------------------------
+
+void Win32DialogView::SetScrollRange(int32_t id, int32_t minimum, int32_t maximum, bool redraw) {
+    if (HWND bar = Item(id)) ::SetScrollRange(bar, SB_CTL, minimum, maximum, redraw);
+}
+
+void Win32DialogView::SetScrollPos(int32_t id, int32_t position, bool redraw) {
+    if (HWND bar = Item(id)) ::SetScrollPos(bar, SB_CTL, position, redraw);
+}
+
+int32_t Win32DialogView::GetScrollPos(int32_t id) {
+    HWND bar = Item(id);
+    return bar ? ::GetScrollPos(bar, SB_CTL) : 0;
+}
+
+// ---- framework child windows and item device contexts ------------------------------
+
+// The window is made hidden; a window made earlier for the identifier could
+// no longer be reached and goes. A window without a handler could not paint
+// itself and is refused.
+bool Win32DialogView::CreateChildWindow(int32_t id, const Rect& clientRect, bool staticEdge,
+                                        ChildWindowHandler* handler) {
+    if (!window_ || !handler) return false;
+    HINSTANCE module = OwnModule();
+    if (!EnsureChildWindowClass(module)) return false;
+    HWND child = ::CreateWindowExA(staticEdge ? WS_EX_STATICEDGE : 0, kChildWindowClass, "", WS_CHILD,
+                                   clientRect.left, clientRect.top, std::max(0, clientRect.Width()),
+                                   std::max(0, clientRect.Height()), window_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), module, handler);
+    if (!child) return false;
+    const auto earlier = childWindows_.find(id);
+    if (earlier != childWindows_.end() && ::IsWindow(earlier->second)) ::DestroyWindow(earlier->second);
+    childWindows_[id] = child;
+    return true;
+}
+
+DrawContext* Win32DialogView::GetItemDC(int32_t id) {
+    HWND item = Item(id);
+    if (!item) return nullptr;
+    HDC dc = ::GetDC(item);
+    if (!dc) return nullptr;
+    itemDCs_.push_back(ItemDC{item, dc, std::make_unique<Win32DrawContext>(dc)});
+    return itemDCs_.back().context.get();
+}
+
+// The context goes back to the window it came from; one this view did not
+// hand out is left alone.
+void Win32DialogView::ReleaseItemDC(int32_t, DrawContext* dc) {
+    const auto it = std::find_if(itemDCs_.begin(), itemDCs_.end(),
+                                 [dc](const ItemDC& item) { return dc && item.context.get() == dc; });
+    if (it == itemDCs_.end()) return;
+    ::ReleaseDC(it->window, it->dc);
+    itemDCs_.erase(it);
+}
+
+void Win32DialogView::ReleaseAllItemDCs() {
+    for (const ItemDC& item : itemDCs_) ::ReleaseDC(item.window, item.dc);
+    itemDCs_.clear();
 }
 
 // ---- tree views ---------------------------------------------------------------

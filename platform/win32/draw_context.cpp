@@ -33,6 +33,13 @@ GdiObject Win32DrawContext::CreatePen(ColorRef color, int width) {
     return ToObject(::CreatePen(PS_SOLID, width, color & 0xFFFFFF));
 }
 
+// The hatch is drawn in the colour; the gaps are left to the device
+// context's background (its colour in the opaque mode, white unless set).
+GdiObject Win32DrawContext::CreateHatchBrush(int hatchStyle, ColorRef color) {
+    if (hatchStyle < HS_HORIZONTAL || hatchStyle > HS_DIAGCROSS) return 0;
+    return ToObject(::CreateHatchBrush(hatchStyle, color & 0xFFFFFF));
+}
+
 GdiObject Win32DrawContext::SelectObject(GdiObject object) {
     HGDIOBJ handle = ToHandle(object);
     switch (::GetObjectType(handle)) {
@@ -96,8 +103,16 @@ void Win32DrawContext::RealizePalette() { ::RealizePalette(dc_); }
 
 void Win32DrawContext::StretchImage(const Rect& dest, int32_t width, int32_t height, int32_t bitsPerPixel,
                                     int32_t stride, const uint8_t* bits) {
+    StretchImagePart(dest, Rect{0, 0, width, height}, width, height, bitsPerPixel, stride, bits);
+}
+
+// A source rectangle that is empty or reaches outside the image is refused:
+// there is nothing sound to stretch from it.
+void Win32DrawContext::StretchImagePart(const Rect& dest, const Rect& sourceRect, int32_t width, int32_t height,
+                                        int32_t bitsPerPixel, int32_t stride, const uint8_t* bits) {
     if (!bits || width <= 0 || height <= 0 || (bitsPerPixel != 24 && bitsPerPixel != 32)) return;
-    if (dest.IsEmpty()) return;
+    if (dest.IsEmpty() || sourceRect.IsEmpty()) return;
+    if (sourceRect.left < 0 || sourceRect.top < 0 || sourceRect.right > width || sourceRect.bottom > height) return;
     const int64_t rowBytes = int64_t(width) * (bitsPerPixel / 8);
     const int64_t dibStride = DibStride(width, bitsPerPixel);
     if (stride < rowBytes || dibStride * height > kMaxImageBytes) return;
@@ -120,9 +135,12 @@ void Win32DrawContext::StretchImage(const Rect& dest, int32_t width, int32_t hei
     info.bmiHeader.biBitCount = WORD(bitsPerPixel);
     info.bmiHeader.biCompression = BI_RGB;
 
+    // For a bottom-up DIB, StretchDIBits measures the source's y from the
+    // bottom row: the top-down rectangle's bottom edge is that distance.
+    const int32_t sourceY = height - sourceRect.bottom;
     const int previousMode = ::SetStretchBltMode(dc_, COLORONCOLOR);
-    ::StretchDIBits(dc_, dest.left, dest.top, dest.Width(), dest.Height(), 0, 0, width, height, dibBits,
-                    &info, DIB_RGB_COLORS, SRCCOPY);
+    ::StretchDIBits(dc_, dest.left, dest.top, dest.Width(), dest.Height(), sourceRect.left, sourceY,
+                    sourceRect.Width(), sourceRect.Height(), dibBits, &info, DIB_RGB_COLORS, SRCCOPY);
     if (previousMode) ::SetStretchBltMode(dc_, previousMode);
 }
 

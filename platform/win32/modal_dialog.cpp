@@ -13,6 +13,12 @@ UINT DriverMessage() {
     return message;
 }
 
+// The private message of a click the robot queued (wParam: the control).
+UINT QueuedClickMessage() {
+    static const UINT message = ::RegisterWindowMessageA("QvQueuedClick");
+    return message;
+}
+
 // DM_GETDEFID, DM_SETDEFID and DM_REPOSITION lie in the user range but belong
 // to the dialog manager.
 bool IsDialogManagerMessage(UINT message) { return message >= DM_GETDEFID && message <= DM_REPOSITION; }
@@ -35,8 +41,15 @@ DialogMessage Raw(UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+// A disabled dialog (the owner of a nested modal dialog) takes no mouse
+// input either.
+bool IsReachable(HWND item) {
+    return item && (::GetWindowLongA(item, GWL_STYLE) & WS_VISIBLE) && ::IsWindowEnabled(item) &&
+           ::IsWindowEnabled(::GetAncestor(item, GA_ROOT));
+}
+
 ModalDialog::ModalDialog(DialogController& controller, ModalDriver driver)
-    : controller_(controller), view_(*this), driver_(std::move(driver)) {}
+    : controller_(controller), view_(*this), driver_(std::move(driver)), driven_(driver_ != nullptr) {}
 
 int32_t ModalDialog::Run(HMODULE module, int32_t templateId, HWND parent) {
     InitCommonControlsOnce();
@@ -90,10 +103,41 @@ void ModalDialog::Detach() {
     view_.Attach(nullptr);
 }
 
+ModalDialog::Handling::Handling(ModalDialog& dialog) : dialog_(dialog) { ++dialog_.handlingDepth_; }
+
+// The driver found by a pump inside a handler runs once the outermost
+// handler has returned to the modal loop.
+ModalDialog::Handling::~Handling() {
+    if (--dialog_.handlingDepth_ > 0 || !dialog_.driverAwaitsLoop_) return;
+    dialog_.driverAwaitsLoop_ = false;
+    if (!dialog_.ended_) dialog_.PostDriver();
+}
+
 // The message names its dialog: one left in the queue for a window that has
 // gone must not run the driver of a later dialog that gets the same handle.
 void ModalDialog::PostDriver() {
     ::PostMessageA(view_.Window(), DriverMessage(), 0, reinterpret_cast<LPARAM>(this));
+}
+
+// The button's own BN_CLICKED, without the focus moving to the button: a
+// focus change could end in a kill-focus check that swallows the click.
+bool ModalDialog::ClickItem(int32_t id) {
+    if (ended_ || !attached_) return false;
+    HWND item = view_.Item(id);
+    if (!IsReachable(item)) return false;
+    if ((::GetWindowLongA(item, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
+        const bool checked = ::SendMessageA(item, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        ::SendMessageA(item, BM_SETCHECK, checked ? BST_UNCHECKED : BST_CHECKED, 0);
+    }
+    ::SendMessageA(view_.Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(item));
+    return true;
+}
+
+// Whether the control takes the click is decided when the message is
+// handled, as for a real click: a control disabled in between ignores it.
+void ModalDialog::PostClick(int32_t id) {
+    if (ended_ || !attached_) return;
+    ::PostMessageA(view_.Window(), QueuedClickMessage(), WPARAM(id), reinterpret_cast<LPARAM>(this));
 }
 
 intptr_t ModalDialog::Deliver(const DialogMessage& message) { return controller_.OnMessage(message); }
@@ -122,7 +166,19 @@ INT_PTR ModalDialog::OnDrawItem(WPARAM wParam, LPARAM lParam) {
 
 INT_PTR ModalDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == DriverMessage()) {
-        if (lParam == reinterpret_cast<LPARAM>(this)) RunDriver();
+        // The driver acts from the modal loop, as the user does, never from
+        // a handler that pumps the queue (a preview animation, say).
+        if (IsOwnMessage(lParam)) {
+            if (handlingDepth_ > 0)
+                driverAwaitsLoop_ = true;
+            else
+                RunDriver();
+        }
+        return TRUE;
+    }
+    const Handling handling(*this);
+    if (message == QueuedClickMessage()) {
+        if (IsOwnMessage(lParam)) ClickItem(int32_t(wParam));
         return TRUE;
     }
     if (!attached_) return FALSE;

@@ -6,11 +6,14 @@
 
 #include <exception>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "qv/platform/dialog.h"
 #include "qv/platform/robot.h"
+#include "qv/win32/draw_context.h"
 
 namespace qv::win32 {
 
@@ -22,8 +25,12 @@ class Win32DialogView final : public DialogView {
 public:
     explicit Win32DialogView(ModalDialog& dialog) : dialog_(dialog) {}
 
-    void Attach(HWND window) { window_ = window; }
+    // Attaches the dialog window; null detaches it, which gives back the
+    // device contexts still out and silences the framework child windows.
+    void Attach(HWND window);
     HWND Window() const { return window_; }
+    // The window with the identifier: a framework child window made with
+    // CreateChildWindow, else the template's control.
     HWND Item(int32_t id) const;
 
     void SetCaption(const std::string& text) override;
@@ -32,6 +39,10 @@ public:
     void MoveWindow(const Rect& screenRect, bool repaint) override;
     void EndDialog(int32_t result) override;
     void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    void CenterWindow() override;
+    bool IsChildWindow(WindowToken window) override;
+    void MessageBox(const std::string& text, const std::string& caption) override;
+    PumpResult PumpOneMessage() override;
 
     bool HasItem(int32_t id) override;
     void ShowItem(int32_t id, bool show) override;
@@ -65,6 +76,14 @@ public:
     intptr_t SendNotify(int32_t fromId, NotifyHeader& header) override;
     bool ChooseColor(ColorRef& color) override;
 
+    void SetScrollRange(int32_t id, int32_t minimum, int32_t maximum, bool redraw) override;
+    void SetScrollPos(int32_t id, int32_t position, bool redraw) override;
+    int32_t GetScrollPos(int32_t id) override;
+
+    bool CreateChildWindow(int32_t id, const Rect& clientRect, bool staticEdge, ChildWindowHandler* handler) override;
+    DrawContext* GetItemDC(int32_t id) override;
+    void ReleaseItemDC(int32_t id, DrawContext* dc) override;
+
     TreeItem TreeInsertItem(int32_t id, TreeItem parent, const std::string& text, intptr_t data) override;
     void TreeSelectItem(int32_t id, TreeItem item) override;
     TreeItem TreeGetRoot(int32_t id) override;
@@ -77,18 +96,30 @@ public:
 
     // What the robot reads and arranges.
     int BeepCount() const { return beeps_; }
+    int MessageBoxCount() const { return messageBoxes_; }
     void AnswerNextColorChoice(std::optional<ColorRef> color) { colorAnswer_ = color; }
 
     // The handler attached to a control, or null.
     ItemHandler* HandlerOf(int32_t id) const;
 
 private:
+    // A device context handed out by GetItemDC, with the window it belongs to.
+    struct ItemDC {
+        HWND window;
+        HDC dc;
+        std::unique_ptr<Win32DrawContext> context;
+    };
+
     TreeItem TreeGetNext(int32_t id, TreeItem item, UINT relation);
+    void ReleaseAllItemDCs();
 
     ModalDialog& dialog_;
     HWND window_ = nullptr;
     int beeps_ = 0;
+    int messageBoxes_ = 0;
     std::map<int32_t, ItemHandler*> itemHandlers_;
+    std::map<int32_t, HWND> childWindows_;  // framework child windows by the identifier they took over
+    std::vector<ItemDC> itemDCs_;
     std::optional<ColorRef> colorAnswer_;
 };
 
@@ -105,7 +136,18 @@ public:
     HWND Window() const { return view_.Window(); }
     bool Ended() const { return ended_; }
     void NoteEnded() { ended_ = true; }
+    // A driver was installed for this dialog: nobody is there to answer the
+    // platform's own modal boxes, the robot answers them.
+    bool IsDriven() const { return driven_; }
     int DrawItemCount(int32_t id) const;
+
+    // A click on a push button or check box as the user's mouse gives it:
+    // only shown and enabled controls of an open dialog take it; a check box
+    // toggles; the dialog gets BN_CLICKED. False when nothing took it.
+    bool ClickItem(int32_t id);
+    // Queues such a click behind the messages already waiting in the
+    // thread's queue (the robot's PostClick).
+    void PostClick(int32_t id);
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -117,17 +159,38 @@ private:
     void Detach();
     void PostDriver();
     void RunDriver();
+    bool IsOwnMessage(LPARAM lParam) const { return lParam == reinterpret_cast<LPARAM>(this); }
+
+    // Counts the dialog's messages being handled, so that a message pump
+    // inside a handler is told from the modal loop itself.
+    class Handling {
+    public:
+        explicit Handling(ModalDialog& dialog);
+        ~Handling();
+        Handling(const Handling&) = delete;
+        Handling& operator=(const Handling&) = delete;
+
+    private:
+        ModalDialog& dialog_;
+    };
 
     DialogController& controller_;
     Win32DialogView view_;
     ModalDriver driver_;
+    bool driven_ = false;
     bool created_ = false;
     bool attached_ = false;
     bool ended_ = false;
     bool driverAwaitsShow_ = false;
+    bool driverAwaitsLoop_ = false;
+    int handlingDepth_ = 0;
     std::map<int32_t, int> drawItemCounts_;
     std::exception_ptr driverFailure_;
 };
+
+// A control the user can reach with the mouse: shown and enabled, in a
+// dialog that is enabled.
+bool IsReachable(HWND item);
 
 // The robot (robot.cpp): the driver installed for the next modal dialog of
 // this thread, taken from there; running a driver as the user of an open

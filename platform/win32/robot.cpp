@@ -11,16 +11,17 @@ namespace {
 thread_local ModalDriver* tNextDriver = nullptr;
 thread_local int tDriversRunning = 0;
 
-bool IsEditWindow(HWND window) {
+bool HasClass(HWND window, const char* name) {
     char className[16] = {};
     ::GetClassNameA(window, className, sizeof className);
-    return lstrcmpiA(className, "Edit") == 0;
+    return lstrcmpiA(className, name) == 0;
 }
 
-// A control the user can reach with the mouse: shown and enabled.
-bool IsReachable(HWND item) {
-    return item && (::GetWindowLongA(item, GWL_STYLE) & WS_VISIBLE) && ::IsWindowEnabled(item);
-}
+bool IsEditWindow(HWND window) { return HasClass(window, "Edit"); }
+bool IsScrollBarWindow(HWND window) { return HasClass(window, "ScrollBar"); }
+
+// An Escape key-down as the keyboard gives it: repeat count 1, scan code 1.
+constexpr LPARAM kEscapeKeyData = 1 | (1 << 16);
 
 class Win32Robot final : public UserRobot {
 public:
@@ -29,14 +30,18 @@ public:
     DialogView& View() override { return dialog_.View(); }
     bool Ended() override { return dialog_.Ended(); }
 
+    // Once the dialog has ended the user can no longer reach it: every
+    // action does nothing then.
     void TypeChars(const std::string& characters) override {
         for (unsigned char c : characters) {
+            if (Ended()) return;
             Key(WM_CHAR, c);
             Pump();
         }
     }
 
     void PressBackspace() override {
+        if (Ended()) return;
         Key(WM_CHAR, VK_BACK);
         Pump();
     }
@@ -44,18 +49,20 @@ public:
     // The dialog manager turns Enter into the default button's command and
     // Escape into Cancel (IsDialogMessage, as the modal loop does).
     void PressEnter() override {
+        if (Ended()) return;
         Key(WM_KEYDOWN, VK_RETURN);
         Pump();
     }
 
     void PressEscape() override {
+        if (Ended()) return;
         Key(WM_KEYDOWN, VK_ESCAPE);
         Pump();
     }
 
     void FocusItem(int32_t id) override {
         HWND item = Item(id);
-        if (!IsReachable(item)) return;
+        if (Ended() || !IsReachable(item)) return;
         ::SetFocus(item);
         // As tabbing into an edit does: the whole text is selected, so that
         // the next character typed replaces it.
@@ -63,25 +70,18 @@ public:
         Pump();
     }
 
-    // The button's own BN_CLICKED, without the focus moving to the button:
-    // a focus change could end in a kill-focus check that swallows the click.
     void Click(int32_t id) override {
-        HWND item = Item(id);
-        if (!IsReachable(item)) return;
-        if ((::GetWindowLongA(item, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
-            const bool checked = ::SendMessageA(item, BM_GETCHECK, 0, 0) == BST_CHECKED;
-            ::SendMessageA(item, BM_SETCHECK, checked ? BST_UNCHECKED : BST_CHECKED, 0);
-        }
-        ::SendMessageA(Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(item));
-        Pump();
+        if (dialog_.ClickItem(id)) Pump();
     }
 
     void ClickCloseBox() override {
+        if (Ended()) return;
         ::SendMessageA(Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
         Pump();
     }
 
     void PickColor(int32_t pickerId, ColorRef color) override {
+        if (Ended()) return;
         dialog_.View().AnswerNextColorChoice(color);
         Click(pickerId);
         dialog_.View().AnswerNextColorChoice(std::nullopt);
@@ -89,7 +89,7 @@ public:
 
     bool SelectTreeItemByData(int32_t id, intptr_t data) override {
         HWND tree = Item(id);
-        if (!tree) return false;
+        if (Ended() || !tree) return false;
         const HTREEITEM found = FindByData(tree, TreeView_GetRoot(tree), data);
         if (!found) return false;
         ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(found));
@@ -97,7 +97,29 @@ public:
         return true;
     }
 
+    // As the scroll bar reports the user's scrolling; a hidden or disabled
+    // bar reports nothing.
+    void Scroll(int32_t scrollBarId, int32_t code, int32_t thumbPosition) override {
+        HWND bar = Item(scrollBarId);
+        if (Ended() || !IsReachable(bar) || !IsScrollBarWindow(bar)) return;
+        ::SendMessageA(Window(), WM_HSCROLL, MAKEWPARAM(WORD(code), WORD(thumbPosition)), reinterpret_cast<LPARAM>(bar));
+        Pump();
+    }
+
+    // Queued input stays in the queue until the next pump.
+    void PostClick(int32_t id) override { dialog_.PostClick(id); }
+
+    void PostEscape() override {
+        if (Ended()) return;
+        HWND focus = ::GetFocus();
+        HWND target = focus && (focus == Window() || ::IsChild(Window(), focus)) ? focus : Window();
+        ::PostMessageA(target, WM_KEYDOWN, VK_ESCAPE, kEscapeKeyData);
+    }
+
+    int MessageBoxCount() override { return dialog_.View().MessageBoxCount(); }
+
     void Wait(uint32_t milliseconds) override {
+        if (Ended()) return;
         const ULONGLONG deadline = ::GetTickCount64() + milliseconds;
         for (;;) {
             Pump();
@@ -180,7 +202,10 @@ void DriveDialog(ModalDialog& dialog, const ModalDriver& driver) {
         Running() { ++tDriversRunning; }
         ~Running() { --tDriversRunning; }
     } running;
-    if (!dialog.Ended()) driver(robot);
+    if (dialog.Ended()) return;
+    driver(robot);
+    // What the driver queued last is handled before anything else.
+    robot.Pump();
 }
 
 bool IsDriverRunning() { return tDriversRunning > 0; }

@@ -46,6 +46,8 @@ bool IsExistingFile(const std::string& path) {
 
 }  // namespace
 
+ColorRef SystemButtonFaceColor() { return ColorRef(::GetSysColor(COLOR_BTNFACE)); }
+
 // Region by region: VirtualQuery describes the run of pages from the queried
 // address that share state and protection, so each region is checked once.
 bool IsReadWriteMemory(const void* address, size_t size) {

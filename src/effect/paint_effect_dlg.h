@@ -58,6 +58,7 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     void SetDialogStrings() override;
+    void OnDialogClosed() override { m_viewer.Destroy(); }
     // Plays one animation if one has been requested.
     virtual void PaintPreview();
 

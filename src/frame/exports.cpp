@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "../res/templates.h"
+#include "effect/paint_effect_dlg.h"
 #include "gradient/gradient_dlg.h"
 #include "qv/platform/system.h"
 #include "qvdlgefx14n.h"
@@ -71,7 +72,7 @@ int32_t QVDLG_API Q_DlgGetShape(QVDLG_HWND parent, SHAPEPARAMS* params) {
 }
 
 int32_t QVDLG_API Q_DlgGetEffect(QVDLG_HWND parent, PAINTEFFECTPARAMS* params) {
-    return RunUnbuiltDialog(parent, params);
+    return RunDialog(parent, params, &CQVPaintEffectDlg::RunPaintEffectDialog);
 }
 
 int32_t QVDLG_API Q_DlgGetTransition(QVDLG_HWND parent, TRANSITIONPARAMS* params) {

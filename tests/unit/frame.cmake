@@ -12,3 +12,7 @@ if(NOT QV_WIN32)
                         LIBS qvdlgefx_core)
   qv_test(gradient_tests SOURCES unit/gradient/gradient_preview_test.cpp LIBS qvdlgefx qvefx14n)
 endif()
+
+if(NOT QV_WIN32)
+  qv_test(effect_tests SOURCES unit/effect/paint_effect_preview_test.cpp LIBS qvdlgefx)
+endif()

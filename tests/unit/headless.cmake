@@ -1,8 +1,11 @@
 # Native tests of the headless platform backend: the software raster, the
-# dialog backend and its robot, and the system services.
+# dialog backend and its robot (child windows, item DCs, message pumping),
+# and the system services.
 qv_test(headless_platform_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/headless/raster_dc_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/headless/dialog_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/headless/modal_loop_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/headless/message_pump_test.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/headless/child_window_test.cpp
           ${CMAKE_CURRENT_LIST_DIR}/headless/system_test.cpp
   LIBS qv_platform)

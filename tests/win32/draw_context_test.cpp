@@ -286,6 +286,91 @@ TEST(Win32DrawContext, StretchImageIgnoresImagesItCannotRead) {
     }
 }
 
+TEST(Win32DrawContext, StretchImagePartTakesItsTopDownSourceRectangle) {
+    // A 4 x 3 image whose pixel (x, y), counted from the top, is Rgb(x, y, 0x40).
+    const int width = 4, height = 3;
+    std::vector<qv::ColorRef> pixels;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels.push_back(qv::Rgb(uint8_t(x * 50), uint8_t(y * 50), 0x40));
+    struct Case {
+        const char* name;
+        qv::Rect source;
+        int scale;  // each source pixel becomes scale x scale destination pixels
+        int bitsPerPixel, stride;
+    };
+    const Case cases[] = {
+        {"top rows", {0, 0, 4, 2}, 1, 32, 16},
+        {"bottom rows", {1, 1, 3, 3}, 2, 32, 16},
+        {"one pixel in the middle", {2, 1, 3, 2}, 3, 24, 12},
+        {"right column, padded stride", {3, 0, 4, 3}, 2, 24, 16},
+        {"the whole image", {0, 0, 4, 3}, 1, 24, 12},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const std::vector<uint8_t> bits = MakeImage(width, height, k.bitsPerPixel, k.stride, pixels);
+        MemoryCanvas canvas(20, 20);
+        qv::win32::Win32DrawContext dc(canvas.dc());
+        const qv::Rect dest{5, 6, 5 + k.source.Width() * k.scale, 6 + k.source.Height() * k.scale};
+        dc.StretchImagePart(dest, k.source, width, height, k.bitsPerPixel, k.stride, bits.data());
+        for (int y = dest.top; y < dest.bottom; ++y)
+            for (int x = dest.left; x < dest.right; ++x) {
+                const int sourceX = k.source.left + (x - dest.left) / k.scale;
+                const int sourceY = k.source.top + (y - dest.top) / k.scale;
+                EXPECT_EQ(canvas.At(x, y), pixels[size_t(sourceY * width + sourceX)]) << x << "," << y;
+            }
+        EXPECT_EQ(canvas.Count(kWhite), 20 * 20 - dest.Width() * dest.Height()) << "nothing outside dest";
+    }
+}
+
+TEST(Win32DrawContext, StretchImagePartRefusesSourceRectanglesOutsideTheImage) {
+    const std::vector<uint8_t> bits = MakeImage(2, 2, 24, 8, {kRed, kRed, kRed, kRed});
+    const qv::Rect refused[] = {
+        {0, 0, 0, 2},   // empty
+        {1, 1, 1, 1},   // empty
+        {-1, 0, 2, 2},  // left of the image
+        {0, -1, 2, 2},  // above it
+        {0, 0, 3, 2},   // right of it
+        {0, 0, 2, 3},   // below it
+    };
+    for (const qv::Rect& source : refused) {
+        SCOPED_TRACE(testing::Message() << source.left << "," << source.top << "," << source.right << ","
+                                        << source.bottom);
+        MemoryCanvas canvas(8, 8);
+        qv::win32::Win32DrawContext dc(canvas.dc());
+        dc.StretchImagePart({0, 0, 4, 4}, source, 2, 2, 24, 8, bits.data());
+        EXPECT_EQ(canvas.Count(kWhite), 64);
+    }
+}
+
+// GDI's 8 x 8 diagonal cross: the pixels on both diagonals of each cell.
+bool IsOnDiagonalCross(int x, int y) { return (x - y) % 8 == 0 || (x + y) % 8 == 7; }
+
+TEST(Win32DrawContext, HatchBrushDrawsTheCrossInItsColourAndTheGapsInTheBackgroundColour) {
+    struct Case {
+        const char* name;
+        bool setBackground;
+        qv::ColorRef gaps;
+    };
+    for (const Case& k : {Case{"white unless set", false, kWhite}, Case{"the background colour", true, kBlue}}) {
+        SCOPED_TRACE(k.name);
+        MemoryCanvas canvas(20, 18);
+        qv::win32::Win32DrawContext dc(canvas.dc());
+        if (k.setBackground) SetBkColor(canvas.dc(), kBlue);
+        const qv::GdiObject hatch = dc.CreateHatchBrush(qv::kHatchDiagCross, kRed);
+        ASSERT_NE(hatch, 0u);
+        dc.FillRect({0, 0, 16, 16}, hatch);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                ASSERT_EQ(canvas.At(x, y), IsOnDiagonalCross(x, y) ? kRed : k.gaps) << x << "," << y;
+        EXPECT_EQ(canvas.At(16, 0), kWhite) << "the canvas beyond the rectangle";
+        dc.DeleteObject(hatch);
+    }
+    MemoryCanvas canvas(4, 4);
+    qv::win32::Win32DrawContext dc(canvas.dc());
+    EXPECT_EQ(dc.CreateHatchBrush(6, kRed), 0u) << "no such hatch style";
+    EXPECT_EQ(dc.CreateHatchBrush(-1, kRed), 0u);
+}
+
 TEST(Win32DrawContext, PixelsPalettesAndTheHandle) {
     MemoryCanvas canvas(8, 8);
     qv::win32::Win32DrawContext dc(canvas.dc());

@@ -127,6 +127,33 @@ TEST(ModalDialog, DriverMeetsTheDialogShownPaintedAndFocused) {
     EXPECT_EQ(showMessages, 1u);
 }
 
+// An animation that starts when the dialog is shown drains the queue in its
+// handler; the driver must not run inside it, but after it, from the loop.
+TEST(ModalDialog, DriverWaitsForTheModalLoopWhileAHandlerPumpsTheQueue) {
+    constexpr uint32_t kAnimate = qv::Msg::User + 11;
+    TestDialog dialog;
+    bool animating = false, animated = false, driverRanInsideTheAnimation = true;
+    dialog.onMessage = [&](qv::DialogView& view, const qv::DialogMessage& m, intptr_t&) {
+        if (m.message == qv::Msg::ShowWindow && m.wParam) view.PostMessage(kAnimate, 0, 0);
+        if (m.message != kAnimate) return false;
+        animating = true;
+        for (int step = 0; step < 3; ++step) {
+            while (view.PumpOneMessage() == qv::PumpResult::Dispatched) {
+            }
+            Sleep(10);
+        }
+        animating = false;
+        animated = true;
+        return true;
+    };
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        driverRanInsideTheAnimation = animating;
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_TRUE(animated);
+    EXPECT_FALSE(driverRanInsideTheAnimation);
+}
+
 TEST(ModalDialog, FocusGoesToTheFirstTabStopWhenInitialisationAsksForIt) {
     TestDialog dialog;
     int32_t focus = 0;

@@ -22,7 +22,7 @@ const qv::ControlTemplate kAllKindsControls[] = {
     {kTextEdit, ControlKind::Edit, "", 4, 16, 60, 13, kShown | kTab | qv::kAutoHScroll | qv::kBorder},
     {kNumberEdit, ControlKind::Edit, "12", 70, 16, 30, 13, kShown | kTab | qv::kNumber | qv::kClientEdge},
     {kTree, ControlKind::TreeView, "Tree1", 4, 34, 96, 60,
-     kShown | kTab | qv::kTreeStandard | qv::kBorder | qv::kClientEdge},
+     kShown | kTab | qv::kTreeStandard | qv::kTreeNoDragDrop | qv::kBorder | qv::kClientEdge},
     {kPreview, ControlKind::OwnerDrawButton, "", 106, 4, 80, 50, kShown},
     {kHiddenPreview, ControlKind::OwnerDrawButton, "", 106, 58, 40, 20, qv::kDisabled},
     {kCheck, ControlKind::CheckBox, "&Check", 106, 82, 60, 10, kShown | kTab},
@@ -35,6 +35,7 @@ const qv::ControlTemplate kAllKindsControls[] = {
     {kDisabledButton, ControlKind::PushButton, "Disabled", 200, 117, 50, 14, kShown | kTab | qv::kDisabled},
     {kNestButton, ControlKind::PushButton, "&Nest", 200, 134, 50, 14, kShown | kTab},
     {qv::kIdHelp, ControlKind::PushButton, "&Help", 200, 40, 50, 14, kShown | kTab},
+    {kSunkenArea, ControlKind::Static, "", 4, 152, 120, 44, qv::kSunken},
 };
 
 const qv::ControlTemplate kSmallControls[] = {
@@ -56,11 +57,12 @@ qv::TemplateModule& ResourceModule() {
 
 }  // namespace
 
-const qv::DialogTemplate kAllKinds = {kAllKindsDialog, "All kinds", 256, 152, "MS Sans Serif", 8,
+const qv::DialogTemplate kAllKinds = {kAllKindsDialog, "All kinds", 256, 200, "MS Sans Serif", 8,
                                       qv::kDialogCaption | qv::kDialogSysMenu, kAllKindsControls,
                                       std::size(kAllKindsControls)};
 const qv::DialogTemplate kContextHelp = {kContextHelpDialog, "Context help", 70, 34, "MS Sans Serif", 8,
-                                         qv::kDialogCaption | qv::kDialogSysMenu | qv::kDialogContextHelp,
+                                         qv::kDialogCaption | qv::kDialogSysMenu | qv::kDialogContextHelp |
+                                             qv::kDialogModalFrame,
                                          kSmallControls, std::size(kSmallControls)};
 const qv::DialogTemplate kBroken = {kBrokenDialog, "Broken", 70, 50, "MS Sans Serif", 8, qv::kDialogCaption,
                                     kBrokenControls, std::size(kBrokenControls)};

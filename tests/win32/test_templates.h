@@ -22,11 +22,12 @@ constexpr int32_t kPanel = 7112;        // custom class kPanelClass
 constexpr int32_t kHiddenButton = 7113;
 constexpr int32_t kDisabledButton = 7114;
 constexpr int32_t kNestButton = 7115;
+constexpr int32_t kSunkenArea = 7116;   // sunken static, hidden: the place of a framework child window
 
 constexpr const char* kLabelText = "Say \"A&B\" \\ done";
 constexpr const char* kPanelClass = "QvTestPanel";
 
-// A small dialog with the context-help title-bar button.
+// A small dialog with the context-help title-bar button and the modal frame.
 constexpr int32_t kContextHelpDialog = 7200;
 // A dialog whose custom control class does not exist: it cannot be created.
 constexpr int32_t kBrokenDialog = 7300;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "qv/platform/system.h"
 #include "qv/win32/dialog_window.h"
 #include "qv/win32/draw_context.h"
 #include "test_dialog.h"
@@ -60,7 +61,7 @@ TEST(DialogLayout, ControlsHaveTheirKindsClassesStylesAndTexts) {
         bool hasText;
     };
     const KindExpectation kinds[] = {
-        {qv::ControlKind::Static, "Static", SS_TYPEMASK, SS_RIGHT, true},  // the label is right-aligned
+        {qv::ControlKind::Static, "Static", 0, 0, true},  // alignment and edge below
         {qv::ControlKind::GroupBox, "Button", BS_TYPEMASK, BS_GROUPBOX, true},
         {qv::ControlKind::PushButton, "Button", BS_TYPEMASK, BS_PUSHBUTTON, true},
         {qv::ControlKind::DefPushButton, "Button", BS_TYPEMASK, BS_DEFPUSHBUTTON, true},
@@ -100,6 +101,13 @@ TEST(DialogLayout, ControlsHaveTheirKindsClassesStylesAndTexts) {
                 }
             }
         }
+        const LONG labelStyle = GetWindowLongA(GetDlgItem(window, kLabel), GWL_STYLE);
+        const LONG sunkenStyle = GetWindowLongA(GetDlgItem(window, kSunkenArea), GWL_STYLE);
+        EXPECT_EQ(labelStyle & SS_TYPEMASK, SS_RIGHT);
+        EXPECT_FALSE(labelStyle & SS_SUNKEN);
+        EXPECT_EQ(sunkenStyle & SS_TYPEMASK, SS_LEFT);
+        EXPECT_TRUE(sunkenStyle & SS_SUNKEN);
+        EXPECT_TRUE(GetWindowLongA(GetDlgItem(window, kTree), GWL_STYLE) & TVS_DISABLEDRAGDROP);
         const LONG numberStyle = GetWindowLongA(GetDlgItem(window, kNumberEdit), GWL_STYLE);
         const LONG textStyle = GetWindowLongA(GetDlgItem(window, kTextEdit), GWL_STYLE);
         EXPECT_TRUE(numberStyle & ES_NUMBER);
@@ -110,13 +118,18 @@ TEST(DialogLayout, ControlsHaveTheirKindsClassesStylesAndTexts) {
     });
 }
 
+// The frame around the client area: the headless backend gives a captioned
+// dialog the same 3-pixel border with or without the modal frame.
 TEST(DialogLayout, DialogHasTheTemplateCaptionAndFrame) {
     struct Case {
         int32_t id;
         const char* caption;
         bool contextHelp;
+        bool modalFrame;
     };
-    for (const Case& c : {Case{kAllKindsDialog, "All kinds", false}, Case{kContextHelpDialog, "Context help", true}}) {
+    for (const Case& c : {Case{kAllKindsDialog, "All kinds", false, false},
+                          Case{kContextHelpDialog, "Context help", true, true}}) {
+        SCOPED_TRACE(c.caption);
         TestDialog dialog;
         RunConfirmed(
             dialog,
@@ -126,9 +139,16 @@ TEST(DialogLayout, DialogHasTheTemplateCaptionAndFrame) {
                 GetWindowTextA(window, caption, sizeof caption);
                 EXPECT_STREQ(caption, c.caption);
                 const LONG style = GetWindowLongA(window, GWL_STYLE);
-                EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME),
-                          LONG(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME));
+                EXPECT_EQ(style & (WS_POPUP | WS_CAPTION | WS_SYSMENU), LONG(WS_POPUP | WS_CAPTION | WS_SYSMENU));
+                EXPECT_EQ((style & DS_MODALFRAME) != 0, c.modalFrame);
                 EXPECT_EQ((GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_CONTEXTHELP) != 0, c.contextHelp);
+                RECT frame{}, client{};
+                GetWindowRect(window, &frame);
+                GetClientRect(window, &client);
+                MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+                EXPECT_EQ(client.left - frame.left, 3);
+                EXPECT_EQ(frame.right - client.right, 3);
+                EXPECT_EQ(frame.bottom - client.bottom, 3);
                 user.Click(qv::kIdOk);
             },
             c.id);
@@ -597,6 +617,226 @@ TEST(DialogViewOperations, PostedHelpAndScrollMessagesArriveTranslated) {
     }
     EXPECT_EQ(dialog.Count(qv::Msg::Help, kCheck), 1u);
     EXPECT_EQ(dialog.Count(qv::Msg::HScroll, kScrollBar, SB_LINERIGHT), 1u);
+}
+
+}  // namespace
+
+// ---- scroll bars, centring, child windows, message boxes ------------------------------------
+
+namespace {
+
+TEST(DialogScrollBars, RangeAndPositionAreTheScrollBarsOwnClampedToTheRange) {
+    TestDialog dialog;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        HWND bar = GetDlgItem(qv::win32::DialogWindow(view), kScrollBar);
+        view.SetScrollRange(kScrollBar, 1, 256, false);
+        int minimum = 0, maximum = 0;
+        GetScrollRange(bar, SB_CTL, &minimum, &maximum);
+        EXPECT_EQ(minimum, 1);
+        EXPECT_EQ(maximum, 256);
+        struct Step {
+            int32_t set, expected;
+        };
+        for (const Step& s : {Step{8, 8}, Step{256, 256}, Step{300, 256}, Step{0, 1}, Step{-5, 1}}) {
+            view.SetScrollPos(kScrollBar, s.set, true);
+            EXPECT_EQ(view.GetScrollPos(kScrollBar), s.expected) << s.set;
+            EXPECT_EQ(GetScrollPos(bar, SB_CTL), s.expected);
+        }
+        view.SetScrollRange(kScrollBar, 0, 999, false);
+        view.SetScrollPos(kScrollBar, 995, false);
+        EXPECT_EQ(view.GetScrollPos(kScrollBar), 995);
+        view.SetScrollRange(4242, 0, 10, true);  // no such control: nothing happens
+        view.SetScrollPos(4242, 3, true);
+        EXPECT_EQ(view.GetScrollPos(4242), 0);
+        user.Click(qv::kIdOk);
+    });
+}
+
+RECT WorkArea() {
+    RECT area{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+struct Centre {
+    LONG x, y;
+};
+Centre CentreOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+LRESULT CALLBACK OwnerWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND MakeOwnerWindow(int x, int y, int width, int height, bool visible) {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = OwnerWindowProc;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "QvTestOwner";
+    RegisterClassA(&windowClass);  // fails harmlessly when already registered
+    return CreateWindowA("QvTestOwner", "Owner", WS_POPUP | WS_CAPTION | (visible ? WS_VISIBLE : 0), x, y, width,
+                         height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+TEST(DialogViewOperations, CenterWindowCentresOverTheShownOwnerElseOverTheWorkAreaAndStaysInside) {
+    const RECT area = WorkArea();
+    struct Case {
+        const char* name;
+        bool owner;
+        RECT ownerRect;  // screen
+        bool ownerVisible;
+        const char* expectation;  // "owner", "area" or "clamped"
+    };
+    const Case cases[] = {
+        {"no owner", false, {}, false, "area"},
+        {"owner in the middle", true, {300, 200, 900, 700}, true, "owner"},
+        {"hidden owner", true, {300, 200, 900, 700}, false, "area"},
+        {"owner at the top left corner", true, {area.left, area.top, area.left + 60, area.top + 40}, true, "clamped"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND owner = c.owner ? MakeOwnerWindow(c.ownerRect.left, c.ownerRect.top, c.ownerRect.right - c.ownerRect.left,
+                                               c.ownerRect.bottom - c.ownerRect.top, c.ownerVisible)
+                             : nullptr;
+        TestDialog dialog;
+        RECT centred{};
+        dialog.onInit = [&](qv::DialogView& view) {
+            view.CenterWindow();
+            GetWindowRect(qv::win32::DialogWindow(view), &centred);
+            return true;
+        };
+        EXPECT_EQ(RunTestDialog(dialog, [](qv::UserRobot& user) { user.Click(qv::kIdOk); }, kAllKindsDialog, owner),
+                  qv::kIdOk);
+        const LONG width = centred.right - centred.left, height = centred.bottom - centred.top;
+        const std::string expectation = c.expectation;
+        if (expectation == "clamped") {
+            EXPECT_EQ(centred.left, area.left);
+            EXPECT_EQ(centred.top, area.top);
+        } else {
+            const Centre over = CentreOf(expectation == "owner" ? c.ownerRect : area);
+            EXPECT_EQ(centred.left, over.x - width / 2);
+            EXPECT_EQ(centred.top, over.y - height / 2);
+        }
+        if (owner) DestroyWindow(owner);
+    }
+}
+
+TEST(DialogViewOperations, ChildWindowsAreThoseInsideTheDialogAtAnyDepth) {
+    HWND outside = MakeOwnerWindow(10, 10, 50, 50, false);
+    TestDialog dialog;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        HWND window = qv::win32::DialogWindow(view);
+        HWND panel = GetDlgItem(window, kPanel);
+        HWND inPanel = CreateWindowA("Static", "", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, panel, nullptr,
+                                     GetModuleHandleA(nullptr), nullptr);
+        auto token = [](HWND h) { return reinterpret_cast<qv::WindowToken>(h); };
+        EXPECT_TRUE(view.IsChildWindow(token(GetDlgItem(window, kTextEdit))));
+        EXPECT_TRUE(view.IsChildWindow(token(inPanel))) << "a grandchild";
+        EXPECT_FALSE(view.IsChildWindow(token(window))) << "the dialog itself";
+        EXPECT_FALSE(view.IsChildWindow(token(outside)));
+        EXPECT_FALSE(view.IsChildWindow(0));
+        DestroyWindow(inPanel);
+        EXPECT_FALSE(view.IsChildWindow(token(inPanel))) << "gone";
+        user.Click(qv::kIdOk);
+    });
+    DestroyWindow(outside);
+}
+
+TEST(DialogViewOperations, MessageBoxesAreAnsweredAndCountedWhileADriverRuns) {
+    TestDialog dialog;
+    int countAtStart = -1, countAfterClick = -1;
+    dialog.onInit = [](qv::DialogView& view) {
+        view.MessageBox("During initialisation", "Init");  // the driver is installed: answered, not shown
+        return true;
+    };
+    dialog.onMessage = [](qv::DialogView& view, const qv::DialogMessage& m, intptr_t&) {
+        if (m.message != qv::Msg::Command || m.control != kNestButton) return false;
+        view.MessageBox("Enter a number from 0 to 999.", "");
+        view.MessageBox("Again", "");
+        return true;
+    };
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        countAtStart = user.MessageBoxCount();
+        user.Click(kNestButton);
+        countAfterClick = user.MessageBoxCount();
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(countAtStart, 1);
+    EXPECT_EQ(countAfterClick, 3);
+}
+
+// What the message box owned by gBoxOwner showed, once it was found.
+HWND gBoxOwner = nullptr;
+struct SeenBox {
+    bool found = false;
+    std::string caption, text;
+    bool exclamationIcon = false;
+    bool onlyOk = false;
+} gSeenBox;
+
+BOOL CALLBACK ConfirmIfMessageBox(HWND window, LPARAM) {
+    if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) != gBoxOwner) return TRUE;
+    char text[128] = {};
+    GetWindowTextA(window, text, sizeof text);
+    gSeenBox.caption = text;
+    GetDlgItemTextA(window, 0xFFFF, text, sizeof text);  // the message box's text control
+    gSeenBox.text = text;
+    HWND icon = GetDlgItem(window, 0x0440);              // and its icon
+    gSeenBox.exclamationIcon =
+        icon && reinterpret_cast<HICON>(SendMessageA(icon, STM_GETICON, 0, 0)) == LoadIconA(nullptr, IDI_EXCLAMATION);
+    gSeenBox.onlyOk = GetDlgItem(window, IDOK) && !GetDlgItem(window, IDCANCEL) && !GetDlgItem(window, IDYES);
+    gSeenBox.found = true;
+    PostMessageA(window, WM_COMMAND, IDOK, 0);
+    return FALSE;
+}
+
+void CALLBACK ConfirmMessageBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), ConfirmIfMessageBox, 0);
+    if (gSeenBox.found) KillTimer(nullptr, timer);
+}
+
+TEST(DialogViewOperations, WithoutADriverTheMessageBoxIsShownOwnedByTheDialog) {
+    gSeenBox = SeenBox{};
+    constexpr uint32_t kRaiseBox = qv::Msg::User + 5;
+    TestDialog dialog;
+    // No driver: the dialog raises a real message box from its modal loop
+    // and closes itself once the box has been answered.
+    dialog.onInit = [](qv::DialogView& view) {
+        view.PostMessage(kRaiseBox, 0, 0);
+        return true;
+    };
+    dialog.onMessage = [](qv::DialogView& view, const qv::DialogMessage& m, intptr_t&) {
+        if (m.message != kRaiseBox) return false;
+        gBoxOwner = qv::win32::DialogWindow(view);
+        const UINT_PTR timer = SetTimer(nullptr, 0, 50, ConfirmMessageBox);
+        view.MessageBox("Enter a number from 1 to 64.", "Range");
+        KillTimer(nullptr, timer);
+        view.EndDialog(7);
+        return true;
+    };
+    EXPECT_EQ(RunTestDialog(dialog, nullptr), 7);
+    EXPECT_TRUE(gSeenBox.found);
+    EXPECT_EQ(gSeenBox.caption, "Range");
+    EXPECT_EQ(gSeenBox.text, "Enter a number from 1 to 64.");
+    EXPECT_TRUE(gSeenBox.exclamationIcon);
+    EXPECT_TRUE(gSeenBox.onlyOk);
+}
+
+TEST(DialogPainting, TheDialogsFaceHasTheSystemButtonFaceColour) {
+    TestDialog dialog;
+    qv::ColorRef face = 0;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        HWND window = qv::win32::DialogWindow(user.View());
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        RECT client{};
+        GetClientRect(window, &client);
+        HDC dc = GetDC(window);
+        face = GetPixel(dc, client.right - 2, client.bottom - 2);  // no control there
+        ReleaseDC(window, dc);
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(face, qv::SystemButtonFaceColor());
 }
 
 }  // namespace

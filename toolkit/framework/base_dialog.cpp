@@ -44,6 +44,7 @@ void CQVBaseDialog::DDX_Control(int32_t id, CQVControl& control) {
 
 void CQVBaseDialog::AttachView(qv::DialogView* view) {
     if (!view) {
+        if (m_pView) OnDialogClosed();
         for (CQVControl* control : m_boundControls) {
             if (m_pView) m_pView->AttachItemHandler(control->ControlId(), nullptr);
             control->Bind(nullptr, nullptr, control->ControlId());

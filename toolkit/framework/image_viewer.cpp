@@ -29,6 +29,7 @@ bool CQVImageViewer::Create(qv::DialogView& dialog, int32_t id, const qv::Rect& 
     if (!dialog.CreateChildWindow(id, clientRect, staticEdge, this)) return false;
     m_pView = &dialog;
     m_nId = id;
+    m_bStaticEdge = staticEdge;
     return true;
 }
 
@@ -70,8 +71,10 @@ void CQVImageViewer::UpdateImage(bool now) {
 
 qv::Rect CQVImageViewer::ClientRect() const {
     if (!m_pView) return {};
+    // The static edge takes one pixel on each side of the window.
     const qv::Rect window = m_pView->GetItemWindowRect(m_nId);
-    return {0, 0, window.Width(), window.Height()};
+    const int32_t edge = m_bStaticEdge ? 2 : 0;
+    return {0, 0, std::max(0, window.Width() - edge), std::max(0, window.Height() - edge)};
 }
 
 void CQVImageViewer::GetDestRect(qv::Rect& rect) const {

@@ -57,11 +57,13 @@ int32_t QVDLG_API Q_DlgKernelReady(void);   /* 1 while initialised, else 0 */
 
 /* Installs the process-wide status callback pair and returns the previous
  * pair through the outs, which may be null. A null callback turns the status
- * reports off. Returns QV_SUCCESS. Painters read the pair by installing a
- * pair of their own and putting the previous one back. */
+ * reports off. Returns QV_SUCCESS. */
 int32_t QVDLG_API Q_SetStatusCallback(QV_STATUSCALLBACK callback, void* userData,
                                       QV_STATUSCALLBACK* previousCallback,
                                       void** previousUserData);
+/* Reads the installed pair without changing it, as the painters do to
+ * report; either out may be null. Returns QV_SUCCESS. */
+int32_t QVDLG_API Q_GetStatusCallback(QV_STATUSCALLBACK* callback, void** userData);
 
 /* Allocates an image of width x height at bitsPerPixel (24 or 32) in the
  * given colour order, filled black, rows bottom-up and padded to 4 bytes.

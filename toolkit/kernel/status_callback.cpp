@@ -29,3 +29,14 @@ extern "C" int32_t QVDLG_API Q_SetStatusCallback(QV_STATUSCALLBACK callback, voi
     if (previousUserData) *previousUserData = previous.userData;
     return QV_SUCCESS;
 }
+
+extern "C" int32_t QVDLG_API Q_GetStatusCallback(QV_STATUSCALLBACK* callback, void** userData) {
+    StatusCallbackPair installed;
+    {
+        auto lock = qv::kernel::LockKernel();  // read the pair as one
+        installed = InstalledPair();
+    }
+    if (callback) *callback = installed.callback;
+    if (userData) *userData = installed.userData;
+    return QV_SUCCESS;
+}

@@ -59,8 +59,11 @@ std::string TextAlignment(uint32_t style, const char* left, const char* right, c
 ControlClass ClassOf(const ControlTemplate& control) {
     const uint32_t s = control.style;
     switch (control.kind) {
-    case ControlKind::Static:
-        return {"Static", {TextAlignment(s, "SS_LEFT", "SS_RIGHT", "SS_CENTER")}};
+    case ControlKind::Static: {
+        ControlClass label{"Static", {TextAlignment(s, "SS_LEFT", "SS_RIGHT", "SS_CENTER")}};
+        if (s & qv::kSunken) label.styles.push_back("SS_SUNKEN");
+        return label;
+    }
     case ControlKind::GroupBox: return {"Button", {"BS_GROUPBOX"}};
     case ControlKind::PushButton: return {"Button", {"BS_PUSHBUTTON"}};
     case ControlKind::DefPushButton: return {"Button", {"BS_DEFPUSHBUTTON"}};
@@ -77,6 +80,7 @@ ControlClass ClassOf(const ControlTemplate& control) {
         ControlClass tree{"SysTreeView32", {}};
         if (s & qv::kTreeStandard)
             tree.styles = {"TVS_HASBUTTONS", "TVS_HASLINES", "TVS_LINESATROOT", "TVS_SHOWSELALWAYS"};
+        if (s & qv::kTreeNoDragDrop) tree.styles.push_back("TVS_DISABLEDRAGDROP");
         return tree;
     }
     case ControlKind::ScrollBarHorz: return {"ScrollBar", {"SBS_HORZ"}};
@@ -122,7 +126,8 @@ void WriteControl(std::ostream& out, const ControlTemplate& control) {
 }
 
 void WriteDialog(std::ostream& out, const DialogTemplate& dialog) {
-    std::vector<std::string> styles{"DS_MODALFRAME", "WS_POPUP"};
+    std::vector<std::string> styles{"WS_POPUP"};
+    if (dialog.style & qv::kDialogModalFrame) styles.insert(styles.begin(), "DS_MODALFRAME");
     if (dialog.fontName) styles.insert(styles.begin(), "DS_SETFONT");
     if (dialog.style & qv::kDialogCaption) styles.push_back("WS_CAPTION");
     if (dialog.style & qv::kDialogSysMenu) styles.push_back("WS_SYSMENU");

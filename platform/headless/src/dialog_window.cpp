@@ -50,7 +50,29 @@ Rect WithoutNegativeSize(Rect rect) {
     return rect;
 }
 
+constexpr int32_t kStaticEdgeWidth = 1;  // WS_EX_STATICEDGE: SM_CXBORDER
+
+// An invalid scroll range, as Win32 takes it (minimum above maximum, or a
+// span that does not fit a signed 32-bit value), is made empty.
+bool IsValidScrollRange(int32_t minimum, int32_t maximum) {
+    return minimum <= maximum && int64_t(maximum) - minimum < int64_t(0x80000000);
+}
+
+std::shared_ptr<RasterDC> MakeSurface(const Control& control) {
+    std::shared_ptr<RasterDC> surface = RasterDC::CreateOwn(control.ClientWidth(), control.ClientHeight());
+    if (surface) surface->SetOwnedByBackend(true);
+    return surface;
+}
+
 }  // namespace
+
+int32_t Control::ClientWidth() const {
+    return std::max(0, rect.Width() - (staticEdge ? 2 * kStaticEdgeWidth : 0));
+}
+
+int32_t Control::ClientHeight() const {
+    return std::max(0, rect.Height() - (staticEdge ? 2 * kStaticEdgeWidth : 0));
+}
 
 DialogWindow::DialogWindow(const DialogTemplate& dialogTemplate, DialogController& controller)
     : controller_(controller),
@@ -58,7 +80,6 @@ DialogWindow::DialogWindow(const DialogTemplate& dialogTemplate, DialogControlle
       templateStyle_(dialogTemplate.style),
       token_(gNextWindowToken++),
       contextHelp_((dialogTemplate.style & kDialogContextHelp) != 0) {
-    controls_.reserve(dialogTemplate.controlCount);
     for (size_t i = 0; i < dialogTemplate.controlCount; ++i) {
         controls_.push_back(MakeControl(dialogTemplate.controls[i]));
         ResizeSurface(controls_.back());
@@ -76,7 +97,7 @@ DialogWindow::~DialogWindow() = default;
 
 int32_t DialogWindow::IndexOf(int32_t id) const {
     for (size_t i = 0; i < controls_.size(); ++i)
-        if (controls_[i].id == id) return int32_t(i);
+        if (controls_[i].id == id && controls_[i].addressable) return int32_t(i);
     return -1;
 }
 
@@ -137,8 +158,26 @@ void DialogWindow::DeliverCommand(int32_t id, int32_t code) {
     Deliver(message);
 }
 
+bool DialogWindow::ClickItem(int32_t id) {
+    const int32_t index = IndexOf(id);
+    if (ended_ || index < 0) return false;
+    Control& control = controls_[size_t(index)];
+    if (!control.visible || !control.enabled || !CanTakeFocus(index)) return false;
+    if (control.kind == ControlKind::CheckBox) control.checked = !control.checked;
+    DeliverCommand(id, Notify::ButtonClicked);
+    return true;
+}
+
 void DialogWindow::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
     UiThread::Current().Post(this, Decode(message, wParam, lParam));
+}
+
+PumpResult DialogWindow::PumpOneMessage() { return UiThread::Current().PumpOne(); }
+
+void DialogWindow::MessageBox(const std::string& text, const std::string& caption) {
+    // Nobody is there to read it: it is answered with OK at once.
+    ++messageBoxes_;
+    UiThread::Current().NoteMessageBox(text, caption);
 }
 
 void DialogWindow::EndDialog(int32_t result) {
@@ -159,7 +198,7 @@ void DialogWindow::Show() {
     if (ended_) return;
     visible_ = true;
     for (Control& control : controls_)
-        if (control.IsOwnerDrawn() && control.visible) control.needsPaint = true;
+        if (control.PaintsItself() && control.visible) control.needsPaint = true;
 }
 
 // ---- geometry ----------------------------------------------------------------
@@ -180,6 +219,21 @@ void DialogWindow::MoveWindow(const Rect& screenRect, bool /*repaint*/) {
     // The controls keep their client positions; their pixels are kept, as
     // Win32 copies the bits of a moved window.
     window_ = WithoutNegativeSize(screenRect);
+}
+
+void DialogWindow::CenterWindow() {
+    // As CWnd::CenterWindow: over the owner when it is shown, else over the
+    // screen; then moved back onto the screen, its left and top edges first.
+    const DialogWindow* owner = hasParent_ ? UiThread::Current().Below(this) : nullptr;
+    const Rect around = owner && owner->IsVisible() ? owner->window_ : kScreenRect;
+    const int32_t width = window_.Width(), height = window_.Height();
+    int32_t left = (around.left + around.right) / 2 - width / 2;
+    int32_t top = (around.top + around.bottom) / 2 - height / 2;
+    if (left + width > kScreenRect.right) left = kScreenRect.right - width;
+    if (left < kScreenRect.left) left = kScreenRect.left;
+    if (top + height > kScreenRect.bottom) top = kScreenRect.bottom - height;
+    if (top < kScreenRect.top) top = kScreenRect.top;
+    window_ = {left, top, left + width, top + height};
 }
 
 Rect DialogWindow::GetItemWindowRect(int32_t id) {
@@ -207,9 +261,9 @@ void DialogWindow::MoveItem(int32_t id, const Rect& clientRect, bool repaint) {
 }
 
 void DialogWindow::ResizeSurface(Control& control) {
-    if (!control.IsOwnerDrawn()) return;
-    control.surface = RasterDC::CreateOwn(control.rect.Width(), control.rect.Height());
-    if (control.surface) control.surface->SetOwnedByBackend(true);
+    // A resized window has new, white pixels; item DCs still out keep
+    // drawing on the old ones, which live on as long as they do.
+    if (control.PaintsItself() || control.surface) control.surface = MakeSurface(control);
 }
 
 // ---- state of controls -------------------------------------------------------
@@ -236,7 +290,8 @@ void DialogWindow::EnableItem(int32_t id, bool enable) {
     Control* control = Find(id);
     if (!control || control->enabled == enable) return;
     control->enabled = enable;
-    InvalidateItem(id);
+    // Buttons draw themselves anew; a framework child window is not told.
+    if (control->IsOwnerDrawn()) InvalidateItem(id);
     // As Win32: a disabled window cannot keep the focus; nothing has it then.
     if (!enable && IsFocused(IndexOf(id))) UiThread::Current().MoveFocus(nullptr, -1);
 }
@@ -256,7 +311,7 @@ void DialogWindow::SetItemText(int32_t id, const std::string& text) {
         control->selectionStart = control->selectionEnd = 0;
         DeliverCommand(id, Notify::EditChange);
     }
-    InvalidateItem(id);
+    if (control->IsOwnerDrawn()) InvalidateItem(id);
 }
 
 std::string DialogWindow::GetItemText(int32_t id) {
@@ -329,6 +384,12 @@ void DialogWindow::SetFocusWindow(WindowToken window) {
         dialog->MoveFocusTo(index);
 }
 
+bool DialogWindow::IsChildWindow(WindowToken window) {
+    // Controls and child windows are children; the dialog is not its own.
+    int32_t index = -1;
+    return FindToken(window, index) && index >= 0;
+}
+
 bool DialogWindow::FindToken(WindowToken window, int32_t& index) const {
     if (window == 0) return false;
     if (window == token_) {
@@ -391,7 +452,7 @@ void DialogWindow::KillTimer(int32_t id) { UiThread::Current().KillTimer(this, i
 
 void DialogWindow::InvalidateItem(int32_t id) {
     Control* control = Find(id);
-    if (control && control->IsOwnerDrawn() && control->visible && visible_) control->needsPaint = true;
+    if (control && control->PaintsItself() && control->visible && visible_) control->needsPaint = true;
 }
 
 bool DialogWindow::HasItemsDueForPaint() const {
@@ -408,13 +469,30 @@ void DialogWindow::PaintNextDueItem() {
 
 void DialogWindow::PaintItem(Control& control) {
     control.needsPaint = false;
-    if (!visible_ || !control.visible || !control.IsOwnerDrawn() || !control.surface) return;
+    if (!visible_ || !control.visible || !control.surface) return;
+    if (control.IsChildWindow())
+        PaintChildWindow(control);
+    else if (control.IsOwnerDrawn())
+        PaintOwnerDrawn(control);
+}
+
+void DialogWindow::PaintChildWindow(Control& control) {
+    // The surface is held for the call: the handler may resize its window.
+    const std::shared_ptr<RasterDC> surface = control.surface;
+    surface->ResetState();
+    ++control.paints;
+    control.childHandler->OnPaint(*surface, Rect{0, 0, surface->Width(), surface->Height()});
+}
+
+void DialogWindow::PaintOwnerDrawn(Control& control) {
     // Each request gets the context as a fresh paint DC has it; the pixels
-    // painted before stay, as the preview invalidates without erasing.
-    control.surface->ResetState();
+    // painted before stay, as the preview invalidates without erasing. The
+    // surface is held for the request: the handler may resize the control.
+    const std::shared_ptr<RasterDC> surface = control.surface;
+    surface->ResetState();
     DrawItemRequest request{};
     request.control = control.id;
-    request.dc = control.surface.get();
+    request.dc = surface.get();
     request.item = {0, 0, control.rect.Width(), control.rect.Height()};
     request.action = kDrawEntire;
     request.state = (control.enabled ? 0 : kStateDisabled) | (IsFocused(IndexOf(control.id)) ? kStateFocus : 0);
@@ -433,7 +511,7 @@ void DialogWindow::PaintItem(Control& control) {
 void DialogWindow::RepaintItem(int32_t id) {
     // Invalidate and update at once; Win32 paints nothing for hidden windows.
     Control* control = Find(id);
-    if (control && control->IsOwnerDrawn() && control->visible && visible_) PaintItem(*control);
+    if (control && control->PaintsItself() && control->visible && visible_) PaintItem(*control);
 }
 
 void DialogWindow::ForwardDrawItem(int32_t id, const DrawItemRequest& request) {
@@ -459,6 +537,76 @@ bool DialogWindow::ChooseColor(ColorRef& color) {
     color = *colorAnswer_;
     colorAnswer_.reset();
     return true;
+}
+
+// ---- scroll bars -------------------------------------------------------------
+
+Control* DialogWindow::FindScrollBar(int32_t id) {
+    Control* control = Find(id);
+    return control && control->IsScrollBar() ? control : nullptr;
+}
+
+void DialogWindow::SetScrollRange(int32_t id, int32_t minimum, int32_t maximum, bool /*redraw*/) {
+    Control* bar = FindScrollBar(id);
+    if (!bar) return;
+    if (!IsValidScrollRange(minimum, maximum)) minimum = maximum = 0;
+    bar->scrollMinimum = minimum;
+    bar->scrollMaximum = maximum;
+    // The position stays inside the range (no page size is ever set).
+    bar->scrollPosition = std::clamp(bar->scrollPosition, minimum, maximum);
+}
+
+void DialogWindow::SetScrollPos(int32_t id, int32_t position, bool /*redraw*/) {
+    Control* bar = FindScrollBar(id);
+    if (bar) bar->scrollPosition = std::clamp(position, bar->scrollMinimum, bar->scrollMaximum);
+}
+
+int32_t DialogWindow::GetScrollPos(int32_t id) {
+    const Control* bar = FindScrollBar(id);
+    return bar ? bar->scrollPosition : 0;
+}
+
+// ---- child windows and item DCs ---------------------------------------------
+
+bool DialogWindow::CreateChildWindow(int32_t id, const Rect& clientRect, bool staticEdge,
+                                     ChildWindowHandler* handler) {
+    if (!handler) return false;  // a window that cannot paint itself is refused
+    Control child;
+    child.id = id;
+    child.kind = ControlKind::Custom;
+    child.rect = WithoutNegativeSize(clientRect);
+    child.visible = false;
+    child.enabled = true;
+    child.token = gNextWindowToken++;
+    child.childHandler = handler;
+    child.staticEdge = staticEdge;
+    child.surface = MakeSurface(child);
+    if (!child.surface) return false;  // too large for the raster
+    if (Control* previous = Find(id)) previous->addressable = false;
+    controls_.push_back(std::move(child));
+    return true;
+}
+
+DrawContext* DialogWindow::GetItemDC(int32_t id) {
+    Control* control = Find(id);
+    if (!control) return nullptr;
+    if (!control->surface) control->surface = MakeSurface(*control);
+    std::unique_ptr<RasterDC> dc = RasterDC::CreateSharing(control->surface);
+    if (!dc) return nullptr;
+    dc->SetOwnedByBackend(true);  // given back with ReleaseItemDC, not DestroyRasterDC
+    itemDCs_.push_back(std::move(dc));
+    UiThread::Current().NoteItemDCGiven();
+    return itemDCs_.back().get();
+}
+
+void DialogWindow::ReleaseItemDC(int32_t /*id*/, DrawContext* dc) {
+    // As ReleaseDC, the context is found by itself; one that is not out
+    // (never given, or released already) is left alone.
+    const auto it = std::find_if(itemDCs_.begin(), itemDCs_.end(),
+                                 [dc](const std::unique_ptr<RasterDC>& given) { return given.get() == dc; });
+    if (it == itemDCs_.end()) return;
+    itemDCs_.erase(it);
+    UiThread::Current().NoteItemDCReleased();
 }
 
 // ---- tree views --------------------------------------------------------------

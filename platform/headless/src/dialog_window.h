@@ -3,6 +3,7 @@
 // the same order.
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,16 +30,37 @@ struct Control {
     int32_t selectionStart = 0;
     int32_t selectionEnd = 0;
 
-    // Owner-drawn buttons: the surface the owner-draw requests paint on.
-    std::unique_ptr<RasterDC> surface;
+    // The pixels of the client area: owner-drawn buttons and child windows
+    // have them from the start, other controls from their first GetItemDC.
+    // Shared with the item DCs drawing on them.
+    std::shared_ptr<RasterDC> surface;
     ItemHandler* itemHandler = nullptr;  // draws the control when requests are forwarded to it
     bool needsPaint = false;
     int drawRequests = 0;
+
+    // Framework child windows (CreateChildWindow): they paint themselves.
+    ChildWindowHandler* childHandler = nullptr;
+    bool staticEdge = false;  // WS_EX_STATICEDGE: a one-pixel border around the client area
+    int paints = 0;
+    // A child window that took over the identifier makes the control it
+    // replaced unreachable by identifier; the window itself stays.
+    bool addressable = true;
+
+    // Scroll bars: an empty range at first, as a scroll bar control has.
+    int32_t scrollMinimum = 0;
+    int32_t scrollMaximum = 0;
+    int32_t scrollPosition = 0;
 
     std::unique_ptr<TreeModel> tree;  // tree views
 
     bool IsEdit() const { return kind == ControlKind::Edit; }
     bool IsOwnerDrawn() const { return kind == ControlKind::OwnerDrawButton; }
+    bool IsChildWindow() const { return childHandler != nullptr; }
+    bool IsScrollBar() const { return kind == ControlKind::ScrollBarHorz; }
+    bool PaintsItself() const { return IsOwnerDrawn() || IsChildWindow(); }
+    // The client area's size (the window less its edge).
+    int32_t ClientWidth() const;
+    int32_t ClientHeight() const;
 };
 
 class DialogWindow final : public DialogView {
@@ -53,6 +75,10 @@ public:
     void MoveWindow(const Rect& screenRect, bool repaint) override;
     void EndDialog(int32_t result) override;
     void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    void CenterWindow() override;
+    bool IsChildWindow(WindowToken window) override;
+    void MessageBox(const std::string& text, const std::string& caption) override;
+    PumpResult PumpOneMessage() override;
 
     bool HasItem(int32_t id) override { return Find(id) != nullptr; }
     void ShowItem(int32_t id, bool show) override;
@@ -86,6 +112,14 @@ public:
     intptr_t SendNotify(int32_t fromId, NotifyHeader& header) override;
     bool ChooseColor(ColorRef& color) override;
 
+    void SetScrollRange(int32_t id, int32_t minimum, int32_t maximum, bool redraw) override;
+    void SetScrollPos(int32_t id, int32_t position, bool redraw) override;
+    int32_t GetScrollPos(int32_t id) override;
+
+    bool CreateChildWindow(int32_t id, const Rect& clientRect, bool staticEdge, ChildWindowHandler* handler) override;
+    DrawContext* GetItemDC(int32_t id) override;
+    void ReleaseItemDC(int32_t id, DrawContext* dc) override;
+
     TreeItem TreeInsertItem(int32_t id, TreeItem parent, const std::string& text, intptr_t data) override;
     void TreeSelectItem(int32_t id, TreeItem item) override;
     TreeItem TreeGetRoot(int32_t id) override;
@@ -102,6 +136,10 @@ public:
     // backend unpacks them.
     DialogMessage Decode(uint32_t message, uintptr_t wParam, intptr_t lParam) const;
     void DeliverCommand(int32_t id, int32_t code);
+    // A mouse click on a control as the user gives it: only a shown and
+    // enabled control of a dialog that takes input takes it; a check box
+    // toggles; the dialog gets BN_CLICKED. False when nothing took it.
+    bool ClickItem(int32_t id);
     void Show();  // delivers Msg::ShowWindow, then the dialog is visible and due for painting
     void FocusFirstTabStop();
     void PaintNextDueItem();  // paints the first control waiting for its paint, if any
@@ -116,7 +154,11 @@ public:
     const std::string& Caption() const { return caption_; }
     bool HasContextHelpButton() const { return contextHelp_; }
     int BeepCount() const { return beeps_; }
+    int MessageBoxCount() const { return messageBoxes_; }
     int DrawItemCount(int32_t id);
+    // A dialog opened with a parent window is owned by the dialog it was
+    // opened from, if any (CenterWindow centres it over that one).
+    void SetHasParent(bool hasParent) { hasParent_ = hasParent; }
 
     Control* Find(int32_t id);
     // The control (index) or the dialog itself (-1) that a window token names.
@@ -140,12 +182,18 @@ private:
     int32_t CaptionHeight() const;
     Point ClientOrigin() const;
     void PaintItem(Control& control);
+    void PaintOwnerDrawn(Control& control);
+    void PaintChildWindow(Control& control);
     void ResizeSurface(Control& control);
+    Control* FindScrollBar(int32_t id);
 
     DialogController& controller_;
     std::string caption_;
     uint32_t templateStyle_;
-    std::vector<Control> controls_;
+    // A deque, so that a child window made while a control's handler runs
+    // leaves the references to the other controls valid.
+    std::deque<Control> controls_;
+    std::vector<std::unique_ptr<RasterDC>> itemDCs_;  // given out by GetItemDC, not yet released
     Rect window_;  // screen pixels, frame included
     WindowToken token_;
     bool visible_ = false;
@@ -153,6 +201,8 @@ private:
     int32_t result_ = 0;
     bool contextHelp_ = false;
     int beeps_ = 0;
+    int messageBoxes_ = 0;
+    bool hasParent_ = false;
     std::optional<ColorRef> colorAnswer_;
 };
 

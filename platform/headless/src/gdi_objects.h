@@ -16,6 +16,7 @@ enum class ObjectKind { Brush, Pen, Region, Palette };
 struct GdiObjectInfo {
     ObjectKind kind = ObjectKind::Brush;
     ColorRef color = 0;   // brushes and pens
+    int hatchStyle = -1;  // brushes: a Win32 hatch style (HS_*), or -1 for a solid brush
     int width = 1;        // pens
     bool nullPen = false;
     Region region;        // regions

@@ -23,6 +23,13 @@ uint64_t Now() { return ClockNow(); }
 
 int TotalBeepCount() { return UiThread::Current().beepTotal; }
 
+int TotalMessageBoxCount() { return UiThread::Current().messageBoxTotal; }
+
+MessageBoxTexts LastMessageBox() {
+    const UiThread& thread = UiThread::Current();
+    return {thread.lastMessageBoxText, thread.lastMessageBoxCaption};
+}
+
 CursorToken CurrentCursor() { return UiThread::Current().cursor; }
 
 DialogView* CurrentDialog() { return Innermost(); }
@@ -30,6 +37,19 @@ DialogView* CurrentDialog() { return Innermost(); }
 DrawContext* ItemSurface(int32_t id) {
     Control* control = CurrentControl(id);
     return control ? control->surface.get() : nullptr;
+}
+
+size_t UnreleasedItemDCCount() { return UiThread::Current().unreleasedItemDCs; }
+
+int ChildWindowPaintCount(int32_t id) {
+    const Control* control = CurrentControl(id);
+    return control && control->IsChildWindow() ? control->paints : 0;
+}
+
+ScrollRange GetScrollRange(int32_t id) {
+    const Control* control = CurrentControl(id);
+    if (!control || !control->IsScrollBar()) return {};
+    return {control->scrollMinimum, control->scrollMaximum};
 }
 
 void InvalidateItem(int32_t id) {

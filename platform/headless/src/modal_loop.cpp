@@ -7,6 +7,10 @@
 // the installed driver, through a robot. The robot acts as the Win32
 // backend's does, so that scenario tests see the same on both.
 //
+// Input the driver queues (PostClick, PostEscape) is handled by the loop
+// once the driver's current action, or the driver, returns, unless a
+// handler pumps the queue before (PumpOneMessage).
+//
 // Without a driver the dialog is closed with its close box (Cancel), as a
 // user who just closes it would. A dialog left open by its driver, or one
 // that refuses the close box, is ended with -1 (as on Win32, with a note on
@@ -67,12 +71,7 @@ public:
     // Win32 backend: a focus change could end in a kill-focus check that
     // swallows the click.
     void Click(int32_t id) override {
-        const int32_t index = ReachableIndex(id);
-        if (index < 0) return;
-        Control& control = dialog_.At(index);
-        if (control.kind == ControlKind::CheckBox) control.checked = !control.checked;
-        dialog_.DeliverCommand(id, Notify::ButtonClicked);
-        Settle();
+        if (dialog_.ClickItem(id)) Settle();
     }
 
     void ClickCloseBox() override { Command(kIdCancel); }
@@ -92,6 +91,32 @@ public:
         Settle();
         return true;
     }
+
+    // As the scroll bar itself: WM_HSCROLL with the code in the low word and
+    // the thumb position in the high word of wParam, the bar's window in
+    // lParam. The bar does not move; the dialog sets its position.
+    void Scroll(int32_t scrollBarId, int32_t code, int32_t thumbPosition) override {
+        const int32_t index = ReachableIndex(scrollBarId);
+        if (index < 0 || !dialog_.At(index).IsScrollBar()) return;
+        const uintptr_t wParam = (uintptr_t(uint16_t(thumbPosition)) << 16) | uint16_t(code);
+        dialog_.Deliver(dialog_.Decode(Msg::HScroll, wParam, intptr_t(dialog_.At(index).token)));
+        Settle();
+    }
+
+    void PostClick(int32_t id) override {
+        if (!dialog_.HasEnded()) UiThread::Current().PostClick(&dialog_, id);
+    }
+
+    // The key goes to the window with the focus, or to the dialog when no
+    // window has it (Windows gives keys to the active window then).
+    void PostEscape() override {
+        if (dialog_.HasEnded()) return;
+        UiThread& thread = UiThread::Current();
+        DialogWindow* focused = thread.FocusDialog();
+        thread.PostEscape(focused ? focused : &dialog_);
+    }
+
+    int MessageBoxCount() override { return dialog_.MessageBoxCount(); }
 
     void Wait(uint32_t milliseconds) override {
         if (!dialog_.HasEnded()) UiThread::Current().Advance(milliseconds);
@@ -182,7 +207,7 @@ void EndLeftOpen(DialogWindow& dialog) {
 }  // namespace
 }  // namespace headless
 
-int32_t RunModalDialog(const DialogTemplate& dialogTemplate, ParentWindow /*parent*/,
+int32_t RunModalDialog(const DialogTemplate& dialogTemplate, ParentWindow parent,
                        DialogController& controller) {
     using namespace headless;
     UiThread& thread = UiThread::Current();
@@ -191,6 +216,7 @@ int32_t RunModalDialog(const DialogTemplate& dialogTemplate, ParentWindow /*pare
     const ModalDriver driver = std::exchange(thread.pendingDriver, nullptr);
 
     DialogWindow dialog(dialogTemplate, controller);
+    dialog.SetHasParent(parent != nullptr);
     OpenDialog open(dialog, controller);
 
     const bool focusFirstControl = controller.OnInitDialog();
@@ -205,6 +231,8 @@ int32_t RunModalDialog(const DialogTemplate& dialogTemplate, ParentWindow /*pare
         if (driver) {
             Robot robot(dialog);
             driver(robot);
+            // What the driver queued last is handled before anything else.
+            if (!dialog.HasEnded()) thread.Settle();
             if (!dialog.HasEnded()) EndLeftOpen(dialog);
         } else {
             CloseWithCloseBox(dialog);

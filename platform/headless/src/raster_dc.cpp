@@ -28,6 +28,29 @@ bool IsSupportedDepth(int32_t bitsPerPixel) { return bitsPerPixel == 24 || bitsP
 
 int64_t RowBytes(int32_t width, int32_t bitsPerPixel) { return int64_t(width) * (bitsPerPixel / 8); }
 
+// GDI's 8 x 8 hatch patterns, one byte per row from the top, the high bit
+// leftmost; set bits are drawn in the brush's colour, the others in the
+// background colour.
+constexpr int kHatchStyleCount = 6;
+constexpr uint8_t kHatchPatterns[kHatchStyleCount][8] = {
+    {0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00},  // HS_HORIZONTAL
+    {0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08},  // HS_VERTICAL
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},  // HS_FDIAGONAL
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},  // HS_BDIAGONAL
+    {0x08, 0x08, 0x08, 0xFF, 0x08, 0x08, 0x08, 0x08},  // HS_CROSS
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},  // HS_DIAGCROSS
+};
+
+// The interface has no SetBkColor: every context keeps GDI's default
+// background colour.
+constexpr ColorRef kBackgroundColor = 0xFFFFFF;
+
+// The pattern is aligned to the context's origin (brush origin 0, 0).
+ColorRef HatchColorAt(int32_t x, int32_t y, const GdiObjectInfo& brush) {
+    const uint8_t row = kHatchPatterns[brush.hatchStyle][y & 7];
+    return (row & (0x80 >> (x & 7))) ? brush.color : kBackgroundColor;
+}
+
 // The span [c - lo, c + hi] that a pen of the given width covers around a
 // path coordinate c.
 struct PenSpan {
@@ -48,6 +71,14 @@ std::unique_ptr<RasterDC> RasterDC::CreateOwn(int32_t width, int32_t height) {
     for (size_t i = 0; i < pixels.size(); i += 4) pixels[i] = pixels[i + 1] = pixels[i + 2] = 0xFF;  // white
     uint8_t* bits = pixels.data();
     return std::unique_ptr<RasterDC>(new RasterDC(width, height, 32, stride, bits, std::move(pixels)));
+}
+
+std::unique_ptr<RasterDC> RasterDC::CreateSharing(std::shared_ptr<RasterDC> surface) {
+    if (!surface) return nullptr;
+    std::unique_ptr<RasterDC> dc(new RasterDC(surface->width_, surface->height_, surface->bytesPerPixel_ * 8,
+                                              surface->stride_, surface->bits_, {}));
+    dc->sharedSurface_ = std::move(surface);
+    return dc;
 }
 
 std::unique_ptr<RasterDC> RasterDC::CreateOver(int32_t width, int32_t height, int32_t bitsPerPixel,
@@ -114,6 +145,16 @@ GdiObject RasterDC::CreatePen(ColorRef color, int width) {
     info.kind = ObjectKind::Pen;
     info.color = color & 0xFFFFFF;
     info.width = std::max(width, 1);  // GDI draws width 0 as one pixel
+    info.maker = serial_;
+    return CreateGdiObject(std::move(info));
+}
+
+GdiObject RasterDC::CreateHatchBrush(int hatchStyle, ColorRef color) {
+    if (hatchStyle < 0 || hatchStyle >= kHatchStyleCount) return 0;  // no such style: no brush
+    GdiObjectInfo info;
+    info.kind = ObjectKind::Brush;
+    info.color = color & 0xFFFFFF;
+    info.hatchStyle = hatchStyle;
     info.maker = serial_;
     return CreateGdiObject(std::move(info));
 }
@@ -206,16 +247,32 @@ ColorRef RasterDC::Load(int32_t x, int32_t y) const {
     return Rgb(pixel[2], pixel[1], pixel[0]);
 }
 
-void RasterDC::FillArea(const Rect& area, ColorRef color) {
+std::vector<Rect> RasterDC::DrawableParts(const Rect& area) const {
     const Rect inside = Intersect(area, Rect{0, 0, width_, height_});
-    if (inside.IsEmpty()) return;
-    const std::vector<Rect> whole{inside};
-    const std::vector<Rect>& parts = clip_ ? clip_->Rects() : whole;
-    for (const Rect& part : parts) {
+    if (inside.IsEmpty()) return {};
+    if (!clip_) return {inside};
+    std::vector<Rect> parts;
+    for (const Rect& part : clip_->Rects()) {
         const Rect target = Intersect(inside, part);
-        for (int32_t y = target.top; y < target.bottom; ++y)
-            for (int32_t x = target.left; x < target.right; ++x) Store(x, y, color);
+        if (!target.IsEmpty()) parts.push_back(target);
     }
+    return parts;
+}
+
+void RasterDC::FillArea(const Rect& area, ColorRef color) {
+    for (const Rect& part : DrawableParts(area))
+        for (int32_t y = part.top; y < part.bottom; ++y)
+            for (int32_t x = part.left; x < part.right; ++x) Store(x, y, color);
+}
+
+void RasterDC::FillWithBrush(const Rect& area, const GdiObjectInfo& brush) {
+    if (brush.hatchStyle < 0) {
+        FillArea(area, brush.color);
+        return;
+    }
+    for (const Rect& part : DrawableParts(area))
+        for (int32_t y = part.top; y < part.bottom; ++y)
+            for (int32_t x = part.left; x < part.right; ++x) Store(x, y, HatchColorAt(x, y, brush));
 }
 
 ColorRef RasterDC::GetPixel(int32_t x, int32_t y) { return IsDrawable(x, y) ? Load(x, y) : kInvalidColor; }
@@ -251,17 +308,17 @@ void RasterDC::Rectangle(int32_t left, int32_t top, int32_t right, int32_t botto
     const GdiObjectInfo brush = SelectedInfo(brush_);
     if (pen.nullPen) {
         // Without a pen GDI leaves out the last column and row.
-        FillArea({rect.left, rect.top, rect.right - 1, rect.bottom - 1}, brush.color);
+        FillWithBrush({rect.left, rect.top, rect.right - 1, rect.bottom - 1}, brush);
         return;
     }
-    FillArea(rect, brush.color);
+    FillWithBrush(rect, brush);
     DrawOutline(rect, pen);
 }
 
 void RasterDC::FillRect(const Rect& rect, GdiObject brush) {
     const auto info = FindGdiObject(brush);
     if (!info || info->kind != ObjectKind::Brush) return;
-    FillArea(rect, info->color);
+    FillWithBrush(rect, *info);
 }
 
 void RasterDC::LineTo(int32_t x, int32_t y) {
@@ -290,18 +347,30 @@ void RasterDC::LineTo(int32_t x, int32_t y) {
 
 void RasterDC::StretchImage(const Rect& dest, int32_t width, int32_t height, int32_t bitsPerPixel,
                             int32_t stride, const uint8_t* bits) {
+    StretchImagePart(dest, Rect{0, 0, width, height}, width, height, bitsPerPixel, stride, bits);
+}
+
+void RasterDC::StretchImagePart(const Rect& dest, const Rect& sourceRect, int32_t width, int32_t height,
+                                int32_t bitsPerPixel, int32_t stride, const uint8_t* bits) {
     if (!bits || width <= 0 || height <= 0 || !IsSupportedDepth(bitsPerPixel)) return;
-    if (stride < RowBytes(width, bitsPerPixel) || dest.IsEmpty()) return;
+    if (stride < RowBytes(width, bitsPerPixel) || dest.IsEmpty() || sourceRect.IsEmpty()) return;
     const int32_t sourceBytes = bitsPerPixel / 8;
     const Rect visible = Intersect(dest, Rect{0, 0, width_, height_});
     const int64_t destWidth = int64_t(dest.right) - dest.left, destHeight = int64_t(dest.bottom) - dest.top;
-    // Nearest neighbour: destination pixel i takes source pixel i * size / destSize.
+    const int64_t sourceWidth = int64_t(sourceRect.right) - sourceRect.left;
+    const int64_t sourceHeight = int64_t(sourceRect.bottom) - sourceRect.top;
+    // Nearest neighbour: destination pixel i takes source pixel
+    // sourceStart + i * sourceSize / destSize. Destination pixels whose
+    // source lies outside the image are left alone, as GDI clips the source
+    // to the bitmap.
     for (int32_t y = visible.top; y < visible.bottom; ++y) {
-        const int64_t sourceY = (int64_t(y) - dest.top) * height / destHeight;
-        const uint8_t* row = bits + int64_t(height - 1 - sourceY) * stride;  // bottom-up rows
+        const int64_t sourceY = sourceRect.top + (int64_t(y) - dest.top) * sourceHeight / destHeight;
+        if (sourceY < 0 || sourceY >= height) continue;
+        const uint8_t* row = bits + (height - 1 - sourceY) * stride;  // bottom-up rows
         for (int32_t x = visible.left; x < visible.right; ++x) {
             if (clip_ && !clip_->Contains(x, y)) continue;
-            const int64_t sourceX = (int64_t(x) - dest.left) * width / destWidth;
+            const int64_t sourceX = sourceRect.left + (int64_t(x) - dest.left) * sourceWidth / destWidth;
+            if (sourceX < 0 || sourceX >= width) continue;
             const uint8_t* pixel = row + sourceX * sourceBytes;
             Store(x, y, Rgb(pixel[2], pixel[1], pixel[0]));
         }

@@ -20,6 +20,9 @@ public:
     static std::unique_ptr<RasterDC> CreateOwn(int32_t width, int32_t height);
     static std::unique_ptr<RasterDC> CreateOver(int32_t width, int32_t height, int32_t bitsPerPixel,
                                                 int32_t stride, uint8_t* bits);
+    // A second context drawing on the pixels of another (a window DC over a
+    // control's surface); it keeps that surface alive for as long as it lives.
+    static std::unique_ptr<RasterDC> CreateSharing(std::shared_ptr<RasterDC> surface);
     // The live raster context behind a context pointer or a native handle,
     // or null; neither is dereferenced before it is known to be live.
     static RasterDC* FromContext(const DrawContext* dc);
@@ -37,6 +40,7 @@ public:
     GdiObject StockBlackPen() override { return Stock::BlackPen; }
     GdiObject StockNullPen() override { return Stock::NullPen; }
     GdiObject CreatePen(ColorRef color, int width) override;
+    GdiObject CreateHatchBrush(int hatchStyle, ColorRef color) override;
     GdiObject SelectObject(GdiObject object) override;
     void DeleteObject(GdiObject object) override { DeleteGdiObject(object); }
 
@@ -56,6 +60,8 @@ public:
 
     void StretchImage(const Rect& dest, int32_t width, int32_t height, int32_t bitsPerPixel, int32_t stride,
                       const uint8_t* bits) override;
+    void StretchImagePart(const Rect& dest, const Rect& sourceRect, int32_t width, int32_t height,
+                          int32_t bitsPerPixel, int32_t stride, const uint8_t* bits) override;
     ColorRef GetPixel(int32_t x, int32_t y) override;
     void SetPixel(int32_t x, int32_t y, ColorRef color) override;
 
@@ -79,7 +85,10 @@ private:
              std::vector<uint8_t> ownPixels);
 
     bool IsDrawable(int32_t x, int32_t y) const;
+    // The parts of area that lie on the surface and inside the clipping.
+    std::vector<Rect> DrawableParts(const Rect& area) const;
     void FillArea(const Rect& area, ColorRef color);
+    void FillWithBrush(const Rect& area, const GdiObjectInfo& brush);
     void StampPen(int32_t x, int32_t y, const GdiObjectInfo& pen);
     void DrawOutline(const Rect& rect, const GdiObjectInfo& pen);
     void Store(int32_t x, int32_t y, ColorRef color);
@@ -93,6 +102,7 @@ private:
     int32_t stride_;
     uint8_t* bits_;
     std::vector<uint8_t> ownPixels_;
+    std::shared_ptr<RasterDC> sharedSurface_;  // whose pixels these are, for contexts made by CreateSharing
     uint64_t serial_;
 
     GdiObject pen_ = Stock::BlackPen;

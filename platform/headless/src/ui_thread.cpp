@@ -92,23 +92,67 @@ void UiThread::MoveFocus(DialogWindow* dialog, int32_t index) {
 
 // ---- messages and time -------------------------------------------------------
 
-void UiThread::Post(DialogWindow* dialog, const DialogMessage& message) { queue_.push_back({dialog, message}); }
+void UiThread::Post(DialogWindow* dialog, const DialogMessage& message) {
+    queue_.push_back({Posted::Kind::Message, dialog, message, 0});
+}
+
+void UiThread::PostClick(DialogWindow* dialog, int32_t id) {
+    queue_.push_back({Posted::Kind::Click, dialog, {}, id});
+}
+
+void UiThread::PostEscape(DialogWindow* dialog) { queue_.push_back({Posted::Kind::EscapeKey, dialog, {}, 0}); }
+
+void UiThread::Dispatch(const Posted& posted) {
+    // A dialog that has ended gets no more messages from its queue.
+    DialogWindow* const dialog = posted.dialog;
+    if (dialog->HasEnded()) return;
+    switch (posted.kind) {
+    case Posted::Kind::Message: dialog->Deliver(posted.message); break;
+    case Posted::Kind::Click: dialog->ClickItem(posted.control); break;
+    case Posted::Kind::EscapeKey:
+        // The dialog manager of the running loop turns Escape into Cancel; a
+        // dialog below a nested one is not the running loop's.
+        if (!IsBlocked(dialog)) dialog->DeliverCommand(kIdCancel, Notify::ButtonClicked);
+        break;
+    }
+}
+
+bool UiThread::PaintOneDueWindow() {
+    const auto due = std::find_if(dialogs_.begin(), dialogs_.end(),
+                                  [](const DialogWindow* d) { return d->HasItemsDueForPaint(); });
+    if (due == dialogs_.end()) return false;
+    (*due)->PaintNextDueItem();
+    return true;
+}
 
 void UiThread::Settle() {
     for (;;) {
         if (!queue_.empty()) {
             const Posted posted = queue_.front();
             queue_.pop_front();
-            // A dialog that has ended gets no more messages from its queue.
-            if (!posted.dialog->HasEnded()) posted.dialog->Deliver(posted.message);
+            Dispatch(posted);
             continue;
         }
         // Paints come after posted messages, as WM_PAINT does.
-        const auto due = std::find_if(dialogs_.begin(), dialogs_.end(),
-                                      [](const DialogWindow* d) { return d->HasItemsDueForPaint(); });
-        if (due == dialogs_.end()) return;
-        (*due)->PaintNextDueItem();
+        if (!PaintOneDueWindow()) return;
     }
+}
+
+PumpResult UiThread::PumpOne() {
+    if (!queue_.empty()) {
+        const Posted posted = queue_.front();
+        queue_.pop_front();
+        if (posted.kind == Posted::Kind::EscapeKey) return PumpResult::Escape;
+        Dispatch(posted);
+        return PumpResult::Dispatched;
+    }
+    return PaintOneDueWindow() ? PumpResult::Dispatched : PumpResult::Empty;
+}
+
+void UiThread::NoteMessageBox(const std::string& text, const std::string& caption) {
+    ++messageBoxTotal;
+    lastMessageBoxText = text;
+    lastMessageBoxCaption = caption;
 }
 
 UiThread::Timer* UiThread::NextDueTimer(uint64_t until) {

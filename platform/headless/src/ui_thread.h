@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "qv/platform/dialog.h"
@@ -31,9 +32,18 @@ public:
     bool FindWindow(WindowToken window, DialogWindow*& dialog, int32_t& index) const;
 
     void Post(DialogWindow* dialog, const DialogMessage& message);
-    // Runs what an idle modal loop runs: posted messages first, then the
-    // paints that are due, until nothing is left.
+    // The robot's queued input, behind what is already waiting: a click on
+    // a control, and an Escape key-down sent to a window of the dialog.
+    void PostClick(DialogWindow* dialog, int32_t id);
+    void PostEscape(DialogWindow* dialog);
+    // Runs what an idle modal loop runs: the queue first (the dialog manager
+    // turns Escape into Cancel), then the paints that are due, until nothing
+    // is left.
     void Settle();
+    // Takes one entry of the queue, or else paints one window that is due,
+    // as PeekMessage with PM_REMOVE and DispatchMessage: an Escape key-down
+    // is removed and handed back without being dispatched.
+    PumpResult PumpOne();
     // Lets virtual time pass, delivering due timers in order and settling
     // after each.
     void Advance(uint32_t milliseconds);
@@ -50,15 +60,30 @@ public:
 
     CursorToken cursor;
     int beepTotal = 0;
+    int messageBoxTotal = 0;
+    std::string lastMessageBoxText;
+    std::string lastMessageBoxCaption;
+    // Item DCs given out and not given back; those still out when their
+    // dialog closes are freed with it but stay counted.
+    size_t unreleasedItemDCs = 0;
     ModalDriver pendingDriver;
     bool failNextCreation = false;
+
+    void NoteMessageBox(const std::string& text, const std::string& caption);
+    void NoteItemDCGiven() { ++unreleasedItemDCs; }
+    void NoteItemDCReleased() { --unreleasedItemDCs; }
 
 private:
     UiThread();
     struct Posted {
-        DialogWindow* dialog;
-        DialogMessage message;
+        enum class Kind { Message, Click, EscapeKey };
+        Kind kind;
+        DialogWindow* dialog;  // the dialog whose window the entry is for
+        DialogMessage message;  // Kind::Message
+        int32_t control;        // Kind::Click
     };
+    void Dispatch(const Posted& posted);
+    bool PaintOneDueWindow();
     struct Timer {
         DialogWindow* dialog;
         int32_t id;

@@ -27,6 +27,8 @@ enum : int32_t {
     kCheck = 106,
     kApply = 107,
     kDisabledButton = 108,
+    kScrollBar = 109,
+    kPlaceholder = 110,  // a static that a child window takes the place of
 };
 
 inline const qv::ControlTemplate kControls[] = {
@@ -43,6 +45,8 @@ inline const qv::ControlTemplate kControls[] = {
     {qv::kIdOk, qv::ControlKind::DefPushButton, "OK", 170, 85, 50, 14, qv::kVisible | qv::kTabStop},
     {qv::kIdCancel, qv::ControlKind::PushButton, "Cancel", 170, 100, 50, 14, qv::kVisible | qv::kTabStop},
     {qv::kIdHelp, qv::ControlKind::PushButton, "&Help", 170, 115, 50, 14, qv::kTabStop},
+    {kScrollBar, qv::ControlKind::ScrollBarHorz, "", 2, 105, 100, 10, qv::kVisible},
+    {kPlaceholder, qv::ControlKind::Static, "Area", 2, 118, 60, 14, qv::kVisible | qv::kSunken},
 };
 
 inline const qv::DialogTemplate kTemplate = {
@@ -50,7 +54,8 @@ inline const qv::DialogTemplate kTemplate = {
     kControls, std::size(kControls)};
 
 // One line per message: "change 101", "killfocus 101", "clicked 107",
-// "selchanged 103", "draw 104", "timer 7", "show", "message 0x401".
+// "selchanged 103", "draw 104", "timer 7", "show", "scroll 109 4 300",
+// "message 0x401".
 inline std::string Describe(const qv::DialogMessage& m) {
     const std::string control = std::to_string(m.control);
     switch (m.message) {
@@ -66,6 +71,8 @@ inline std::string Describe(const qv::DialogMessage& m) {
     case qv::Msg::DrawItem: return "draw " + control;
     case qv::Msg::Timer: return "timer " + control;
     case qv::Msg::ShowWindow: return "show";
+    case qv::Msg::HScroll:
+        return "scroll " + control + " " + std::to_string(m.code) + " " + std::to_string((m.wParam >> 16) & 0xFFFF);
     default: {
         char text[32];
         std::snprintf(text, sizeof text, "message 0x%x", m.message);

@@ -521,5 +521,167 @@ TEST_F(DialogTest, BeepsAreCountedAndTheWaitCursorIsRestored) {
     EXPECT_EQ(qv::headless::TotalBeepCount(), beepsBefore + 2);
 }
 
+TEST_F(DialogTest, ScrollBarPositionsStayInsideTheirRange) {
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        EXPECT_EQ(qv::headless::GetScrollRange(kScrollBar).maximum, 0) << "a scroll bar control starts empty";
+        struct Step {
+            const char* name;
+            bool isRange;  // SetScrollRange(first, second), else SetScrollPos(first)
+            int32_t first, second;
+            int32_t minimum, maximum, position;
+        };
+        const Step steps[] = {
+            {"a range", true, 0, 999, 0, 999, 0},
+            {"a position inside", false, 500, 0, 0, 999, 500},
+            {"a position above", false, 1200, 0, 0, 999, 999},
+            {"a position below", false, -3, 0, 0, 999, 0},
+            {"the position follows a narrower range", false, 700, 0, 0, 999, 700},
+            {"... down", true, 1, 256, 1, 256, 256},
+            {"... up", true, 300, 400, 300, 400, 300},
+            {"an inverted range is empty", true, 10, 5, 0, 0, 0},
+            {"the widest range", true, 0, INT32_MAX, 0, INT32_MAX, 0},
+            {"its end", false, INT32_MAX, 0, 0, INT32_MAX, INT32_MAX},
+            {"a span beyond 31 bits is empty", true, -1, INT32_MAX, 0, 0, 0},
+        };
+        controller.ClearLog();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.name);
+            if (step.isRange)
+                view.SetScrollRange(kScrollBar, step.first, step.second, false);
+            else
+                view.SetScrollPos(kScrollBar, step.first, true);
+            const qv::headless::ScrollRange range = qv::headless::GetScrollRange(kScrollBar);
+            EXPECT_EQ(range.minimum, step.minimum);
+            EXPECT_EQ(range.maximum, step.maximum);
+            EXPECT_EQ(view.GetScrollPos(kScrollBar), step.position);
+        }
+        EXPECT_TRUE(controller.log.empty()) << "setting a scroll bar notifies nobody";
+
+        // Other controls have no scroll bar to set.
+        view.SetScrollRange(kLabel, 0, 10, false);
+        view.SetScrollPos(kLabel, 5, false);
+        EXPECT_EQ(view.GetScrollPos(kLabel), 0);
+        EXPECT_EQ(qv::headless::GetScrollRange(kLabel).maximum, 0);
+        EXPECT_EQ(view.GetScrollPos(4242), 0);
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST_F(DialogTest, MessageBoxesAreAnsweredAtOnceAndCounted) {
+    const int totalBefore = qv::headless::TotalMessageBoxCount();
+    controller.onInit = [](qv::DialogView& view) {
+        view.MessageBox("At the start", "Init");
+        return true;
+    };
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        EXPECT_EQ(user.MessageBoxCount(), 1);
+        controller.ClearLog();
+        view.MessageBox("Enter a number from 0 to 999.", "Delay");
+        EXPECT_EQ(user.MessageBoxCount(), 2);
+        EXPECT_TRUE(controller.log.empty()) << "no message reaches the dialog, not even a kill-focus";
+        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
+        EXPECT_EQ(qv::headless::LastMessageBox().text, "Enter a number from 0 to 999.");
+        EXPECT_EQ(qv::headless::LastMessageBox().caption, "Delay");
+        user.Click(qv::kIdOk);
+    });
+    LoggingController undriven;  // no driver: answered all the same
+    undriven.onInit = controller.onInit;
+    EXPECT_EQ(qv::RunModalDialog(kTemplate, nullptr, undriven), 2);
+    EXPECT_EQ(qv::headless::TotalMessageBoxCount(), totalBefore + 3);
+}
+
+TEST_F(DialogTest, CenterWindowCentresOverTheScreenAndKeepsTheDialogOnIt) {
+    // The test dialog's window is 351 x 244 pixels (base units 6 x 13).
+    struct Case {
+        const char* name;
+        Rect before;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"as opened", {100, 100, 451, 344}, {465, 390, 816, 634}},
+        {"larger than the screen: its top-left corner stays on it", {0, 0, 2000, 1100}, {0, 0, 2000, 1100}},
+    };
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            view.MoveWindow(c.before, false);
+            view.CenterWindow();
+            EXPECT_EQ(view.GetWindowRect(), c.expected);
+        }
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST_F(DialogTest, ANestedDialogWithAParentIsCentredOverTheDialogBelow) {
+    int parentWindow = 0;  // stands for a window handle; never dereferenced
+    struct Case {
+        const char* name;
+        qv::ParentWindow parent;
+        Rect expected;
+    };
+    const Case cases[] = {
+        // Over the outer dialog at (1000, 850), then pushed back onto the screen.
+        {"with a parent", &parentWindow, {929, 780, 1280, 1024}},
+        {"without one: the screen", nullptr, {465, 390, 816, 634}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoggingController outer, nested;
+        Rect centred;
+        nested.onInit = [&](qv::DialogView& view) {
+            view.CenterWindow();
+            centred = view.GetWindowRect();
+            return true;
+        };
+        outer.onMessage = [&](const qv::DialogMessage& m) {
+            if (m.message == qv::Msg::Command && m.control == kApply) qv::RunModalDialog(kTemplate, c.parent, nested);
+        };
+        RunWith(outer, [&](qv::UserRobot& user) {
+            user.View().MoveWindow({1000, 850, 1351, 1094}, false);
+            user.Click(kApply);
+            user.Click(qv::kIdOk);
+        });
+        EXPECT_EQ(centred, c.expected);
+    }
+}
+
+TEST_F(DialogTest, IsChildWindowKnowsTheDialogsOwnWindowsOnly) {
+    LoggingController nested;
+    qv::WindowToken outerTree = 0;
+    bool nestedOwnsItsTree = false, nestedOwnsOuterTree = true, outerOwnsNestedTree = true;
+    nested.onInit = [&](qv::DialogView& view) {
+        view.SetFocusItem(kTree);
+        const qv::WindowToken nestedTree = view.GetFocusWindow();
+        nestedOwnsItsTree = view.IsChildWindow(nestedTree);
+        nestedOwnsOuterTree = view.IsChildWindow(outerTree);
+        outerOwnsNestedTree = controller.view->IsChildWindow(nestedTree);
+        return false;
+    };
+    controller.onMessage = [&](const qv::DialogMessage& m) {
+        if (m.message == qv::Msg::Command && m.control == kApply) qv::RunModalDialog(kTemplate, nullptr, nested);
+    };
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        view.SetFocusItem(kTree);
+        outerTree = view.GetFocusWindow();
+        EXPECT_TRUE(view.IsChildWindow(outerTree));
+        user.Click(kApply);
+        EXPECT_TRUE(nestedOwnsItsTree);
+        EXPECT_FALSE(nestedOwnsOuterTree);
+        EXPECT_FALSE(outerOwnsNestedTree) << "a nested dialog's windows are not the outer's";
+
+        view.ShowItem(kTree, false);  // the focus goes to the dialog window itself
+        const qv::WindowToken dialogWindow = view.GetFocusWindow();
+        ASSERT_NE(dialogWindow, 0u);
+        EXPECT_FALSE(view.IsChildWindow(dialogWindow)) << "a dialog is not its own child";
+        EXPECT_FALSE(view.IsChildWindow(0));
+        EXPECT_FALSE(view.IsChildWindow(outerTree ^ 0x5A5A0000));
+        user.Click(qv::kIdOk);
+    });
+}
+
 }  // namespace
 }  // namespace headless_test

@@ -441,4 +441,82 @@ TEST_F(RasterTest, AttachedDCGivesBackTheContextBehindAHandle) {
     EXPECT_FALSE(qv::AttachedDC(handle));
 }
 
+// HS_DIAGCROSS: both diagonals of every 8 x 8 cell, counted from the
+// context's origin.
+bool OnDiagonalCross(int32_t x, int32_t y) { return (x & 7) == (y & 7) || (x & 7) == 7 - (y & 7); }
+
+TEST_F(RasterTest, DiagonalCrossHatchIsGdisPatternAlignedToTheOrigin) {
+    dc->FillRect({0, 0, kSize, kSize}, dc->StockGrayBrush());
+    const GdiObject hatch = dc->CreateHatchBrush(qv::kHatchDiagCross, kRed);
+    ASSERT_NE(hatch, 0u);
+    // Started off the pattern's grid: the pattern stays where the origin puts it.
+    dc->FillRect({3, 5, 30, 37}, hatch);
+    for (int32_t y = 0; y < kSize; ++y)
+        for (int32_t x = 0; x < kSize; ++x) {
+            const bool inside = x >= 3 && x < 30 && y >= 5 && y < 37;
+            const ColorRef expected = !inside ? 0x808080 : OnDiagonalCross(x, y) ? kRed : kWhite;
+            ASSERT_EQ(dc->GetPixel(x, y), expected) << x << "," << y;
+        }
+    dc->DeleteObject(hatch);
+}
+
+TEST_F(RasterTest, HatchBrushesFillRectanglesAndAreCountedObjects) {
+    const size_t before = qv::headless::LiveGdiObjectCount(dc);
+    const GdiObject hatch = dc->CreateHatchBrush(qv::kHatchDiagCross, kBlue);
+    EXPECT_EQ(qv::headless::LiveGdiObjectCount(dc), before + 1);
+    const GdiObject previous = dc->SelectObject(hatch);
+    dc->SelectObject(dc->StockNullPen());
+    dc->Rectangle(0, 0, 17, 17);  // without a pen: 16 x 16, two cells
+    EXPECT_EQ(Pixels(kBlue).count, 4 * 16);
+    EXPECT_EQ(Pixels(kBlue).bounds, (Rect{0, 0, 16, 16}));
+    EXPECT_EQ(dc->GetPixel(3, 4), kBlue);
+    EXPECT_EQ(dc->GetPixel(3, 5), kWhite);
+    dc->SelectObject(previous);
+    dc->DeleteObject(hatch);
+    EXPECT_EQ(qv::headless::LiveGdiObjectCount(dc), before);
+
+    // The other styles follow GDI's patterns too, e.g. the forward diagonal
+    // falls from left to right, starting in each cell's top-left corner.
+    const GdiObject forward = dc->CreateHatchBrush(2, kGreen);  // HS_FDIAGONAL
+    dc->FillRect({0, 20, 8, 32}, forward);
+    EXPECT_EQ(dc->GetPixel(0, 24), kGreen);
+    EXPECT_EQ(dc->GetPixel(1, 25), kGreen);
+    EXPECT_EQ(dc->GetPixel(7, 24), kWhite);
+    EXPECT_EQ(dc->GetPixel(5, 21), kGreen) << "row 5 of the cell above";
+    dc->DeleteObject(forward);
+
+    for (int style : {-1, 6, 99}) EXPECT_EQ(dc->CreateHatchBrush(style, kRed), 0u) << style;
+    EXPECT_EQ(qv::headless::LiveGdiObjectCount(dc), before);
+}
+
+TEST_F(RasterTest, StretchImagePartTakesItsSourceRectangleFromTheTop) {
+    // A 4 x 4 image whose pixel (x, y), counted from the top, holds x + 10 y + 1.
+    Image image(4, 4, 24, 12);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 4; ++x) image.Set(x, y, ColorRef(x + 10 * y + 1));
+    struct Case {
+        const char* name;
+        Rect dest, source;
+        std::vector<std::pair<qv::Point, ColorRef>> pixels;
+    };
+    const Case cases[] = {
+        {"the middle, doubled", {10, 10, 14, 14}, {1, 1, 3, 3},
+         {{{10, 10}, 12}, {{11, 11}, 12}, {{12, 10}, 13}, {{13, 13}, 23}, {{14, 14}, kWhite}}},
+        {"the bottom row, shrunk", {0, 0, 2, 1}, {0, 3, 4, 4}, {{{0, 0}, 31}, {{1, 0}, 33}, {{0, 1}, kWhite}}},
+        {"partly left of the image: that part stays", {0, 0, 4, 2}, {-2, 0, 2, 2},
+         {{{0, 0}, kWhite}, {{1, 1}, kWhite}, {{2, 0}, 1}, {{3, 1}, 12}}},
+        {"wholly below the image: nothing", {0, 0, 4, 4}, {0, 4, 4, 8}, {{{0, 0}, kWhite}, {{3, 3}, kWhite}}},
+        {"an empty source: nothing", {0, 0, 4, 4}, {2, 2, 2, 4}, {{{0, 0}, kWhite}}},
+    };
+    const GdiObject white = dc->CreateSolidBrush(kWhite);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dc->FillRect({0, 0, kSize, kSize}, white);
+        dc->StretchImagePart(c.dest, c.source, 4, 4, 24, image.stride, image.bits.data());
+        for (const auto& [point, color] : c.pixels)
+            EXPECT_EQ(dc->GetPixel(point.x, point.y), color) << point.x << "," << point.y;
+    }
+    dc->DeleteObject(white);
+}
+
 }  // namespace

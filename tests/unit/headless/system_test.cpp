@@ -1,5 +1,5 @@
-// System services of the headless backend: the read-write memory check and
-// the in-process library registry.
+// System services of the headless backend: the read-write memory check,
+// the in-process library registry and the system colours.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -144,6 +144,10 @@ TEST_F(ModuleRegistryTest, ReRegisteringReplacesEntriesAndUnregisteringInvalidat
     EXPECT_EQ(qv::FindLibraryEntry(module, "Q_One"), nullptr);
     EXPECT_EQ(qv::headless::LoadCount("QVTEST14N.DLL"), 1);
     qv::FreeToolkitLibrary(again);
+}
+
+TEST(SystemColorTest, TheButtonFaceIsTheDefaultSchemesLightGrey) {
+    EXPECT_EQ(qv::SystemButtonFaceColor(), qv::Rgb(240, 240, 240));
 }
 
 }  // namespace

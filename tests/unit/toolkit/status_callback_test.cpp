@@ -55,4 +55,28 @@ TEST_F(StatusCallback, APainterCanReadAndPutBackThePair) {
     EXPECT_EQ(stillInstalledUserData, &userData);
 }
 
+TEST_F(StatusCallback, GetReadsThePairWithoutChangingIt) {
+    int userData = 0;
+    Q_SetStatusCallback(Stop, &userData, nullptr, nullptr);
+
+    QV_STATUSCALLBACK callback = nullptr;
+    void* callbackUserData = nullptr;
+    EXPECT_EQ(Q_GetStatusCallback(&callback, &callbackUserData), QV_SUCCESS);
+    EXPECT_EQ(callback, &Stop);
+    EXPECT_EQ(callbackUserData, &userData);
+    EXPECT_EQ(Q_GetStatusCallback(nullptr, nullptr), QV_SUCCESS) << "both outs are optional";
+
+    QV_STATUSCALLBACK stillInstalled = nullptr;
+    void* stillInstalledUserData = nullptr;
+    Q_SetStatusCallback(nullptr, nullptr, &stillInstalled, &stillInstalledUserData);
+    EXPECT_EQ(stillInstalled, &Stop);
+    EXPECT_EQ(stillInstalledUserData, &userData);
+
+    callback = &GoOn;
+    callbackUserData = &userData;
+    Q_GetStatusCallback(&callback, &callbackUserData);
+    EXPECT_EQ(callback, nullptr) << "reports are off";
+    EXPECT_EQ(callbackUserData, nullptr);
+}
+
 }  // namespace

@@ -30,6 +30,7 @@ public:
 
     // The first byte of row y (top-down) for painters that fill whole rows.
     uint8_t* Row(int32_t y) { return bytes_.data() + size_t(height_ - 1 - y) * size_t(Stride()); }
+    const uint8_t* Row(int32_t y) const { return bytes_.data() + size_t(height_ - 1 - y) * size_t(Stride()); }
 
 private:
     size_t Offset(int32_t x, int32_t y) const {

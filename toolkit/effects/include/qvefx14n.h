@@ -30,6 +30,54 @@ typedef int32_t(QVDLG_API* QV_EFX_GRADIENTFILLRECT)(QV_HDC dc, const QV_RECT* re
                                                      QVDLG_COLORREF startColor,
                                                      QVDLG_COLORREF endColor, uint32_t steps);
 
+/* Paints pass `pass` of `passes` (1 <= pass <= passes) of effect `effect`
+ * (the codes 1000-1001, 2000-2554, 3000-3005, 4000-4029, 5000-5263,
+ * 6000-6525, 7000-7263, 8000-8259, 9000-9001, 10000-10003, 11000-11006,
+ * 12000-12009, 13000-13007, 14000-14007, 15000-15035, 16000-16035): the
+ * bitmap, stretched into *destination as Q_PaintBitmap shows it (view
+ * perspective included), is painted over what the context shows, from
+ * (pass - 1) / passes to pass / passes of the whole effect, so that the
+ * passes 1 to passes together paint it once and leave exactly the image.
+ *
+ * The pass advances in steps of `grain` units of progress (0 counts as 1;
+ * at most 512 steps per pass). After every step the painter waits `delay`
+ * milliseconds and then calls the kernel's current status callback, if one
+ * is installed, with the effect's progress in percent and the callback's
+ * user data; any answer but 1 ends the pass at once.
+ *
+ * transparent != 0: the bitmap's pixels whose colour is transparentColor
+ * (its RGB part) are left unpainted. The wand effects (2000-2003, 2060,
+ * 2111, 2218, 2293) draw a wand of wandSize pixels (0: none) in wandColor
+ * along the moving edge; the last pass paints it over. The arguments
+ * reserved3, reserved4, reserved6, reserved10 and reserved11 are ignored
+ * (callers pass null and 0). Nothing is painted outside *destination.
+ *
+ * Returns QV_SUCCESS (1) when the pass was painted, and otherwise:
+ *   QV_EFX_STOPPED       the status callback asked to stop (what was painted stays);
+ *   QV_ERR_INVALID_ARG   dc, bitmap or destination is null, the effect code is
+ *                        unknown, rasterOperation is not QV_SRCCOPY, pass is
+ *                        outside 1 .. passes, or the bitmap's view perspective
+ *                        or colour order is unknown;
+ *   QV_ERR_NOT_ALLOCATED the bitmap holds no image of the kernel;
+ *   QV_ERR_BAD_SIZE      the destination is empty, a side exceeds 8192 pixels,
+ *                        or it has more than 16777216 pixels;
+ *   QV_ERR_NO_MEMORY     the off-screen images could not be allocated.
+ * Nothing at all is painted when the call is refused. */
+#define QV_EFX_STOPPED (-100)
+int32_t QVDLG_API Q_EfxPaintBitmap(QV_HDC dc, const QVBITMAPHANDLE* bitmap, const void* reserved3,
+                                   const void* reserved4, const QV_RECT* destination, const void* reserved6,
+                                   uint32_t effect, uint32_t grain, uint32_t delay, int32_t reserved10,
+                                   int32_t reserved11, uint32_t pass, uint32_t passes, int32_t transparent,
+                                   QVDLG_COLORREF transparentColor, uint32_t wandSize,
+                                   QVDLG_COLORREF wandColor, uint32_t rasterOperation);
+typedef int32_t(QVDLG_API* QV_EFX_PAINTBITMAP)(QV_HDC dc, const QVBITMAPHANDLE* bitmap, const void* reserved3,
+                                                const void* reserved4, const QV_RECT* destination,
+                                                const void* reserved6, uint32_t effect, uint32_t grain,
+                                                uint32_t delay, int32_t reserved10, int32_t reserved11,
+                                                uint32_t pass, uint32_t passes, int32_t transparent,
+                                                QVDLG_COLORREF transparentColor, uint32_t wandSize,
+                                                QVDLG_COLORREF wandColor, uint32_t rasterOperation);
+
 #ifdef __cplusplus
 }
 #endif

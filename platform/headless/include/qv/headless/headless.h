@@ -41,6 +41,16 @@ constexpr Point kDialogScreenOrigin{100, 100};
 constexpr int32_t kFrameThickness = 3;
 constexpr int32_t kCaptionHeight = 19;
 
+// The screen, which is all work area (no task bar). CenterWindow centres a
+// dialog opened with a parent from inside another dialog's loop over that
+// dialog, any other over the screen, and then keeps it on the screen.
+constexpr Rect kScreenRect{0, 0, 1280, 1024};
+
+// ---- system colours ----------------------------------------------------------
+
+// SystemButtonFaceColor(): COLOR_BTNFACE of Windows' and Wine's default scheme.
+constexpr ColorRef kButtonFaceColor = 0xF0F0F0;
+
 // ---- time and feedback -------------------------------------------------------
 
 // The virtual clock behind timers (milliseconds since start). It moves only
@@ -48,6 +58,15 @@ constexpr int32_t kCaptionHeight = 19;
 uint64_t Now();
 
 int TotalBeepCount();  // MessageBeep calls of every dialog since the process started
+
+// Message boxes are never shown: each is answered with OK at once. These
+// count them on this thread and keep the last one's texts.
+int TotalMessageBoxCount();
+struct MessageBoxTexts {
+    std::string text;
+    std::string caption;
+};
+MessageBoxTexts LastMessageBox();
 
 constexpr CursorToken kArrowCursor = 1;
 constexpr CursorToken kWaitCursor = 2;
@@ -93,15 +112,37 @@ int RealizeCount(DrawContext* dc);           // RealizePalette calls so far
 
 DialogView* CurrentDialog();
 
-// The surface that owner-draw requests for an owner-drawn button paint on:
-// the size of the control, white at first, keeping what was painted. Valid
-// until the control is resized or the dialog closes.
+// The pixels of a control's client area, white at first, keeping what was
+// painted: what owner-draw requests of an owner-drawn button and the paints
+// of a child window (CreateChildWindow) draw on, and what GetItemDC draws on
+// for any control (other controls get theirs with their first GetItemDC).
+// A child window's client area is its rectangle less a one-pixel static
+// edge when it has one. An item DC draws there also while the control is
+// hidden (Win32 would show none of it). Valid until the control is resized
+// or the dialog closes.
 DrawContext* ItemSurface(int32_t id);
 
-// Marks an owner-drawn control as needing a paint, as when the window system
-// uncovers it: the owner-draw request comes at the next idle moment of the
-// modal loop (after a robot action) when the dialog and the control are
-// visible.
+// Contexts given out by GetItemDC on this thread and not given back with
+// ReleaseItemDC. Those still out when their dialog closes are freed with it
+// and stay counted, so that a test sees every one that was never released.
+size_t UnreleasedItemDCCount();
+
+// How often a child window made with CreateChildWindow has been painted
+// (its handler's OnPaint).
+int ChildWindowPaintCount(int32_t id);
+
+// A scroll bar's range (both 0 until SetScrollRange, and for other controls).
+struct ScrollRange {
+    int32_t minimum = 0;
+    int32_t maximum = 0;
+};
+ScrollRange GetScrollRange(int32_t id);
+
+// Marks an owner-drawn control or a child window as needing a paint, as when
+// the window system uncovers it: the owner-draw request (or the child's
+// paint) comes at the next idle moment of the modal loop (after a robot
+// action), or at the next PumpOneMessage that finds the queue empty, when
+// the dialog and the control are visible.
 void InvalidateItem(int32_t id);
 
 // Sends a message to the dialog at once, as SendMessage would, and returns

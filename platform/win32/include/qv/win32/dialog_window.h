@@ -11,4 +11,9 @@ namespace qv::win32 {
 // or once the dialog is closed.
 HWND DialogWindow(DialogView& view);
 
+// The window that the view's item operations address for the identifier (a
+// framework child window once it has taken the identifier over); null when
+// there is none.
+HWND ItemWindow(DialogView& view, int32_t id);
+
 }  // namespace qv::win32

@@ -19,6 +19,7 @@ public:
     GdiObject StockBlackPen() override;
     GdiObject StockNullPen() override;
     GdiObject CreatePen(ColorRef color, int width) override;
+    GdiObject CreateHatchBrush(int hatchStyle, ColorRef color) override;
     GdiObject SelectObject(GdiObject object) override;
     void DeleteObject(GdiObject object) override;
 
@@ -38,6 +39,8 @@ public:
 
     void StretchImage(const Rect& dest, int32_t width, int32_t height, int32_t bitsPerPixel,
                       int32_t stride, const uint8_t* bits) override;
+    void StretchImagePart(const Rect& dest, const Rect& sourceRect, int32_t width, int32_t height,
+                          int32_t bitsPerPixel, int32_t stride, const uint8_t* bits) override;
     ColorRef GetPixel(int32_t x, int32_t y) override;
     void SetPixel(int32_t x, int32_t y, ColorRef color) override;
 

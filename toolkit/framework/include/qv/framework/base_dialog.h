@@ -48,6 +48,8 @@ protected:
     // The view of the open dialog; only valid while the modal loop runs.
     qv::DialogView& View() { return *m_pView; }
     virtual const qv::MessageMap* GetMessageMap() const { return nullptr; }
+    // The dialog's window has gone: objects that kept the view let go of it.
+    virtual void OnDialogClosed() {}
 
     // Binds a framework control object to a template control for the time
     // the dialog is open (its commands are reflected to it, and forwarded

@@ -73,6 +73,7 @@ private:
 
     qv::DialogView* m_pView = nullptr;
     int32_t m_nId = 0;
+    bool m_bStaticEdge = false;
     const QVBITMAPHANDLE* m_pImage = nullptr;
     bool m_bZoomToWindow = false;
     bool m_bDragScroll = false;

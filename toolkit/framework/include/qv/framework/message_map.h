@@ -55,7 +55,7 @@ constexpr MessageMapEntry OnNotify(int32_t code, int32_t control,
 
 #define QV_DECLARE_MESSAGE_MAP()                  \
 public:                                           \
-    static const qv::MessageMap* StaticMessageMap(); \
+    static const qv::MessageMap* StaticMessageMap() { return &kMessageMap; } \
                                                   \
 protected:                                        \
     const qv::MessageMap* GetMessageMap() const override; \
@@ -69,5 +69,4 @@ private:                                          \
     const qv::MessageMap Class::kMessageMap = {                                           \
         Base::StaticMessageMap(), Class::kMessageEntries,                                 \
         sizeof(Class::kMessageEntries) / sizeof(Class::kMessageEntries[0])};              \
-    const qv::MessageMap* Class::GetMessageMap() const { return &kMessageMap; }           \
-    const qv::MessageMap* Class::StaticMessageMap() { return &kMessageMap; }
+    const qv::MessageMap* Class::GetMessageMap() const { return &kMessageMap; }

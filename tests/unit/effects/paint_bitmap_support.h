@@ -1,0 +1,267 @@
+// What the bitmap painter's tests share on both builds: a canvas to paint
+// on (the headless raster natively, a memory DC with a DIB section under
+// Wine), kernel bitmaps with a test pattern, the painter found by name as
+// the dialogs find it, and the image the painter must leave behind.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include "qv/headless/headless.h"
+#include "qv/platform/system.h"
+#include "qvefx14n_module.h"
+#endif
+
+#include "core/displayed_source.h"
+#include "core/effect_catalogue.h"
+#include "qvefx14n.h"
+#include "qvtoolkit.h"
+
+namespace qv::paint_test {
+
+constexpr ColorRef kBackground = Rgb(255, 255, 255);
+constexpr ColorRef kWandColor = Rgb(255, 0, 255);
+// The pattern below never produces these: blue stays at or below 200 and
+// green above 0.
+constexpr ColorRef kTransparentColor = Rgb(0, 0, 250);
+
+// A distinct colour for most pixels, never kBackground, kWandColor or
+// kTransparentColor.
+inline ColorRef PatternColor(int32_t x, int32_t y) {
+    return Rgb(uint8_t(x * 37 + y * 11), uint8_t(1 + (x * 13 + y * 29 + x * y) % 254), uint8_t((x * x + y * 7) % 200));
+}
+
+// ---- canvases ----------------------------------------------------------------------
+
+#if defined(_WIN32)
+
+// A memory DC with a top-down 32-bit DIB section, kBackground at first.
+class Canvas {
+public:
+    Canvas(int32_t width, int32_t height) : width_(width), height_(height) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        pixels_ = static_cast<uint32_t*>(bits);
+        dc_ = CreateCompatibleDC(nullptr);
+        previous_ = SelectObject(dc_, bitmap_);
+        for (int32_t i = 0; pixels_ && i < width * height; ++i) pixels_[i] = 0x00FFFFFF;
+    }
+    ~Canvas() {
+        SelectObject(dc_, previous_);
+        DeleteDC(dc_);
+        DeleteObject(bitmap_);
+    }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    bool IsValid() const { return dc_ && bitmap_ && pixels_; }
+    QV_HDC Handle() const { return dc_; }
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    ColorRef At(int32_t x, int32_t y) const {
+        const uint32_t value = pixels_[y * width_ + x];
+        return Rgb(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value));
+    }
+    void Flush() const { GdiFlush(); }
+
+private:
+    int32_t width_;
+    int32_t height_;
+    HBITMAP bitmap_ = nullptr;
+    HDC dc_ = nullptr;
+    HGDIOBJ previous_ = nullptr;
+    uint32_t* pixels_ = nullptr;
+};
+
+#else
+
+// A headless raster context, kBackground (white) at first.
+class Canvas {
+public:
+    Canvas(int32_t width, int32_t height)
+        : width_(width), height_(height), dc_(headless::CreateRasterDC(width, height)) {}
+    ~Canvas() { headless::DestroyRasterDC(dc_); }
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    bool IsValid() const { return dc_ != nullptr; }
+    QV_HDC Handle() const { return static_cast<QV_HDC>(dc_->Handle()); }
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    ColorRef At(int32_t x, int32_t y) const { return dc_->GetPixel(x, y); }
+    void Flush() const {}
+    DrawContext* Context() const { return dc_; }
+
+private:
+    int32_t width_;
+    int32_t height_;
+    DrawContext* dc_;
+};
+
+#endif
+
+inline std::vector<ColorRef> Snapshot(const Canvas& canvas) {
+    canvas.Flush();
+    std::vector<ColorRef> pixels;
+    pixels.reserve(size_t(canvas.Width()) * size_t(canvas.Height()));
+    for (int32_t y = 0; y < canvas.Height(); ++y)
+        for (int32_t x = 0; x < canvas.Width(); ++x) pixels.push_back(canvas.At(x, y));
+    return pixels;
+}
+
+// ---- bitmaps -------------------------------------------------------------------------
+
+// A kernel bitmap that frees its image when the test ends.
+class TestBitmap {
+public:
+    TestBitmap() { std::memset(&record_, 0, sizeof record_); }
+    TestBitmap(int32_t width, int32_t height, int32_t bitsPerPixel = 24, int32_t colorOrder = QV_COLORORDER_BGR,
+               int32_t viewPerspective = 1)
+        : TestBitmap() {
+        allocated_ = Q_AllocateBitmap(&record_, QV_BITMAPHANDLE_SIZE, QV_MEMORY_CONVENTIONAL, width, height,
+                                      bitsPerPixel, colorOrder, nullptr, viewPerspective, nullptr, 0) == QV_SUCCESS;
+        for (int32_t y = 0; allocated_ && y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) Store(x, y, PatternColor(x, y));
+    }
+    ~TestBitmap() { Q_FreeBitmap(&record_); }
+    TestBitmap(const TestBitmap&) = delete;
+    TestBitmap& operator=(const TestBitmap&) = delete;
+
+    bool IsAllocated() const { return allocated_; }
+    const QVBITMAPHANDLE* get() const { return &record_; }
+    QVBITMAPHANDLE* get() { return &record_; }
+
+    // Pixel (x, y) of the stored image, y counted from the top.
+    void Store(int32_t x, int32_t y, ColorRef color) {
+        uint8_t* pixel = record_.image.bits + size_t(record_.height - 1 - y) * record_.bytesPerLine +
+                         size_t(x) * (record_.bitsPerPixel / 8);
+        const bool bgr = record_.colorOrder == QV_COLORORDER_BGR;
+        pixel[0] = bgr ? BlueOf(color) : RedOf(color);
+        pixel[1] = GreenOf(color);
+        pixel[2] = bgr ? RedOf(color) : BlueOf(color);
+    }
+
+private:
+    QVBITMAPHANDLE record_;
+    bool allocated_ = false;
+};
+
+// What the destination must show after the effect: the core's stretch of
+// the bitmap (which the native tests check against Q_PaintBitmap).
+inline effects::PixelImage ExpectedImage(const QVBITMAPHANDLE& bitmap, const QV_RECT& destination) {
+    const effects::SourcePixels source{int32_t(bitmap.width),        int32_t(bitmap.height),
+                                       int32_t(bitmap.bitsPerPixel), int32_t(bitmap.bytesPerLine),
+                                       bitmap.colorOrder == QV_COLORORDER_RGB, bitmap.viewPerspective,
+                                       bitmap.image.bits};
+    return effects::StretchToDestination(source, int32_t(destination.right - destination.left),
+                                         int32_t(destination.bottom - destination.top));
+}
+
+// ---- the painter -----------------------------------------------------------------------
+
+// Q_EfxPaintBitmap found by name in "QVEFX14N.DLL", as the dialog binds it.
+class Painter {
+public:
+    Painter() {
+#if defined(_WIN32)
+        module_ = LoadLibraryA("QVEFX14N.DLL");
+        if (module_)
+            paint_ = reinterpret_cast<QV_EFX_PAINTBITMAP>(
+                reinterpret_cast<void (*)()>(GetProcAddress(module_, "Q_EfxPaintBitmap")));
+#else
+        QvRegisterEffectsModule();
+        module_ = LoadToolkitLibrary("QVEFX14N.DLL");
+        paint_ = reinterpret_cast<QV_EFX_PAINTBITMAP>(FindLibraryEntry(module_, "Q_EfxPaintBitmap"));
+#endif
+    }
+    ~Painter() {
+#if defined(_WIN32)
+        if (module_) FreeLibrary(module_);
+#else
+        if (module_) FreeToolkitLibrary(module_);
+#endif
+    }
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    explicit operator bool() const { return paint_ != nullptr; }
+    QV_EFX_PAINTBITMAP get() const { return paint_; }
+
+private:
+#if defined(_WIN32)
+    HMODULE module_ = nullptr;
+#else
+    ModuleHandle module_ = nullptr;
+#endif
+    QV_EFX_PAINTBITMAP paint_ = nullptr;
+};
+
+// The painter's arguments other than context, bitmap and destination.
+struct PaintCall {
+    uint32_t effect = 2004;
+    uint32_t grain = 1;
+    uint32_t delay = 0;
+    uint32_t pass = 1;
+    uint32_t passes = 1;
+    int32_t transparent = 0;
+    ColorRef transparentColor = kTransparentColor;
+    uint32_t wandSize = 0;
+    ColorRef wandColor = kWandColor;
+    uint32_t rasterOperation = QV_SRCCOPY;
+};
+
+inline int32_t Paint(const Painter& painter, QV_HDC dc, const QVBITMAPHANDLE* bitmap, const QV_RECT* destination,
+                     const PaintCall& call) {
+    return painter.get()(dc, bitmap, nullptr, nullptr, destination, nullptr, call.effect, call.grain, call.delay, 0,
+                         0, call.pass, call.passes, call.transparent, call.transparentColor, call.wandSize,
+                         call.wandColor, call.rasterOperation);
+}
+
+// Passes 1 to call.passes, as the dialog plays them; the first result other
+// than 1, or 1.
+inline int32_t PaintAllPasses(const Painter& painter, QV_HDC dc, const QVBITMAPHANDLE* bitmap,
+                              const QV_RECT* destination, PaintCall call) {
+    for (call.pass = 1; call.pass <= call.passes; ++call.pass) {
+        const int32_t result = Paint(painter, dc, bitmap, destination, call);
+        if (result != QV_SUCCESS) return result;
+    }
+    return QV_SUCCESS;
+}
+
+// ---- codes -------------------------------------------------------------------------------
+
+// Every code of the catalogue, in order.
+inline std::vector<uint32_t> AllCodes() {
+    std::vector<uint32_t> codes;
+    for (uint32_t k = 1; k <= effects::kEffectCategoryCount; ++k) {
+        const effects::EffectCategory& category = effects::EffectCategoryNumber(k);
+        for (uint32_t i = 0; i < category.codeCount; ++i) codes.push_back(category.firstCode + i);
+    }
+    return codes;
+}
+
+// A few codes of every category: its first two, one from the middle and
+// its last, plus the wand codes.
+inline std::vector<uint32_t> SampleCodes() {
+    std::vector<uint32_t> codes;
+    for (uint32_t k = 1; k <= effects::kEffectCategoryCount; ++k) {
+        const effects::EffectCategory& category = effects::EffectCategoryNumber(k);
+        for (uint32_t i : {0u, 1u, category.codeCount / 2, category.codeCount - 1})
+            if (i < category.codeCount && (codes.empty() || codes.back() < category.firstCode + i))
+                codes.push_back(category.firstCode + i);
+    }
+    for (uint32_t wand : {2002u, 2003u, 2060u, 2111u, 2218u, 2293u}) codes.push_back(wand);
+    return codes;
+}
+
+}  // namespace qv::paint_test

@@ -1,0 +1,172 @@
+#include "core/effect_player.h"
+
+#include <algorithm>
+
+#include "core/effect_variant.h"
+#include "core/image_transforms.h"
+#include "core/reveal_map.h"
+#include "core/reveal_shapes.h"
+
+namespace qv::effects {
+
+// ---- passes and steps ------------------------------------------------------------
+
+ProgressRange PassShare(uint32_t units, uint32_t pass, uint32_t passes) {
+    if (passes == 0 || pass == 0 || pass > passes) return {0, 0};
+    return {uint32_t(uint64_t(units) * (pass - 1) / passes), uint32_t(uint64_t(units) * pass / passes)};
+}
+
+StepSchedule::StepSchedule(ProgressRange range, uint32_t grain) : range_(range) {
+    const uint64_t length = range.to > range.from ? range.to - range.from : 0;
+    uint64_t stepSize = std::max<uint32_t>(grain, 1);
+    if ((length + stepSize - 1) / stepSize > kMaxStepsPerPass) stepSize = (length + kMaxStepsPerPass - 1) / kMaxStepsPerPass;
+    stepSize_ = uint32_t(stepSize);
+    count_ = uint32_t(std::max<uint64_t>(1, (length + stepSize - 1) / stepSize));
+}
+
+uint32_t StepSchedule::EndOf(uint32_t step) const {
+    const uint64_t end = uint64_t(range_.from) + (uint64_t(step) + 1) * stepSize_;
+    return uint32_t(std::min<uint64_t>(end, std::max(range_.from, range_.to)));
+}
+
+// ---- players ---------------------------------------------------------------------
+
+namespace {
+
+Rect WholeOf(const PixelImage& image) { return {0, 0, image.Width(), image.Height()}; }
+
+void AppendCopies(DrawSource from, const std::vector<Rect>& rects, std::vector<DrawOp>& ops) {
+    for (const Rect& rect : rects) ops.push_back({from, rect, rect});
+}
+
+// Families that uncover the image in a fixed order, each pixel painted once
+// at its final place. A wand trails behind the moving edge: the last
+// wandSize units of progress show the wand colour until the edge has moved
+// on, and the final step paints the image over what remains of it.
+class RevealPlayer final : public EffectPlayer {
+public:
+    RevealPlayer(const EffectVariant& variant, PixelImage image, const PlayOptions& options, uint32_t wandSize)
+        : EffectPlayer(std::move(image)), map_(image_.Width(), image_.Height()), wandSize_(wandSize) {
+        FillRevealKeys(variant, map_);
+        map_.Seal(&image_, options.transparentColor);
+        units_ = map_.Units();
+    }
+
+    void Advance(uint32_t from, uint32_t to, std::vector<DrawOp>& ops) override {
+        if (wandSize_ == 0) return Copy(from, to, ops);
+        const bool last = to >= units_;
+        Copy(BehindWand(from), last ? units_ : BehindWand(to), ops);  // where the wand was and the edge passed
+        if (last) return;
+        rects_.clear();
+        map_.CollectRects(BehindWand(to), to, rects_);
+        for (const Rect& rect : rects_) ops.push_back({DrawSource::Wand, rect, rect});
+    }
+
+private:
+    uint32_t BehindWand(uint32_t progress) const { return progress > wandSize_ ? progress - wandSize_ : 0; }
+
+    void Copy(uint32_t from, uint32_t to, std::vector<DrawOp>& ops) {
+        rects_.clear();
+        map_.CollectRects(from, to, rects_);
+        AppendCopies(DrawSource::Image, rects_, ops);
+    }
+
+    RevealMap map_;
+    uint32_t wandSize_;
+    std::vector<Rect> rects_;
+};
+
+// The source-image effects: every step paints the whole frame of its moment
+// (only the pixels that are not transparent).
+class TransformPlayer final : public EffectPlayer {
+public:
+    TransformPlayer(const TransformVariant& variant, PixelImage image, const PlayOptions& options)
+        : EffectPlayer(std::move(image)), variant_(variant), frame_(image_.Width(), image_.Height()) {
+        units_ = uint32_t(std::max({image_.Width(), image_.Height(), 1}));
+        if (options.transparentColor) {
+            RevealMap opaque(image_.Width(), image_.Height());  // every key 0: the whole image at once
+            opaque.Seal(&image_, options.transparentColor);
+            opaque.CollectRects(0, 1, paintedRects_);
+        } else {
+            paintedRects_.push_back(WholeOf(image_));
+        }
+    }
+
+    const PixelImage& Frame() const override { return frame_; }
+
+    void Advance(uint32_t from, uint32_t to, std::vector<DrawOp>& ops) override {
+        if (to <= from) return;
+        const uint32_t strength = TransformStrength(to, units_);
+        if (strength > 0) RenderTransform(variant_, strength, image_, frame_);
+        AppendCopies(strength > 0 ? DrawSource::Frame : DrawSource::Image, paintedRects_, ops);
+    }
+
+private:
+    TransformVariant variant_;
+    PixelImage frame_;
+    std::vector<Rect> paintedRects_;
+};
+
+// Slides move the image in: at progress p each band shows the p pixels of
+// the image nearest its far edge, next to the side it comes from.
+class SlidePlayer final : public EffectPlayer {
+public:
+    SlidePlayer(const SlideVariant& variant, PixelImage image)
+        : EffectPlayer(std::move(image)), variant_(variant) {
+        units_ = uint32_t(std::max(Horizontal() ? image_.Width() : image_.Height(), 1));
+    }
+
+    void Advance(uint32_t from, uint32_t to, std::vector<DrawOp>& ops) override {
+        if (to <= from) return;
+        const int32_t travelled = int32_t(std::min(to, units_));
+        const int32_t across = Horizontal() ? image_.Height() : image_.Width();
+        const int64_t bands = std::max<uint32_t>(variant_.bandCount, 1);
+        for (int64_t band = 0; band < bands; ++band) {
+            const int32_t first = int32_t((band * across + bands - 1) / bands);
+            const int32_t end = int32_t(((band + 1) * across + bands - 1) / bands);
+            if (first >= end) continue;
+            const bool fromStart = band % 2 == 0;  // odd bands come from the opposite side
+            ops.push_back(BandOp(first, end, travelled, fromStart));
+        }
+    }
+
+private:
+    bool Horizontal() const {
+        return variant_.direction == Sweep::LeftToRight || variant_.direction == Sweep::RightToLeft;
+    }
+
+    // The band's part of the image that has come in, and where it is now.
+    DrawOp BandOp(int32_t first, int32_t end, int32_t travelled, bool fromStart) const {
+        const int32_t extent = int32_t(units_);
+        const bool fromLeftOrTop = (variant_.direction == Sweep::LeftToRight ||
+                                    variant_.direction == Sweep::TopToBottom) == fromStart;
+        // Along the motion: where the part lies on the destination and in the image.
+        const int32_t targetStart = fromLeftOrTop ? 0 : extent - travelled;
+        const int32_t sourceStart = fromLeftOrTop ? extent - travelled : 0;
+        if (Horizontal())
+            return {DrawSource::Image, {targetStart, first, targetStart + travelled, end},
+                    {sourceStart, first, sourceStart + travelled, end}};
+        return {DrawSource::Image, {first, targetStart, end, targetStart + travelled},
+                {first, sourceStart, end, sourceStart + travelled}};
+    }
+
+    SlideVariant variant_;
+};
+
+}  // namespace
+
+std::unique_ptr<EffectPlayer> CreateEffectPlayer(const EffectRef& effect, PixelImage image,
+                                                 const PlayOptions& options) {
+    const EffectVariant variant = DecodeVariant(effect);
+    if (const auto* transform = std::get_if<TransformVariant>(&variant))
+        return std::make_unique<TransformPlayer>(*transform, std::move(image), options);
+    // A moving image would paint over the transparent pixels on its way, so
+    // with transparency a slide reveals each pixel where the image comes to
+    // rest instead.
+    if (const auto* slide = std::get_if<SlideVariant>(&variant); slide && !options.transparentColor)
+        return std::make_unique<SlidePlayer>(*slide, std::move(image));
+    const uint32_t wandSize = IsWandEffectCode(effect.code) ? options.wandSize : 0;
+    return std::make_unique<RevealPlayer>(variant, std::move(image), options, wandSize);
+}
+
+}  // namespace qv::effects
