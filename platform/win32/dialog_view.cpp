@@ -87,9 +87,9 @@ HINSTANCE OwnModule() {
     return module;
 }
 
-// The class belongs to the module that holds this code. A library unloaded
-// and loaded again may find its class from before, whose window procedure
-// may lie where the old copy was: such a class is made again.
+// The class belongs to the module that holds this code. Windows keeps the
+// classes of an unloaded library: a module loaded later at the same address
+// finds a class whose window procedure is gone, and makes it again.
 bool EnsureChildWindowClass(HINSTANCE module) {
     WNDCLASSEXA existing{};
     existing.cbSize = sizeof existing;

@@ -102,7 +102,8 @@ public:
     void Scroll(int32_t scrollBarId, int32_t code, int32_t thumbPosition) override {
         HWND bar = Item(scrollBarId);
         if (Ended() || !IsReachable(bar) || !IsScrollBarWindow(bar)) return;
-        ::SendMessageA(Window(), WM_HSCROLL, MAKEWPARAM(WORD(code), WORD(thumbPosition)), reinterpret_cast<LPARAM>(bar));
+        const WPARAM codeAndThumb = MAKEWPARAM(WORD(code), WORD(thumbPosition));
+        ::SendMessageA(Window(), WM_HSCROLL, codeAndThumb, reinterpret_cast<LPARAM>(bar));
         Pump();
     }
 

@@ -372,13 +372,17 @@ intptr_t CQVPaintEffectDlg::OnEffectTreeSelChanged(const qv::DialogMessage&) {
 }
 
 intptr_t CQVPaintEffectDlg::OnWandColorChanged(const qv::DialogMessage&) {
-    m_wandColorPicker.GetRGB(m_pParams->wandColor);
+    uint32_t color = 0;
+    m_wandColorPicker.GetRGB(color);
+    m_pParams->wandColor = color;
     RequestPreview();
     return 0;
 }
 
 intptr_t CQVPaintEffectDlg::OnTransparentColorChanged(const qv::DialogMessage&) {
-    m_transparentColorPicker.GetRGB(m_pParams->transparentColor);
+    uint32_t color = 0;
+    m_transparentColorPicker.GetRGB(color);
+    m_pParams->transparentColor = color;
     if (View().GetCheck(kTransparentCheck)) RequestPreview();
     return 0;
 }

@@ -195,7 +195,7 @@ TEST(RevealOrder, AStepDrawsAFewRectanglesNotPixels) {
     };
     const Case cases[] = {
         {2000, 1, "a wipe's step is one column"},
-        {2005, 2, "two alternating bands"},
+        {2005, 3, "three alternating bands"},
         {1000, 1, "a scan line"},
         {6042, 9, "9 vertical slats, a column of each"},
         {7000, 1, "a block"},
@@ -204,9 +204,10 @@ TEST(RevealOrder, AStepDrawsAFewRectanglesNotPixels) {
         {13000, 1, "a piece of the snake"},
     };
     ASSERT_EQ(DescribeEffect(*FindEffect(6042)), "Blinds, 9 vertical slats, left to right");
-    for (const Case& c : cases) EXPECT_EQ(MostRectsPerStep(c.code, 300, 200), c.most) << c.code << ": " << c.what;
-    // Curved and slanted edges: at most a few runs per row.
-    for (uint32_t code : {10000u, 11000u, 11002u, 12000u, 15000u}) EXPECT_LE(MostRectsPerStep(code, 300, 200), 2u * 200) << code;
+    for (const Case& c : cases) EXPECT_EQ(MostRectsPerStep(c.code, 150, 100), c.most) << c.code << ": " << c.what;
+    // Curved and slanted edges: at most two runs per row.
+    for (uint32_t code : {10000u, 11000u, 11002u, 12000u, 15000u})
+        EXPECT_LE(MostRectsPerStep(code, 150, 100), 2u * 100) << code;
 }
 
 // ---- passes and steps ------------------------------------------------------------

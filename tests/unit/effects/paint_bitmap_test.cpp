@@ -144,16 +144,19 @@ TEST_F(PaintBitmap, ADestinationPartlyOffTheContextIsClippedByIt) {
 // ---- one pass of several ---------------------------------------------------------------
 
 TEST_F(PaintBitmap, APassPaintsItsShareOfTheEffect) {
-    const PixelImage expected = ExpectedImage(*bitmap_.get(), kDestination);
-    const int64_t area = int64_t(kDestination.right - kDestination.left) * (kDestination.bottom - kDestination.top);
+    // Large enough that the coarsest variants (89 slats, 66-pixel lines)
+    // still take more than one unit of progress.
+    const QV_RECT destination{4, 3, 204, 183};
+    const PixelImage expected = ExpectedImage(*bitmap_.get(), destination);
+    const int64_t area = int64_t(destination.right - destination.left) * (destination.bottom - destination.top);
     for (uint32_t code : SampleCodes()) {
-        Canvas canvas(kCanvasWidth, kCanvasHeight);
+        Canvas canvas(210, 190);
         PaintCall call;
         call.effect = code;
-        call.grain = 2;
+        call.grain = 7;
         call.passes = 2;
-        ASSERT_EQ(Paint(painter_, canvas.Handle(), bitmap_.get(), &kDestination, call), QV_SUCCESS);
-        const Tally half = TallyDestination(canvas, kDestination, expected);
+        ASSERT_EQ(Paint(painter_, canvas.Handle(), bitmap_.get(), &destination, call), QV_SUCCESS);
+        const Tally half = TallyDestination(canvas, destination, expected);
         const effects::EffectFamily family = effects::FindEffect(code)->category->family;
         if (family == effects::EffectFamily::ImageTransformations) {
             // Half way is the transformation's peak: the whole area is
@@ -171,8 +174,8 @@ TEST_F(PaintBitmap, APassPaintsItsShareOfTheEffect) {
         }
 
         call.pass = 2;
-        ASSERT_EQ(Paint(painter_, canvas.Handle(), bitmap_.get(), &kDestination, call), QV_SUCCESS);
-        ExpectShowsImage(canvas, kDestination, expected, Named(code) + " after pass 2");
+        ASSERT_EQ(Paint(painter_, canvas.Handle(), bitmap_.get(), &destination, call), QV_SUCCESS);
+        ExpectShowsImage(canvas, destination, expected, Named(code) + " after pass 2");
     }
 }
 
@@ -189,9 +192,9 @@ uint64_t Fingerprint(const std::vector<ColorRef>& pixels) {
 TEST_F(PaintBitmap, VariantsOfACategoryDifferHalfWay) {
     // Large enough that the finest blinds (89 slats) still have slats of
     // two and three pixels.
-    constexpr int32_t kWidth = 300, kHeight = 270;
+    constexpr int32_t kWidth = 240, kHeight = 200;
     const QV_RECT destination{0, 0, kWidth, kHeight};
-    TestBitmap bitmap(150, 135);
+    TestBitmap bitmap(120, 100);
     ASSERT_TRUE(bitmap.IsAllocated());
     for (uint32_t k = 1; k <= effects::kEffectCategoryCount; ++k) {
         const effects::EffectCategory& category = effects::EffectCategoryNumber(k);
@@ -324,11 +327,13 @@ TEST_F(PaintBitmap, PixelsOfTheTransparentColourAreLeftUntouched) {
             call.wandSize = 4;
             ASSERT_EQ(Paint(painter_, canvas.Handle(), bitmap.get(), &kDestination, call), QV_SUCCESS);
             canvas.Flush();
-            for (int32_t y = 0; y < expected.Height(); ++y)
-                for (int32_t x = 0; x < expected.Width(); ++x)
-                    if (transparentAt(x, y))
-                        ASSERT_EQ(canvas.At(kDestination.left + x, kDestination.top + y), kBackground)
-                            << Named(code) << " half way, at " << x << "," << y;
+            for (int32_t y = 0; y < expected.Height(); ++y) {
+                for (int32_t x = 0; x < expected.Width(); ++x) {
+                    if (!transparentAt(x, y)) continue;
+                    ASSERT_EQ(canvas.At(kDestination.left + x, kDestination.top + y), kBackground)
+                        << Named(code) << " half way, at " << x << "," << y;
+                }
+            }
 
             call.pass = 2;
             ASSERT_EQ(Paint(painter_, canvas.Handle(), bitmap.get(), &kDestination, call), QV_SUCCESS);

@@ -25,8 +25,8 @@ struct ToolkitDll {
 const ToolkitDll kDlls[] = {
     {"QVDLGKRN14N.DLL", {{"Q_DlgInit", 0}, {"Q_DlgFree", 0}, {"Q_DlgKernelReady", 0}}},
     {"QVKRN14N.DLL",
-     {{"Q_SetStatusCallback", 16}, {"Q_GetStatusCallback", 8}, {"Q_AllocateBitmap", 44}, {"Q_FillBitmap", 8}, {"Q_CreateBitmapDC", 4},
-      {"Q_DeleteBitmapDC", 4}, {"Q_CopyBitmap", 12}, {"Q_FreeBitmap", 4}}},
+     {{"Q_SetStatusCallback", 16}, {"Q_GetStatusCallback", 8}, {"Q_AllocateBitmap", 44}, {"Q_FillBitmap", 8},
+      {"Q_CreateBitmapDC", 4}, {"Q_DeleteBitmapDC", 4}, {"Q_CopyBitmap", 12}, {"Q_FreeBitmap", 4}}},
     {"QVDIS14N.DLL",
      {{"Q_PaintBitmap", 28}, {"Q_CreatePaintPalette", 8}, {"Q_GetPaintSetting1", 4}, {"Q_GetPaintSetting2", 4},
       {"Q_GetPaintSetting3", 4}, {"Q_SetPaintSetting1", 8}, {"Q_SetPaintSetting2", 8},

@@ -8,16 +8,17 @@
 //                          the odd lines
 //  2 Wipes (555)           sweep = i % 4 (left to right, right to left, top to   one pixel of the edge
 //                          bottom, bottom to top); r = i / 4: r = 0 one edge;
-//                          else bands = 2 + (r - 1) / 3 across the sweep, mode
+//                          else bands = 3 + (r - 1) / 3 across the sweep, mode
 //                          (r - 1) % 3: alternating (odd bands sweep the other
-//                          way), staggered (each band starts a little later),
-//                          one after another. Wand effects: 2000-2003, 2060,
-//                          2111, 2218, 2293
+//                          way), staggered (each band starts a little after
+//                          the one before), staggered from the other side.
+//                          Wand effects: 2000-2003, 2060, 2111, 2218, 2293
 //  3 Doors (6)             i / 2: horizontal, vertical, cross; i % 2: opening    one pixel
 //                          from the middle, closing to it
 //  4 Boxes (30)            anchor = i % 5 (centre, four corners), speed =        one pixel of the
 //                          (i / 5) % 3 (proportional, width first, height        larger side
-//                          first), i / 15: growing from / shrinking to it
+//                          first: that axis 1.5 times as fast), i / 15:
+//                          growing from / shrinking to it
 //  5 Image transform-      kind = i % 8 (mosaic, blur, fade towards black,       one pixel of the
 //    ations (264)          towards white, grey, negative, posterise, ripple),    larger side
 //                          level = i / 8 (0 .. 32): how strong the peak is. The
@@ -29,8 +30,9 @@
 //  7 Blocks (264)          order = i % 8 (rows from the top left, from the       one block
 //                          bottom right, columns from the top left, from the
 //                          bottom right, diagonals, checkerboard, rings from
-//                          the centre, rings from the edges), grid = 3 + i / 8
-//                          (from 3 on, the halves of any two orders differ)
+//                          the centre, rings from the edges); j = i / 8:
+//                          columns = 3 + 2 (j % 6), rows = 3 + 2 (j / 6). Odd
+//                          counts, so that no two variants are alike half way
 //  8 Dissolves (260)       shape = i % 4 (squares, bricks, horizontal lines,     one square, brick or
 //                          vertical lines), size = 2 + i / 4 pixels; the order   line
 //                          is a fixed pseudo-random one seeded by the code
@@ -40,11 +42,12 @@
 //                          right corner                                          larger side
 //  11 Irises (7)           circle, ellipse, diamond opening and closing          one pixel of radius
 //                          (i / 2, i % 2); 6: circle from the top left corner
-//  12 Clock sweeps (10)    i < 8: start = 12, 3, 6, 9 o'clock (i / 2),           one pixel of the rim
-//                          clockwise or anticlockwise (i % 2); 8 and 9: both
-//                          ways from 12 and from 6 o'clock
-//  13 Snakes (8)           start = i % 4 (top, bottom, left, right), bands 4     one pixel of the path
-//                          (i < 4) or 8, back and forth
+//  12 Clock sweeps (10)    one hand clockwise from 12, 3, 6, 9 o'clock (i < 4);  one pixel of the rim
+//                          two hands clockwise from 12 and 6, from 3 and 9;
+//                          four hands clockwise, anticlockwise; hands both
+//                          ways from 12 and 6, from 3 and 9
+//  13 Snakes (8)           start = i % 4 (top, bottom, left, right), bands 3     one pixel of the path
+//                          (i < 4) or 5, back and forth
 //  14 Drips (8)            direction = i % 4 (down, up, right, left), strips     one pixel of a strip
 //                          16 (i < 4) or 32, each starting after its own
 //                          pseudo-random lag
@@ -74,17 +77,22 @@ EffectVariant DecodeWipe(const EffectRef& effect) {
     WipeVariant wipe{kSweeps[i % 4], WipeBands::Single, 1, IsWandEffectCode(effect.code)};
     const uint32_t r = i / 4;
     if (r > 0) {
-        constexpr WipeBands kModes[] = {WipeBands::Alternating, WipeBands::Staggered, WipeBands::OneAfterAnother};
+        constexpr WipeBands kModes[] = {WipeBands::Alternating, WipeBands::Staggered, WipeBands::ReverseStaggered};
         wipe.bands = kModes[(r - 1) % 3];
-        wipe.bandCount = 2 + (r - 1) / 3;
+        wipe.bandCount = 3 + (r - 1) / 3;
     }
     return wipe;
 }
 
 EffectVariant DecodeClock(uint32_t i) {
-    if (i >= 8) return ClockVariant{i == 8 ? 12u : 6u, false, true};
-    constexpr uint32_t kHours[] = {12, 3, 6, 9};
-    return ClockVariant{kHours[i / 2], i % 2 == 1, false};
+    // Chosen so that no two are alike half way: a single hand sweeping back
+    // from 3 o'clock would cover the half that one from 9 o'clock covers.
+    constexpr ClockVariant kClocks[] = {
+        {12, 1, false, false}, {3, 1, false, false}, {6, 1, false, false}, {9, 1, false, false},
+        {12, 2, false, false}, {3, 2, false, false}, {12, 4, false, false}, {12, 4, true, false},
+        {12, 2, false, true},  {3, 2, false, true},
+    };
+    return kClocks[i];
 }
 
 // Seeds of the pseudo-random orders: fixed per code, so that every run of
@@ -118,7 +126,10 @@ EffectVariant DecodeVariant(const EffectRef& effect) {
                                               BlindOpening::FromMiddles};
         return BlindsVariant{(i % 6) >= 3, kOpenings[i % 3], 2 + i / 6};
     }
-    case EffectFamily::Blocks: return BlocksVariant{BlockOrder(i % 8), 3 + i / 8};
+    case EffectFamily::Blocks: {
+        const uint32_t grid = i / 8;
+        return BlocksVariant{BlockOrder(i % 8), 3 + 2 * (grid % 6), 3 + 2 * (grid / 6)};
+    }
     case EffectFamily::Dissolves: return DissolveVariant{DissolveShape(i % 4), 2 + i / 4, SeedOf(effect)};
     case EffectFamily::Spirals: return SpiralVariant{i == 1};
     case EffectFamily::DiagonalSweeps: return DiagonalVariant{kDiagonalCorners[i]};
@@ -129,7 +140,7 @@ EffectVariant DecodeVariant(const EffectRef& effect) {
     case EffectFamily::Snakes: {
         constexpr Sweep kStarts[] = {Sweep::TopToBottom, Sweep::BottomToTop, Sweep::LeftToRight,
                                      Sweep::RightToLeft};
-        return SnakeVariant{kStarts[i % 4], i < 4 ? 4u : 8u};
+        return SnakeVariant{kStarts[i % 4], i < 4 ? 3u : 5u};
     }
     case EffectFamily::Drips: {
         constexpr Sweep kDirections[] = {Sweep::TopToBottom, Sweep::BottomToTop, Sweep::LeftToRight,
@@ -188,9 +199,13 @@ std::string Describe(const WipeVariant& v) {
     case WipeBands::Single: return Format("%s, %s", name, SweepText(v.sweep));
     case WipeBands::Alternating:
         return Format("%s, %s, %u alternating bands", name, SweepText(v.sweep), v.bandCount);
-    case WipeBands::Staggered: return Format("%s, %s, %u staggered bands", name, SweepText(v.sweep), v.bandCount);
-    case WipeBands::OneAfterAnother:
-        return Format("%s, %s, %u bands one after another", name, SweepText(v.sweep), v.bandCount);
+    case WipeBands::Staggered:
+    case WipeBands::ReverseStaggered: {
+        const bool horizontal = v.sweep == Sweep::LeftToRight || v.sweep == Sweep::RightToLeft;
+        const char* first = v.bands == WipeBands::Staggered ? (horizontal ? "top" : "left")
+                                                            : (horizontal ? "bottom" : "right");
+        return Format("%s, %s, %u bands staggered from the %s", name, SweepText(v.sweep), v.bandCount, first);
+    }
     }
     return name;
 }
@@ -259,7 +274,7 @@ std::string Describe(const BlocksVariant& v) {
     case BlockOrder::RingsFromCentre: order = "ring by ring from the centre"; break;
     case BlockOrder::RingsFromEdges: order = "ring by ring from the edges"; break;
     }
-    return Format("Blocks, %u x %u, %s", v.gridSize, v.gridSize, order);
+    return Format("Blocks, %u x %u, %s", v.columns, v.rows, order);
 }
 
 std::string Describe(const DissolveVariant& v) {
@@ -292,8 +307,13 @@ std::string Describe(const IrisVariant& v) {
 }
 
 std::string Describe(const ClockVariant& v) {
-    if (v.bothWays) return Format("Clock sweep, both ways from %u o'clock", v.startHour);
-    return Format("Clock sweep, %s from %u o'clock", v.anticlockwise ? "anticlockwise" : "clockwise", v.startHour);
+    const char* turn = v.anticlockwise ? "anticlockwise" : "clockwise";
+    const uint32_t opposite = v.startHour == 6 ? 12 : (v.startHour + 6) % 12;
+    if (v.bothWays) return Format("Clock sweep, both ways from %u and %u o'clock", v.startHour, opposite);
+    if (v.hands == 4) return Format("Clock sweep, four hands %s from 12, 3, 6 and 9 o'clock", turn);
+    if (v.hands == 2)
+        return Format("Clock sweep, two hands %s from %u and %u o'clock", turn, v.startHour, opposite);
+    return Format("Clock sweep, %s from %u o'clock", turn, v.startHour);
 }
 
 std::string Describe(const SnakeVariant& v) {

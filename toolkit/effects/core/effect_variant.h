@@ -20,7 +20,9 @@ struct ScanLinesVariant {
     bool columns;  // interlaced columns instead of rows
 };
 
-enum class WipeBands { Single, Alternating, Staggered, OneAfterAnother };
+// Staggered bands start one after another from the first band across the
+// sweep (the top or left one), reverse-staggered ones from the last.
+enum class WipeBands { Single, Alternating, Staggered, ReverseStaggered };
 struct WipeVariant {
     Sweep sweep;
     WipeBands bands;
@@ -34,8 +36,8 @@ struct DoorsVariant {
     bool closing;
 };
 
-// The box's sides move at the image's proportions, or one axis at twice
-// that speed until it is done.
+// The box's sides move at the image's proportions, or one axis half as
+// fast again until it is done.
 enum class BoxSpeed { Proportional, WidthFirst, HeightFirst };
 struct BoxVariant {
     Anchor anchor;
@@ -63,12 +65,13 @@ enum class BlockOrder {
     ColumnsFromRight,    // the same backwards, from the bottom right
     Diagonals,           // diagonal by diagonal from the top left, each from its middle out
     Checkerboard,        // the blocks of one colour of a checkerboard, then the others
-    RingsFromCentre,     // square rings from the centre out, each clockwise
-    RingsFromEdges,      // square rings from the edges in, each clockwise
+    RingsFromCentre,     // rectangular rings from the centre out, each clockwise
+    RingsFromEdges,      // rectangular rings from the edges in, each clockwise
 };
 struct BlocksVariant {
     BlockOrder order;
-    uint32_t gridSize;  // gridSize x gridSize blocks
+    uint32_t columns;
+    uint32_t rows;
 };
 
 enum class DissolveShape { Squares, Bricks, HorizontalLines, VerticalLines };
@@ -92,8 +95,12 @@ struct IrisVariant {
     bool closing;
 };
 
+// `hands` hands spaced evenly round the clock, the first at startHour,
+// each sweeping its share of the turn; both-ways hands sweep half of it to
+// either side.
 struct ClockVariant {
     uint32_t startHour;  // 12, 3, 6 or 9
+    uint32_t hands;      // 1, 2 or 4
     bool anticlockwise;
     bool bothWays;
 };

@@ -67,16 +67,19 @@ AnchorPoint AnchorOf(Anchor anchor, int32_t width, int32_t height) {
 
 // Progress at which a box growing from `anchor` of a width x height area
 // reaches (x, y). Each side moves so that it reaches its edge at progress
-// M, or at M / 2 on the axis that goes twice as fast.
+// M, or at 2 M / 3 on the axis that goes 1.5 times as fast (not twice: that
+// axis would be done exactly half way, where boxes from two corners on it
+// would then look alike).
 uint32_t BoxKey(Anchor anchor, BoxSpeed speed, int32_t x, int32_t y, int32_t width, int32_t height) {
     const AnchorPoint a = AnchorOf(anchor, width, height);
     const int64_t reachX = anchor == Anchor::Centre ? width : 2 * int64_t(width);
     const int64_t reachY = anchor == Anchor::Centre ? height : 2 * int64_t(height);
     const int64_t m = std::max(width, height);
-    const int64_t speedX = speed == BoxSpeed::WidthFirst ? 2 : 1;
-    const int64_t speedY = speed == BoxSpeed::HeightFirst ? 2 : 1;
-    const int64_t keyX = Abs(2 * int64_t(x) + 1 - a.x2) * m / (reachX * speedX);
-    const int64_t keyY = Abs(2 * int64_t(y) + 1 - a.y2) * m / (reachY * speedY);
+    // Speeds in halves: 2 is the image's proportions, 3 half as fast again.
+    const int64_t speedX = speed == BoxSpeed::WidthFirst ? 3 : 2;
+    const int64_t speedY = speed == BoxSpeed::HeightFirst ? 3 : 2;
+    const int64_t keyX = 2 * Abs(2 * int64_t(x) + 1 - a.x2) * m / (reachX * speedX);
+    const int64_t keyY = 2 * Abs(2 * int64_t(y) + 1 - a.y2) * m / (reachY * speedY);
     return uint32_t(std::max(keyX, keyY));
 }
 
@@ -106,7 +109,7 @@ void Fill(const WipeVariant& v, Map& map) {
         case WipeBands::Single: return u;
         case WipeBands::Alternating: return band % 2 == 1 ? along - 1 - u : u;
         case WipeBands::Staggered: return u + band * lag;
-        case WipeBands::OneAfterAnother: return band * along + u;
+        case WipeBands::ReverseStaggered: return u + (bands - 1 - band) * lag;
         }
         return u;
     });
@@ -150,60 +153,73 @@ void Fill(const BlindsVariant& v, Map& map) {
     });
 }
 
-// Where a block lies on its square ring: the ring (0 the outermost) and
-// the distance walked clockwise round it from the ring's top left block.
+// Where a block of a columns x rows grid lies on its ring: the ring (0 the
+// outermost) and the distance walked clockwise round it from the ring's top
+// left block. An innermost ring one block thick is walked along its length.
 struct RingPlace {
     uint64_t ring;
     uint64_t walked;
 };
 
-RingPlace RingPlaceOf(uint64_t column, uint64_t row, uint64_t n) {
-    const uint64_t ring = std::min({column, row, n - 1 - column, n - 1 - row});
-    const uint64_t side = n - 1 - 2 * ring, far = n - 1 - ring;
-    if (side == 0 || row == ring) return {ring, column - ring};            // top edge (or the lone centre)
-    if (column == far) return {ring, side + row - ring};                   // right edge
-    if (row == far) return {ring, 2 * side + far - column};                // bottom edge
-    return {ring, 3 * side + far - row};                                   // left edge
+RingPlace RingPlaceOf(uint64_t column, uint64_t row, uint64_t columns, uint64_t rows) {
+    const uint64_t ring = std::min({column, row, columns - 1 - column, rows - 1 - row});
+    const uint64_t width = columns - 1 - 2 * ring, height = rows - 1 - 2 * ring;
+    const uint64_t right = columns - 1 - ring, bottom = rows - 1 - ring;
+    if (width == 0) return {ring, row - ring};                                  // a vertical line
+    if (height == 0 || row == ring) return {ring, column - ring};              // a line, or the top edge
+    if (column == right) return {ring, width + row - ring};                     // right edge
+    if (row == bottom) return {ring, width + height + right - column};          // bottom edge
+    return {ring, 2 * width + height + bottom - row};                           // left edge
 }
 
-// Rank of every block of an n x n grid in the given order (row-major index).
-std::vector<uint32_t> RankBlocks(BlockOrder order, uint32_t n) {
-    const uint64_t size = n, last = size * size - 1, innermost = (size - 1) / 2;
+// Rank of every block of the grid in the variant's order (row-major index).
+std::vector<uint32_t> RankBlocks(const BlocksVariant& v) {
+    const uint64_t columns = std::max<uint32_t>(v.columns, 1), rows = std::max<uint32_t>(v.rows, 1);
+    const uint64_t last = columns * rows - 1, innermost = (std::min(columns, rows) - 1) / 2;
+    const uint64_t ringLength = 2 * (columns + rows);  // more than any ring's walk
     auto sortKey = [&](uint64_t column, uint64_t row) -> uint64_t {
-        switch (order) {
-        case BlockOrder::RowsFromTop: return row * size + column;
-        case BlockOrder::RowsFromBottom: return last - (row * size + column);
-        case BlockOrder::ColumnsFromLeft: return column * size + row;
-        case BlockOrder::ColumnsFromRight: return last - (column * size + row);
+        switch (v.order) {
+        case BlockOrder::RowsFromTop: return row * columns + column;
+        case BlockOrder::RowsFromBottom: return last - (row * columns + column);
+        case BlockOrder::ColumnsFromLeft: return column * rows + row;
+        case BlockOrder::ColumnsFromRight: return last - (column * rows + row);
         case BlockOrder::Diagonals: {
-            const uint64_t offCentre = column > row ? column - row : row - column;
-            return ((row + column) * size + offCentre) * size + column;
+            // Within a diagonal, from its middle block outwards.
+            const uint64_t diagonal = row + column;
+            const uint64_t first = diagonal + 1 > rows ? diagonal + 1 - rows : 0;
+            const uint64_t final = std::min(columns - 1, diagonal);
+            const uint64_t twice = 2 * column, middle = first + final;
+            const uint64_t offCentre = twice > middle ? twice - middle : middle - twice;
+            return (diagonal * 2 * columns + offCentre) * columns + column;
         }
-        case BlockOrder::Checkerboard: return (row + column) % 2 * size * size + row * size + column;
+        case BlockOrder::Checkerboard: return (row + column) % 2 * columns * rows + row * columns + column;
         case BlockOrder::RingsFromCentre: {
-            const RingPlace place = RingPlaceOf(column, row, size);
-            return (innermost - place.ring) * 4 * size + place.walked;
+            const RingPlace place = RingPlaceOf(column, row, columns, rows);
+            return (innermost - place.ring) * ringLength + place.walked;
         }
         case BlockOrder::RingsFromEdges: {
-            const RingPlace place = RingPlaceOf(column, row, size);
-            return place.ring * 4 * size + place.walked;
+            const RingPlace place = RingPlaceOf(column, row, columns, rows);
+            return place.ring * ringLength + place.walked;
         }
         }
         return 0;
     };
-    std::vector<uint32_t> byOrder(size_t(n) * n);
+    std::vector<uint32_t> byOrder(size_t(columns * rows));
     std::iota(byOrder.begin(), byOrder.end(), 0u);
-    std::sort(byOrder.begin(), byOrder.end(),
-              [&](uint32_t a, uint32_t b) { return sortKey(a % n, a / n) < sortKey(b % n, b / n); });
+    std::sort(byOrder.begin(), byOrder.end(), [&](uint32_t a, uint32_t b) {
+        return sortKey(a % columns, a / columns) < sortKey(b % columns, b / columns);
+    });
     std::vector<uint32_t> rank(byOrder.size());
     for (uint32_t position = 0; position < byOrder.size(); ++position) rank[byOrder[position]] = position;
     return rank;
 }
 
 void Fill(const BlocksVariant& v, Map& map) {
-    const uint32_t n = std::max<uint32_t>(v.gridSize, 1);
-    const std::vector<uint32_t> rank = RankBlocks(v.order, n);
-    map.Fill([&](int32_t x, int32_t y) { return rank[BandOf(y, n, map.Height()) * n + BandOf(x, n, map.Width())]; });
+    const uint32_t columns = std::max<uint32_t>(v.columns, 1), rows = std::max<uint32_t>(v.rows, 1);
+    const std::vector<uint32_t> rank = RankBlocks(v);
+    map.Fill([&](int32_t x, int32_t y) {
+        return rank[BandOf(uint32_t(y), rows, map.Height()) * columns + BandOf(uint32_t(x), columns, map.Width())];
+    });
 }
 
 void Fill(const DissolveVariant& v, Map& map) {
@@ -323,16 +339,17 @@ uint32_t HandAngle(uint32_t hour) {
 void Fill(const ClockVariant& v, Map& map) {
     const int64_t w = map.Width(), h = map.Height();
     const uint32_t start = HandAngle(v.startHour);
-    const uint64_t rim = uint64_t(2 * (w + h));  // a full sweep passes the whole rim
+    const uint32_t share = kFullTurn / std::max<uint32_t>(v.hands, 1);  // each hand's part of the turn
+    const uint64_t rim = uint64_t(2 * (w + h));  // a full turn passes the whole rim
     map.Fill([&](int32_t x, int32_t y) {
         const uint32_t angle = DirectionAngle(int32_t(2 * int64_t(x) + 1 - w), int32_t(2 * int64_t(y) + 1 - h));
-        const uint32_t clockwise = (angle + kFullTurn - start) % kFullTurn;
-        if (v.bothWays) {
-            const uint32_t either = std::min(clockwise, kFullTurn - clockwise);
-            return uint32_t(uint64_t(either) * rim / kFullTurn);  // half the rim each way
-        }
-        const uint32_t turned = v.anticlockwise ? (kFullTurn - clockwise) % kFullTurn : clockwise;
-        return uint32_t(uint64_t(turned) * rim / kFullTurn);
+        const uint32_t clockwise = (angle + kFullTurn - start) % kFullTurn % share;  // from the hand behind
+        uint32_t swept = clockwise;
+        if (v.bothWays)
+            swept = std::min(clockwise, share - clockwise);  // from the nearer hand
+        else if (v.anticlockwise)
+            swept = (share - clockwise) % share;
+        return uint32_t(uint64_t(swept) * rim / kFullTurn);
     });
 }
 
