@@ -127,7 +127,8 @@ cmd_test() {
   build_win32
   start_display
   start_wine
-  (cd "$BUILD/win32" && ctest --output-on-failure -j 2)
+  # One Wine program at a time: dialogs on one display take the focus from each other.
+  (cd "$BUILD/win32" && ctest --output-on-failure -j 1)
 }
 
 cmd_sanitize() {

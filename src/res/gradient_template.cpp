@@ -29,5 +29,6 @@ const qv::ControlTemplate kControls[] = {
 }  // namespace
 
 const qv::DialogTemplate kGradientTemplate = {
-    6800, "Gradient Options", 348, 140, "MS Sans Serif", 8, qv::kDialogCaption | qv::kDialogSysMenu,
+    6800, "Gradient Options", 348, 140, "MS Sans Serif", 8,
+    qv::kDialogCaption | qv::kDialogSysMenu | qv::kDialogModalFrame,
     kControls, std::size(kControls)};
