@@ -149,6 +149,8 @@ intptr_t CQVGradientDlg::OnTimer(const qv::DialogMessage& message) {
 }
 
 intptr_t CQVGradientDlg::OnStepsKillFocus(const qv::DialogMessage&) {
+    // Closing moves the focus away too; a cancelled dialog does not complain.
+    if (m_bClosing) return 0;
     if (!qv::ReadUnsignedNumber(View().GetItemText(kStepsEdit))) ReportInvalidSteps();
     return 0;
 }
