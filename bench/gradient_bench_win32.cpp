@@ -26,10 +26,10 @@ namespace {
 
 using qvbench::kPreviewArea;
 
-// Each opening is closed again unmeasured. Under Wine without a window
-// manager a close costs about two seconds unless the prefix makes the X
-// driver unmanaged (as run.sh's prefix does), which keeps a run of these
-// counts within a minute even then.
+// Each opening is closed again, unmeasured. Under Wine without a window
+// manager every close costs about two seconds unless the prefix makes the X
+// driver unmanaged (run.sh's prefix does); even then these counts keep a run
+// to about a minute.
 constexpr int kWarmUpRuns = 3;
 constexpr int kRuns = 21;
 // Operations shorter than this are timed in batches that last at least as
