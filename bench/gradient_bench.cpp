@@ -8,6 +8,8 @@
 // Ends with a table of the medians and their ratios.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <iterator>
@@ -191,6 +193,9 @@ void Configure(benchmark::internal::Benchmark* benchmark) {
 // while the console shows the usual report.
 class MedianCollector final : public benchmark::ConsoleReporter {
 public:
+    // Colours only for a terminal, as the library's own console report does.
+    MedianCollector() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_None) {}
+
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred) failed_ = true;

@@ -33,7 +33,9 @@ extern "C" int32_t QVDLG_API Q_EfxGradientFillRect(QV_HDC dc, const QV_RECT* rec
         qv::AttachedDC target(reinterpret_cast<qv::NativeDC>(dc));
         if (!target) return QV_ERR_INVALID_ARG;
         qv::effects::PixelImage image{int32_t(width), int32_t(height)};
-        if (!qv::effects::RenderGradient(image, gradientStyle, startColor, endColor, steps)) return QV_ERR_INVALID_ARG;
+        if (!qv::effects::RenderGradient(image, gradientStyle, startColor, endColor, steps)) {
+            return QV_ERR_INVALID_ARG;
+        }
         const qv::Rect destination{int32_t(rect->left), int32_t(rect->top), int32_t(rect->right),
                                    int32_t(rect->bottom)};
         target->StretchImage(destination, image.Width(), image.Height(), qv::effects::PixelImage::kBitsPerPixel,
