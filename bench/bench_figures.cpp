@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 namespace qvbench {
 namespace {
@@ -36,6 +37,20 @@ double Median(std::vector<double> samples) {
     if (samples.size() % 2 == 1) return upper;
     const double lower = *std::max_element(samples.begin(), samples.begin() + middle);
     return (lower + upper) / 2.0;
+}
+
+std::optional<double> MedianOfRuns(const TimedRun& run, int warmUpRuns, int runs) {
+    for (int i = 0; i < warmUpRuns; ++i)
+        if (!run()) return std::nullopt;
+    std::vector<double> samples;
+    samples.reserve(size_t(runs > 0 ? runs : 0));
+    for (int i = 0; i < runs; ++i) {
+        const std::optional<double> microseconds = run();
+        if (!microseconds) return std::nullopt;
+        samples.push_back(*microseconds);
+    }
+    if (samples.empty()) return std::nullopt;
+    return Median(std::move(samples));
 }
 
 void PrintFigureTable(const std::string& title, int runs, const std::vector<FigureRow>& rows) {

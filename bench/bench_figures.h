@@ -1,7 +1,11 @@
 // The figures of a benchmark run as one short table: each measurement's
 // median beside the median of its bare baseline from the same run, and how
-// many times slower the measurement is.
+// many times slower the measurement is; and the timing by hand of the
+// programs that take their own samples.
 #pragma once
+#include <chrono>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,5 +33,53 @@ constexpr double kFrameMicroseconds = 16000.0;
 
 // Prints which share of one frame the repaint takes (a figure, not a check).
 void PrintFrameShare(double repaintMicroseconds);
+
+// ---- timing by hand, for the programs that do not use Google Benchmark ------
+// On both builds the steady clock is monotonic with sub-microsecond ticks
+// (MinGW's posix runtime reads QueryPerformanceCounter).
+
+using Clock = std::chrono::steady_clock;
+
+inline double MicrosecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::micro>(to - from).count();
+}
+
+// One timed run in microseconds; nothing when the run failed.
+using TimedRun = std::function<std::optional<double>()>;
+
+// The median of `runs` timed runs after `warmUpRuns` untimed ones; nothing
+// as soon as any run fails.
+std::optional<double> MedianOfRuns(const TimedRun& run, int warmUpRuns, int runs);
+
+// Operations shorter than this are timed in batches that last at least as
+// long, so that the clock's resolution and cost do not dominate a sample.
+constexpr double kMinBatchMicroseconds = 1000.0;
+constexpr int kMaxBatch = 1 << 20;
+
+// The time of one operation (bool(): false when it failed), from a batch of
+// count calls; nothing when any call failed. A template, so that the call
+// costs what the operation costs and no indirection of its own.
+template <class Operation>
+std::optional<double> TimeBatch(Operation& operation, int count) {
+    bool succeeded = true;
+    const Clock::time_point start = Clock::now();
+    for (int i = 0; i < count; ++i) succeeded = operation() && succeeded;
+    const Clock::time_point end = Clock::now();
+    if (!succeeded) return std::nullopt;
+    return MicrosecondsBetween(start, end) / count;
+}
+
+// The median time of one operation over timed batches of a size found first.
+template <class Operation>
+std::optional<double> MedianPerOperation(Operation operation, int warmUpRuns, int runs) {
+    int count = 1;
+    for (;;) {
+        const std::optional<double> each = TimeBatch(operation, count);
+        if (!each) return std::nullopt;
+        if (*each * count >= kMinBatchMicroseconds || count >= kMaxBatch) break;
+        count *= 2;
+    }
+    return MedianOfRuns([&] { return TimeBatch(operation, count); }, warmUpRuns, runs);
+}
 
 }  // namespace qvbench

@@ -5,7 +5,9 @@
 // FillRect, so that a step costs a few blits of what changed, never a
 // redraw pixel by pixel. Between steps the painter waits and reports to the
 // kernel's status callback, which may stop it.
+#include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #if defined(_WIN32)
@@ -27,8 +29,9 @@ using qv::effects::DrawOp;
 using qv::effects::DrawSource;
 using qv::effects::EffectPlayer;
 
-// Larger destinations are refused: the painter keeps two buffers of the
-// destination's size (image and reveal order), 128 MB at this limit.
+// Larger destinations are refused: the painter keeps two or three buffers
+// of four bytes per destination pixel (the image, the reveal order or a
+// transformed frame), 64 MB each at this limit.
 constexpr int64_t kMaxPaintExtent = 8192;
 constexpr int64_t kMaxPaintPixels = int64_t(1) << 24;
 

@@ -174,6 +174,36 @@ TEST(RevealOrder, HiddenPixelsAreNeverCoveredAndTheProgressStaysTheSame) {
     }
 }
 
+TEST(RevealOrder, HalfWayTheSimpleShapesCoverWhatTheirNamesSay) {
+    constexpr int32_t kWidth = 40, kHeight = 30;
+    struct Case {
+        uint32_t code;
+        bool (*revealed)(int32_t x, int32_t y);
+    };
+    const Case cases[] = {
+        {2000, [](int32_t x, int32_t) { return x < kWidth / 2; }},   // wipe from the left
+        {2001, [](int32_t x, int32_t) { return x >= kWidth / 2; }},  // from the right
+        {2002, [](int32_t, int32_t y) { return y < kHeight / 2; }},  // from the top
+        {2003, [](int32_t, int32_t y) { return y >= kHeight / 2; }},
+        {3000, [](int32_t x, int32_t) { return x >= kWidth / 4 && x < 3 * kWidth / 4; }},  // doors from the middle
+        {4001, [](int32_t x, int32_t y) { return x < kWidth / 2 && y < kHeight / 2; }},   // box from the top left
+        {6012, [](int32_t x, int32_t) { return x % 10 < 5; }},  // 4 slats of 10 columns, from their left
+        {12000, [](int32_t x, int32_t) { return x >= kWidth / 2; }},   // clockwise from 12: the right half
+        {12001, [](int32_t, int32_t y) { return y >= kHeight / 2; }},  // from 3: the bottom half
+        {12002, [](int32_t x, int32_t) { return x < kWidth / 2; }},
+        {12003, [](int32_t, int32_t y) { return y < kHeight / 2; }},
+        {16000, [](int32_t x, int32_t) { return x < kWidth / 2; }},  // the order a slide falls back on
+    };
+    for (const Case& c : cases) {
+        const RevealMap map = SealedMap(c.code, kWidth, kHeight);
+        const uint32_t half = PassShare(map.Units(), 1, 2).to;
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x)
+                ASSERT_EQ(map.Key(x, y) < half, c.revealed(x, y))
+                    << c.code << " (" << DescribeEffect(*FindEffect(c.code)) << ") at " << x << "," << y;
+    }
+}
+
 // The largest number of rectangles any single step of grain 1 draws.
 size_t MostRectsPerStep(uint32_t code, int32_t width, int32_t height) {
     const RevealMap map = SealedMap(code, width, height);

@@ -479,5 +479,39 @@ TEST_F(PaintBitmap, ReservedArgumentsAreIgnored) {
     ExpectShowsImage(canvas, kDestination, expected, "with reserved arguments set");
 }
 
+#if defined(_WIN32)
+
+TEST(EffectsDll, ExportsThePainterByItsUndecoratedNameOnly) {
+    HMODULE module = LoadLibraryA("QVEFX14N.DLL");
+    ASSERT_NE(module, nullptr);
+    EXPECT_NE(GetProcAddress(module, "Q_EfxPaintBitmap"), nullptr);
+    EXPECT_EQ(GetProcAddress(module, "Q_EfxPaintBitmap@72"), nullptr);
+    EXPECT_EQ(GetProcAddress(module, "_Q_EfxPaintBitmap@72"), nullptr);
+    FreeLibrary(module);
+}
+
+#else
+
+TEST_F(PaintBitmap, LeavesNoGdiObjectsBehindOnAnyPath) {
+    const size_t before = headless::LiveGdiObjectCount();
+    CallbackLog log;
+    log.stopAt = 1;
+    for (bool stopped : {false, true}) {
+        Q_SetStatusCallback(stopped ? &LoggingCallback : nullptr, &log, nullptr, nullptr);
+        Canvas canvas(kCanvasWidth, kCanvasHeight);
+        PaintCall call;
+        call.effect = 2000;
+        call.grain = 3;
+        call.passes = 2;
+        call.wandSize = 4;  // the wand is drawn with a brush of its own
+        EXPECT_EQ(Paint(painter_, canvas.Handle(), bitmap_.get(), &kDestination, call),
+                  stopped ? QV_EFX_STOPPED : QV_SUCCESS);
+        EXPECT_EQ(headless::LiveGdiObjectCount(canvas.Context()), 0u) << (stopped ? "stopped" : "painted");
+    }
+    EXPECT_EQ(headless::LiveGdiObjectCount(), before);
+}
+
+#endif
+
 }  // namespace
 }  // namespace qv::paint_test

@@ -35,11 +35,12 @@ struct Timing {
 };
 
 // One pass of `code` on dc; the time per step.
-Timing TimePass(const Painter& painter, QV_HDC dc, const QVBITMAPHANDLE* bitmap, uint32_t code) {
+Timing TimePass(const Painter& painter, QV_HDC dc, const QVBITMAPHANDLE* bitmap, uint32_t code, uint32_t grain = 1) {
     int steps = 0;
     Q_SetStatusCallback(&CountStep, &steps, nullptr, nullptr);
     PaintCall call;
     call.effect = code;
+    call.grain = grain;
     call.wandSize = 8;
     const auto begin = std::chrono::steady_clock::now();
     Paint(painter, dc, bitmap, &kPreview, call);
@@ -59,8 +60,11 @@ void TimeTarget(const char* target, const Painter& painter, QV_HDC dc, const QVB
         std::sort(timings.begin(), timings.end(), [](const Timing& a, const Timing& b) { return a.perStep < b.perStep; });
         const Timing& median = timings[timings.size() / 2];
         const Timing& worst = timings.back();
-        std::printf("  %2u %-22s %7.4f ms (%4d steps)   worst %5u: %7.4f ms\n", k, category.familyName,
-                    median.perStep, median.steps, worst.code, worst.perStep);
+        // A pass of one step: the set-up of a call (displayed image, reveal
+        // order) plus one step that paints the whole effect.
+        const Timing whole = TimePass(painter, dc, bitmap, category.firstCode, 1u << 30);
+        std::printf("  %2u %-22s %7.4f ms (%4d steps)   worst %5u: %7.4f ms   one-step pass %6.3f ms\n", k,
+                    category.familyName, median.perStep, median.steps, worst.code, worst.perStep, whole.perStep);
     }
 
     // The delay: 10 steps of 30 columns with 20 ms after each.

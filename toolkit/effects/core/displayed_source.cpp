@@ -1,6 +1,5 @@
 #include "core/displayed_source.h"
 
-#include <utility>
 #include <vector>
 
 namespace qv::effects {

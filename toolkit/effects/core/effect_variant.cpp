@@ -234,6 +234,8 @@ std::string Describe(const BoxVariant& v) {
     return Format("Box, %s %s%s", v.shrinking ? "shrinking to" : "growing from", AnchorText(v.anchor), speed);
 }
 
+const char* Pixels(uint32_t count) { return count == 1 ? "pixel" : "pixels"; }
+
 // The peak strength of the fading kinds, in percent: level 32 is 100 %.
 uint32_t PeakPercent(uint32_t level) { return ((level + 1) * 100 + 16) / 33; }
 
@@ -241,13 +243,13 @@ std::string Describe(const TransformVariant& v) {
     const uint32_t percent = PeakPercent(v.level);
     switch (v.kind) {
     case TransformKind::Mosaic: return Format("Mosaic and back, blocks up to %u pixels", 2 + 2 * v.level);
-    case TransformKind::Blur: return Format("Blur and back, radius up to %u pixels", 1 + v.level);
+    case TransformKind::Blur: return Format("Blur and back, radius up to %u %s", 1 + v.level, Pixels(1 + v.level));
     case TransformKind::FadeBlack: return Format("Fade towards black and back, %u%%", percent);
     case TransformKind::FadeWhite: return Format("Fade towards white and back, %u%%", percent);
     case TransformKind::Grey: return Format("Grey and back, %u%%", percent);
     case TransformKind::Negative: return Format("Negative and back, %u%%", percent);
     case TransformKind::Posterise: return Format("Posterise and back, down to %u levels", 2 + v.level);
-    case TransformKind::Ripple: return Format("Ripple and back, up to %u pixels", 1 + v.level);
+    case TransformKind::Ripple: return Format("Ripple and back, up to %u %s", 1 + v.level, Pixels(1 + v.level));
     }
     return "Image transformation";
 }

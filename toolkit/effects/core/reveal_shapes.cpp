@@ -325,31 +325,45 @@ void Fill(const IrisVariant& v, Map& map) {
     if (v.closing) map.Reverse();
 }
 
-// The DirectionAngle of a clock hand: it turns from 3 o'clock towards 6
-// o'clock, clockwise on the screen.
-uint32_t HandAngle(uint32_t hour) {
+// The hands sweep the rim at an even pace: a pixel's place on the clock is
+// where the ray from the centre through it meets the rim, measured along
+// the rim clockwise from 3 o'clock. In doubled coordinates the rim is the
+// rectangle |x| = w, |y| = h, 4 (w + h) long; 3, 6, 9 and 12 o'clock lie a
+// quarter of it apart. One integer division per pixel.
+uint64_t RimPosition(int64_t dx, int64_t dy, int64_t w, int64_t h) {
+    if (dx == 0 && dy == 0) return 0;
+    if (Abs(dx) * h >= Abs(dy) * w) {  // meets the left or right edge
+        const int64_t y = dy * w / Abs(dx);  // -h .. h
+        if (dx > 0) return uint64_t(y >= 0 ? y : 4 * (w + h) + y);
+        return uint64_t(2 * (w + h) - y);
+    }
+    const int64_t x = dx * h / Abs(dy);  // -w .. w: meets the top or bottom edge
+    return uint64_t(dy > 0 ? h + w - x : 3 * (h + w) + x);
+}
+
+uint64_t RimPositionOfHour(uint32_t hour, int64_t w, int64_t h) {
     switch (hour) {
     case 3: return 0;
-    case 6: return kFullTurn / 4;
-    case 9: return kFullTurn / 2;
-    default: return 3 * (kFullTurn / 4);  // 12 o'clock
+    case 6: return uint64_t(w + h);
+    case 9: return uint64_t(2 * (w + h));
+    default: return uint64_t(3 * (w + h));  // 12 o'clock
     }
 }
 
 void Fill(const ClockVariant& v, Map& map) {
     const int64_t w = map.Width(), h = map.Height();
-    const uint32_t start = HandAngle(v.startHour);
-    const uint32_t share = kFullTurn / std::max<uint32_t>(v.hands, 1);  // each hand's part of the turn
-    const uint64_t rim = uint64_t(2 * (w + h));  // a full turn passes the whole rim
+    const uint64_t rim = uint64_t(4 * (w + h));
+    const uint64_t start = RimPositionOfHour(v.startHour, w, h);
+    const uint64_t share = rim / std::max<uint32_t>(v.hands, 1);  // each hand's stretch of the rim
     map.Fill([&](int32_t x, int32_t y) {
-        const uint32_t angle = DirectionAngle(int32_t(2 * int64_t(x) + 1 - w), int32_t(2 * int64_t(y) + 1 - h));
-        const uint32_t clockwise = (angle + kFullTurn - start) % kFullTurn % share;  // from the hand behind
-        uint32_t swept = clockwise;
+        const uint64_t place = RimPosition(2 * int64_t(x) + 1 - w, 2 * int64_t(y) + 1 - h, w, h);
+        const uint64_t clockwise = (place + rim - start) % rim % share;  // from the hand behind
+        uint64_t swept = clockwise;
         if (v.bothWays)
             swept = std::min(clockwise, share - clockwise);  // from the nearer hand
         else if (v.anticlockwise)
             swept = (share - clockwise) % share;
-        return uint32_t(uint64_t(swept) * rim / kFullTurn);
+        return uint32_t(swept / 2);  // doubled units to pixels of the rim
     });
 }
 

@@ -1,0 +1,49 @@
+// What the paint effect benchmark shares between its two backends (the
+// measurements, in effect_bench.cpp) and what each backend supplies itself
+// (the bare baselines, in effect_bench_headless.cpp and
+// effect_bench_win32.cpp).
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gradient_bench_setup.h"
+
+namespace qvbench {
+
+// Samples per median and untimed runs before them, for every figure.
+constexpr int kWarmUpRuns = 3;
+constexpr int kRuns = 21;
+
+struct TreeSize {
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
+// A bare baseline that one backend measures beside a round of the status
+// callback; nothing when it could not be measured.
+struct RoundBaseline {
+    std::string name;
+    std::optional<double> medianMicroseconds;
+};
+
+// ---- supplied by each backend ----------------------------------------------
+
+const char* BackendTitle();
+// Whatever the backend's baselines need before and after the measurements.
+void StartBackend();
+void StopBackend();
+
+// What the bare tree is, for the table ("bare WC_TREEVIEW").
+std::string BareTreeName();
+// One timed run: the items inserted in order into a bare tree view of the
+// effect tree's size and styles; only the insertions are counted. Nothing
+// when the tree refused an item.
+std::optional<double> TimeBareTreeInsertion(const std::vector<StyleTreeItem>& items, TreeSize size);
+
+// The backend's own baselines of one status round, measured where the round
+// is measured: inside the running animation, on the same thread's queue.
+std::vector<RoundBaseline> MeasurePlatformRoundBaselines();
+
+}  // namespace qvbench
