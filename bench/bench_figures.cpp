@@ -53,6 +53,30 @@ std::optional<double> MedianOfRuns(const TimedRun& run, int warmUpRuns, int runs
     return Median(std::move(samples));
 }
 
+std::vector<std::optional<double>> MediansOfRunsInTurn(const std::vector<TimedRun>& kinds, int warmUpRounds,
+                                                       int rounds) {
+    std::vector<std::vector<double>> samples(kinds.size());
+    std::vector<bool> failed(kinds.size(), false);
+    for (int round = 0; round < warmUpRounds + rounds; ++round) {
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            if (failed[k]) continue;
+            const std::optional<double> microseconds = kinds[k]();
+            if (!microseconds)
+                failed[k] = true;
+            else if (round >= warmUpRounds)
+                samples[k].push_back(*microseconds);
+        }
+    }
+    std::vector<std::optional<double>> medians;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        if (failed[k] || samples[k].empty())
+            medians.push_back(std::nullopt);
+        else
+            medians.push_back(Median(std::move(samples[k])));
+    }
+    return medians;
+}
+
 void PrintFigureTable(const std::string& title, int runs, const std::vector<FigureRow>& rows) {
     std::printf("\n%s (medians of %d runs after a warm-up)\n", title.c_str(), runs);
     std::printf("  %-42s %12s   %-36s %12s %9s\n", "measurement", "median", "bare baseline", "median", "ratio");

@@ -51,6 +51,12 @@ using TimedRun = std::function<std::optional<double>()>;
 // as soon as any run fails.
 std::optional<double> MedianOfRuns(const TimedRun& run, int warmUpRuns, int runs);
 
+// The medians of several kinds of timed run taken in turn, one of each per
+// round, so that a change in the machine's load while they run weighs on
+// every figure alike; each is nothing when any of its runs failed.
+std::vector<std::optional<double>> MediansOfRunsInTurn(const std::vector<TimedRun>& kinds, int warmUpRounds,
+                                                       int rounds);
+
 // Operations shorter than this are timed in batches that last at least as
 // long, so that the clock's resolution and cost do not dominate a sample.
 constexpr double kMinBatchMicroseconds = 1000.0;

@@ -4,7 +4,8 @@
 //   - opening: Q_DlgGetEffect with every category and row, without and with
 //     the (not automatic) preview, until the dialog is idle (the modal
 //     driver runs), against inserting the same 2034 items into a bare tree
-//     view;
+//     view; and, for the platform's own share, against the same template
+//     shown by a dialog that does nothing;
 //   - one status round per painter step: the toolkit's current status
 //     callback, read and called as the painter calls it, while an animation
 //     runs (the dialog's PreviewStatusCallback draining an empty queue),
@@ -20,7 +21,7 @@
 #include "bench_figures.h"
 #include "effect/effect_catalogue.h"
 #include "effect/paint_effect_dlg.h"
-#include "qv/framework/base_dialog.h"
+#include "gradient_bench_setup.h"
 #include "qv/platform/robot.h"
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
@@ -78,55 +79,73 @@ int32_t RunEffectDialog(PAINTEFFECTPARAMS& params, qv::ModalDriver driver) {
     return status;
 }
 
-// The items the dialog inserts for PEF_ALLCATEGORIES, in its order and with
-// its texts from the string service: 16 category roots with their 2018
-// effects, 2034 items.
-std::vector<qvbench::StyleTreeItem> FullEffectTreeItems() {
-    std::vector<qvbench::StyleTreeItem> items;
+// The items the dialog inserts for PEF_ALLCATEGORIES, in its order: 16
+// category roots with their 2018 effects, 2034 items.
+std::vector<qvbench::EffectTreeItem> FullEffectTreeItems() {
+    std::vector<qvbench::EffectTreeItem> items;
     for (const EffectCategory& category : kEffectCategories) {
         if (!IsCategoryOffered(category, PEF_ALLCATEGORIES)) continue;
         const int rootIndex = int(items.size());
-        items.push_back({-1, CQVBaseDialog::GetDlgString(category.stringId), kEffectCategoryNode});
+        items.push_back({-1, category.stringId, kEffectCategoryNode});
         for (size_t i = 0; i < category.itemCount; ++i)
-            items.push_back({rootIndex, CQVBaseDialog::GetDlgString(category.items[i].stringId),
-                             intptr_t(category.items[i].code)});
+            items.push_back({rootIndex, category.items[i].stringId, intptr_t(category.items[i].code)});
     }
     return items;
 }
 
 // ---- opening ------------------------------------------------------------------
 
-struct OpenedTree {
-    qvbench::TreeSize size;  // the effect tree's window size
-    size_t itemCount = 0;
-};
-
 // From the call to the moment the driver runs: the dialog has initialised
 // (tree filled and its selection made, rows laid out, strings set) and been
 // shown. The close is not counted. Nothing when the dialog did not open and
 // cancel, or its tree does not hold every item of the baseline.
-std::optional<double> TimeOpening(EffectRecord& record, size_t expectedItems, OpenedTree& opened) {
+std::optional<double> TimeOpening(EffectRecord& record, size_t expectedItems) {
+    if (!record.HasImage()) return std::nullopt;
     Clock::time_point idle{};
-    bool reached = false;
+    size_t itemCount = 0;
     qv::SetModalDriver([&](qv::UserRobot& user) {
         idle = Clock::now();
-        reached = true;
-        const qv::Rect tree = user.View().GetItemWindowRect(kEffectTree);
-        opened.size = {tree.Width(), tree.Height()};
-        opened.itemCount = user.View().TreeGetCount(kEffectTree);
+        itemCount = user.View().TreeGetCount(kEffectTree);
         user.Click(qv::kIdCancel);
     });
     const Clock::time_point start = Clock::now();
     const int32_t status = Q_DlgGetEffect(nullptr, &record.Params());
     qv::SetModalDriver(nullptr);
-    if (status != DLG_STATUS_CANCEL || !reached || opened.itemCount != expectedItems) return std::nullopt;
+    if (status != DLG_STATUS_CANCEL || itemCount != expectedItems) return std::nullopt;
     return qvbench::MicrosecondsBetween(start, idle);
 }
 
-std::optional<double> MedianOpening(uint32_t flags, size_t expectedItems, OpenedTree& opened) {
-    EffectRecord record(flags);
-    if (!record.HasImage()) return std::nullopt;
-    return qvbench::MedianOfRuns([&] { return TimeOpening(record, expectedItems, opened); }, kWarmUpRuns, kRuns);
+// The effect tree's window size as the dialog lays it out; 0 x 0 when it
+// did not open.
+qvbench::TreeSize MeasureEffectTreeSize() {
+    EffectRecord record(kOpeningFlags);
+    qvbench::TreeSize size;
+    RunEffectDialog(record.Params(), [&](qv::UserRobot& user) {
+        const qv::Rect tree = user.View().GetItemWindowRect(kEffectTree);
+        size = {tree.Width(), tree.Height()};
+        user.Click(qv::kIdCancel);
+    });
+    return size;
+}
+
+// The platform's own share of an opening: template 4600 shown by a dialog
+// that does nothing, from the call to the moment the driver runs.
+std::optional<double> TimeTemplateAlone() {
+    const qv::DialogTemplate* effectTemplate = qv::FindDialogTemplate(int32_t(CQVPaintEffectDlg::kTemplateId));
+    if (!effectTemplate) return std::nullopt;
+    qvbench::DoNothingDialog controller;
+    Clock::time_point idle{};
+    bool reached = false;
+    qv::SetModalDriver([&](qv::UserRobot& user) {
+        idle = Clock::now();
+        reached = true;
+        user.PressEscape();
+    });
+    const Clock::time_point start = Clock::now();
+    const int32_t result = qv::RunModalDialog(*effectTemplate, nullptr, controller);
+    qv::SetModalDriver(nullptr);
+    if (result != qv::kIdCancel || !reached) return std::nullopt;
+    return qvbench::MicrosecondsBetween(start, idle);
 }
 
 // ---- one status round per painter step ------------------------------------------
@@ -210,12 +229,12 @@ int NoteMissing(const std::optional<double>& figure, const std::string& name) {
     return 1;
 }
 
-// The opening's aim as figures: at most 1.2 times the bare tree, and well
-// under 100 ms.
-void PrintOpeningAim(const std::optional<double>& opening, const std::optional<double>& bareTree) {
+// The opening's aim as figures (not a check): well under 100 ms, and at
+// most 1.2 times the bare tree.
+void PrintOpeningAim(const char* which, const std::optional<double>& opening, const std::optional<double>& bareTree) {
     if (!opening || !bareTree || *bareTree <= 0) return;
-    std::printf("  opening is %.2fx the bare tree (aim: at most 1.2x) and %.1f%% of 100 ms\n", *opening / *bareTree,
-                *opening / 1000.0);
+    std::printf("  opening %s: %.1f ms (aim: well under 100 ms), %.2fx the bare tree (aim: at most 1.2x)\n", which,
+                *opening / 1000.0, *opening / *bareTree);
     std::fflush(stdout);
 }
 
@@ -226,24 +245,31 @@ int main() {
     qvbench::StartBackend();
     int failures = 0;
     {
-        const std::vector<qvbench::StyleTreeItem> items = FullEffectTreeItems();
+        const std::vector<qvbench::EffectTreeItem> items = FullEffectTreeItems();
         const std::string itemsLabel = std::to_string(items.size()) + " items";
 
-        OpenedTree opened;
-        const std::optional<double> opening = MedianOpening(kOpeningFlags, items.size(), opened);
-        OpenedTree openedWithPreview;
-        const std::optional<double> openingWithPreview =
-            MedianOpening(kOpeningFlags | PEF_SHOWPREVIEW, items.size(), openedWithPreview);
-        const std::optional<double> bareTree =
-            opened.size.width > 0
-                ? qvbench::MedianOfRuns([&] { return qvbench::TimeBareTreeInsertion(items, opened.size); },
-                                        kWarmUpRuns, kRuns)
-                : std::nullopt;
+        const qvbench::TreeSize treeSize = MeasureEffectTreeSize();
+        EffectRecord plain(kOpeningFlags);
+        EffectRecord withPreview(kOpeningFlags | PEF_SHOWPREVIEW);
+        const std::vector<std::optional<double>> openings = qvbench::MediansOfRunsInTurn(
+            {[&] { return TimeOpening(plain, items.size()); },
+             [&] { return TimeOpening(withPreview, items.size()); },
+             [&]() -> std::optional<double> {
+                 if (treeSize.width <= 0) return std::nullopt;
+                 return qvbench::TimeBareTreeInsertion(items, treeSize);
+             },
+             TimeTemplateAlone},
+            kWarmUpRuns, kRuns);
+        const std::optional<double>& opening = openings[0];
+        const std::optional<double>& openingWithPreview = openings[1];
+        const std::optional<double>& bareTree = openings[2];
+        const std::optional<double>& templateAlone = openings[3];
         const RoundFigures round = MeasureStatusRound();
 
         failures += NoteMissing(opening, "the opening") +
                     NoteMissing(openingWithPreview, "the opening with the preview") +
                     NoteMissing(bareTree, "the bare-tree baseline") +
+                    NoteMissing(templateAlone, "the do-nothing dialog of template 4600") +
                     NoteMissing(round.round, "the status round inside an animation") +
                     NoteMissing(round.noOpCallback, "the no-op callback baseline");
         if (round.reached && !round.insideAnimation)
@@ -253,9 +279,11 @@ int main() {
         qvbench::PrintFigureTable(
             std::string("Paint effect dialog, opening, ") + qvbench::BackendTitle(), kRuns,
             {{"open: Q_DlgGetEffect to idle, no preview", OrNotMeasured(opening), bare, OrNotMeasured(bareTree)},
-             {"open: the same with the preview", OrNotMeasured(openingWithPreview), bare, OrNotMeasured(bareTree)}});
-        PrintOpeningAim(opening, bareTree);
-        PrintOpeningAim(openingWithPreview, bareTree);
+             {"open: the same with the preview", OrNotMeasured(openingWithPreview), bare, OrNotMeasured(bareTree)},
+             {"open: Q_DlgGetEffect to idle, no preview", OrNotMeasured(opening),
+              "template 4600 alone, to idle", OrNotMeasured(templateAlone)}});
+        PrintOpeningAim("without the preview", opening, bareTree);
+        PrintOpeningAim("with the preview", openingWithPreview, bareTree);
 
         const std::string measured = "status round: dialog callback, empty queue";
         std::vector<qvbench::FigureRow> roundRows = {

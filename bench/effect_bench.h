@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gradient_bench_setup.h"
+#include "qv/platform/dialog.h"
 
 namespace qvbench {
 
@@ -16,9 +16,33 @@ namespace qvbench {
 constexpr int kWarmUpRuns = 3;
 constexpr int kRuns = 21;
 
+// One item of the effect tree in the dialog's insertion order: its parent is
+// the item at parentIndex (-1 for a category root). Its text is fetched from
+// the string service as it is inserted, as the dialog fetches it.
+struct EffectTreeItem {
+    int parentIndex;
+    uint32_t stringId;
+    intptr_t data;
+};
+
 struct TreeSize {
     int32_t width = 0;
     int32_t height = 0;
+};
+
+// A dialog that does nothing but close on Cancel (Escape): the controller of
+// the bare dialogs.
+class DoNothingDialog final : public qv::DialogController {
+public:
+    void AttachView(qv::DialogView* view) override { view_ = view; }
+    bool OnInitDialog() override { return true; }
+    intptr_t OnMessage(const qv::DialogMessage& message) override {
+        if (message.message == qv::Msg::Command && message.control == qv::kIdCancel) view_->EndDialog(qv::kIdCancel);
+        return 0;
+    }
+
+private:
+    qv::DialogView* view_ = nullptr;
 };
 
 // A bare baseline that one backend measures beside a round of the status
@@ -38,9 +62,9 @@ void StopBackend();
 // What the bare tree is, for the table ("bare WC_TREEVIEW").
 std::string BareTreeName();
 // One timed run: the items inserted in order into a bare tree view of the
-// effect tree's size and styles; only the insertions are counted. Nothing
-// when the tree refused an item.
-std::optional<double> TimeBareTreeInsertion(const std::vector<StyleTreeItem>& items, TreeSize size);
+// effect tree's size and styles, each text fetched from the string service;
+// only the insertions are counted. Nothing when the tree refused an item.
+std::optional<double> TimeBareTreeInsertion(const std::vector<EffectTreeItem>& items, TreeSize size);
 
 // The backend's own baselines of one status round, measured where the round
 // is measured: inside the running animation, on the same thread's queue.

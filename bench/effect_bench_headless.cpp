@@ -6,6 +6,7 @@
 
 #include "bench_figures.h"
 #include "effect_bench.h"
+#include "qv/framework/base_dialog.h"
 #include "qv/platform/dialog.h"
 #include "qv/platform/robot.h"
 
@@ -25,27 +26,14 @@ const qv::DialogTemplate kBareTreeTemplate = {
 const qv::DialogTemplate* const kBenchTemplates[] = {&kBareTreeTemplate};
 const qv::TemplateModule kBenchTemplateModule{"effect_bench", nullptr, kBenchTemplates, std::size(kBenchTemplates)};
 
-// Does nothing but close on Cancel (Escape).
-class BareTreeDialog final : public qv::DialogController {
-public:
-    void AttachView(qv::DialogView* view) override { view_ = view; }
-    bool OnInitDialog() override { return true; }
-    intptr_t OnMessage(const qv::DialogMessage& message) override {
-        if (message.message == qv::Msg::Command && message.control == qv::kIdCancel) view_->EndDialog(qv::kIdCancel);
-        return 0;
-    }
-
-private:
-    qv::DialogView* view_ = nullptr;
-};
-
 // Inserts the items in order; false when the tree refuses one.
-bool InsertItems(qv::DialogView& view, const std::vector<qvbench::StyleTreeItem>& items,
+bool InsertItems(qv::DialogView& view, const std::vector<qvbench::EffectTreeItem>& items,
                  std::vector<qv::TreeItem>& inserted) {
     inserted.clear();
-    for (const qvbench::StyleTreeItem& item : items) {
+    for (const qvbench::EffectTreeItem& item : items) {
         const qv::TreeItem parent = item.parentIndex < 0 ? qv::kTreeRoot : inserted[size_t(item.parentIndex)];
-        const qv::TreeItem added = view.TreeInsertItem(kBareTree, parent, item.text, item.data);
+        const qv::TreeItem added =
+            view.TreeInsertItem(kBareTree, parent, CQVBaseDialog::GetDlgString(item.stringId), item.data);
         if (added == 0) return false;
         inserted.push_back(added);
     }
@@ -65,12 +53,12 @@ void StopBackend() { qv::UnregisterTemplateModule(&kBenchTemplateModule); }
 std::string BareTreeName() { return "bare tree"; }
 
 // The template fixes the tree's size; the measured one is not needed here.
-std::optional<double> TimeBareTreeInsertion(const std::vector<StyleTreeItem>& items, TreeSize) {
+std::optional<double> TimeBareTreeInsertion(const std::vector<EffectTreeItem>& items, TreeSize) {
     const qv::DialogTemplate* bareTemplate = qv::FindDialogTemplate(kBareTreeDialog);
     if (!bareTemplate) return std::nullopt;
     std::vector<qv::TreeItem> inserted;
     inserted.reserve(items.size());
-    BareTreeDialog controller;
+    DoNothingDialog controller;
     bool complete = false;
     double microseconds = 0;
     qv::SetModalDriver([&](qv::UserRobot& user) {

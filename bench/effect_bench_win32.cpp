@@ -6,6 +6,7 @@
 
 #include "bench_figures.h"
 #include "effect_bench.h"
+#include "qv/framework/base_dialog.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::string BareTreeName() { return "bare WC_TREEVIEW"; }
 
 // A tree view with the effect tree's styles and size, hidden as the
 // dialog's is while it fills; only the insertions are counted.
-std::optional<double> TimeBareTreeInsertion(const std::vector<StyleTreeItem>& items, TreeSize size) {
+std::optional<double> TimeBareTreeInsertion(const std::vector<EffectTreeItem>& items, TreeSize size) {
     HWND tree = ::CreateWindowExA(WS_EX_CLIENTEDGE, WC_TREEVIEWA, "",
                                   WS_POPUP | WS_BORDER | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT |
                                       TVS_SHOWSELALWAYS | TVS_DISABLEDRAGDROP,
@@ -51,12 +52,13 @@ std::optional<double> TimeBareTreeInsertion(const std::vector<StyleTreeItem>& it
     inserted.reserve(items.size());
     bool complete = true;
     const Clock::time_point start = Clock::now();
-    for (const StyleTreeItem& item : items) {
+    for (const EffectTreeItem& item : items) {
+        const std::string text = CQVBaseDialog::GetDlgString(item.stringId);
         TVINSERTSTRUCTA insert{};
         insert.hParent = item.parentIndex < 0 ? TVI_ROOT : inserted[size_t(item.parentIndex)];
         insert.hInsertAfter = TVI_LAST;
         insert.item.mask = TVIF_TEXT | TVIF_PARAM;
-        insert.item.pszText = const_cast<char*>(item.text.c_str());
+        insert.item.pszText = const_cast<char*>(text.c_str());
         insert.item.lParam = item.data;
         const auto added = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, LPARAM(&insert)));
         if (!added) {

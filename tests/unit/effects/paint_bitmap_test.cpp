@@ -481,7 +481,7 @@ TEST_F(PaintBitmap, ReservedArgumentsAreIgnored) {
 
 #if defined(_WIN32)
 
-TEST(EffectsDll, ExportsThePainterByItsUndecoratedNameOnly) {
+TEST(PaintBitmapDll, IsExportedByItsUndecoratedNameOnly) {
     HMODULE module = LoadLibraryA("QVEFX14N.DLL");
     ASSERT_NE(module, nullptr);
     EXPECT_NE(GetProcAddress(module, "Q_EfxPaintBitmap"), nullptr);

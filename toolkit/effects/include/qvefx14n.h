@@ -2,8 +2,8 @@
  * qvefx14n.h - the painters of QVEFX14N.DLL, the toolkit's effects library.
  * The dialogs load the library by name and find these entry points by their
  * undecorated names; all use stdcall, take the target device context first
- * and return a signed 32-bit status (QV_SUCCESS or a negative QV_ERR_ value
- * of qvtoolkit.h).
+ * and return a signed 32-bit status (QV_SUCCESS, a negative QV_ERR_ value
+ * of qvtoolkit.h, or QV_EFX_STOPPED below).
  */
 #ifndef QVEFX14N_H
 #define QVEFX14N_H
