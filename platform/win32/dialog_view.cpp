@@ -155,7 +155,12 @@ HWND Win32DialogView::Item(int32_t id) const {
     if (!window_) return nullptr;
     const auto child = childWindows_.find(id);
     if (child != childWindows_.end() && ::IsWindow(child->second)) return child->second;
-    return ::GetDlgItem(window_, id);
+    const auto cached = itemCache_.find(id);
+    if (cached != itemCache_.end() && ::IsWindow(cached->second)) return cached->second;
+    HWND item = ::GetDlgItem(window_, id);
+    if (item) itemCache_[id] = item;
+    else itemCache_.erase(id);
+    return item;
 }
 
 // ---- the dialog window --------------------------------------------------------

@@ -119,6 +119,9 @@ private:
     int messageBoxes_ = 0;
     std::map<int32_t, ItemHandler*> itemHandlers_;
     std::map<int32_t, HWND> childWindows_;  // framework child windows by the identifier they took over
+    // Template controls found so far: GetDlgItem asks the server for the
+    // child list every time, which filling a tree of 2000 items pays dearly.
+    mutable std::map<int32_t, HWND> itemCache_;
     std::vector<ItemDC> itemDCs_;
     std::optional<ColorRef> colorAnswer_;
 };

@@ -16,11 +16,13 @@ constexpr intptr_t kCategoryNodeValue = -1;
 // and code. A category is offered when all bits of its mask are in flags.
 // Selects the item of selectedCode (the selection is notified), or else the
 // first item of the first offered category. False when none is offered.
+// The selection is made once the tree is filled: selecting expands the
+// item's category, and filling an expanded, visible tree is much slower.
 template <class Category>
 bool FillCatalogueTree(DialogView& dialog, int32_t treeId, const Category* categories, size_t categoryCount,
                        uint32_t flags, uint32_t selectedCode) {
     bool offered = false;
-    bool selected = false;
+    TreeItem match = 0;
     for (size_t c = 0; c < categoryCount; ++c) {
         const Category& category = categories[c];
         if ((flags & category.mask) != category.mask) continue;
@@ -31,14 +33,12 @@ bool FillCatalogueTree(DialogView& dialog, int32_t treeId, const Category* categ
             const auto& item = category.items[i];
             const TreeItem child =
                 dialog.TreeInsertItem(treeId, node, CQVBaseDialog::GetDlgString(item.stringId), intptr_t(item.code));
-            if (item.code == selectedCode) {
-                dialog.TreeSelectItem(treeId, child);
-                selected = true;
-            }
+            if (item.code == selectedCode && !match) match = child;
         }
     }
     if (!offered) return false;
-    if (!selected) dialog.TreeSelectItem(treeId, dialog.TreeGetChild(treeId, dialog.TreeGetRoot(treeId)));
+    if (!match) match = dialog.TreeGetChild(treeId, dialog.TreeGetRoot(treeId));
+    dialog.TreeSelectItem(treeId, match);
     return true;
 }
 
