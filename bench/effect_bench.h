@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "qv/platform/dialog.h"
+#include "bare_dialog.h"
 
 namespace qvbench {
 
@@ -28,21 +29,6 @@ struct EffectTreeItem {
 struct TreeSize {
     int32_t width = 0;
     int32_t height = 0;
-};
-
-// A dialog that does nothing but close on Cancel (Escape): the controller of
-// the bare dialogs.
-class DoNothingDialog final : public qv::DialogController {
-public:
-    void AttachView(qv::DialogView* view) override { view_ = view; }
-    bool OnInitDialog() override { return true; }
-    intptr_t OnMessage(const qv::DialogMessage& message) override {
-        if (message.message == qv::Msg::Command && message.control == qv::kIdCancel) view_->EndDialog(qv::kIdCancel);
-        return 0;
-    }
-
-private:
-    qv::DialogView* view_ = nullptr;
 };
 
 // A bare baseline that one backend measures beside a round of the status

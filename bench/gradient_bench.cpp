@@ -20,6 +20,7 @@
 #include "common/preview_frame.h"
 #include "gradient_bench_setup.h"
 #include "qv/headless/headless.h"
+#include "bare_dialog.h"
 
 namespace {
 
@@ -46,20 +47,6 @@ const qv::DialogTemplate kBareTreeTemplate = {
 const qv::DialogTemplate* const kBenchTemplates[] = {&kBareTreeTemplate};
 const qv::TemplateModule kBenchTemplateModule{"gradient_bench", nullptr, kBenchTemplates,
                                               std::size(kBenchTemplates)};
-
-// Does nothing but close on Cancel (Escape).
-class BareTreeDialog final : public qv::DialogController {
-public:
-    void AttachView(qv::DialogView* view) override { view_ = view; }
-    bool OnInitDialog() override { return true; }
-    intptr_t OnMessage(const qv::DialogMessage& message) override {
-        if (message.message == qv::Msg::Command && message.control == qv::kIdCancel) view_->EndDialog(qv::kIdCancel);
-        return 0;
-    }
-
-private:
-    qv::DialogView* view_ = nullptr;
-};
 
 // ---- what the benchmarks share ---------------------------------------------
 
@@ -131,7 +118,7 @@ void BM_BareTreeInsertion(benchmark::State& state) {
     std::vector<qv::TreeItem> inserted;
     inserted.reserve(gStyleTreeItems.size());
     for (auto _ : state) {
-        BareTreeDialog controller;
+        qvbench::DoNothingDialog controller;
         bool complete = false;
         Clock::duration elapsed{};
         qv::SetModalDriver([&](qv::UserRobot& user) {

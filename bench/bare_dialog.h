@@ -1,0 +1,24 @@
+// The controller of the bare baseline dialogs.
+#pragma once
+#include <cstdint>
+
+#include "qv/platform/dialog.h"
+
+namespace qvbench {
+
+// A dialog that does nothing but close on Cancel (Escape): the controller of
+// the bare dialogs.
+class DoNothingDialog final : public qv::DialogController {
+public:
+    void AttachView(qv::DialogView* view) override { view_ = view; }
+    bool OnInitDialog() override { return true; }
+    intptr_t OnMessage(const qv::DialogMessage& message) override {
+        if (message.message == qv::Msg::Command && message.control == qv::kIdCancel) view_->EndDialog(qv::kIdCancel);
+        return 0;
+    }
+
+private:
+    qv::DialogView* view_ = nullptr;
+};
+
+}  // namespace qvbench
