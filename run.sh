@@ -115,6 +115,10 @@ start_wine() {
   fi
   wineserver -p >/dev/null 2>&1 || true
   WINE_STARTED=1
+  # The first Wine process of a server starts Wine's background services, which
+  # keep its output open: start them here, detached from ctest's pipes, or
+  # ctest waits for them after the first test program has finished.
+  wineboot >/dev/null 2>&1 </dev/null || true
 }
 
 # ---- commands ---------------------------------------------------------------
