@@ -8,13 +8,17 @@ void EnableItemRange(DialogView& dialog, int32_t first, int32_t last, bool enabl
     for (int32_t id = first; id <= last; ++id) dialog.EnableItem(id, enable);
 }
 
+Rect ItemClientRect(DialogView& dialog, int32_t id) {
+    const Rect screen = dialog.GetItemWindowRect(id);
+    const Point topLeft = dialog.ScreenToClient({screen.left, screen.top});
+    const Point bottomRight = dialog.ScreenToClient({screen.right, screen.bottom});
+    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
 void MoveItemBy(DialogView& dialog, int32_t id, int32_t dx, int32_t dy) {
-    Rect rect = dialog.GetItemWindowRect(id);
-    rect.Offset(dx, dy);
-    const Point topLeft = dialog.ScreenToClient({rect.left, rect.top});
-    const Point bottomRight = dialog.ScreenToClient({rect.right, rect.bottom});
-    const Rect client{topLeft.x, topLeft.y, topLeft.x + (bottomRight.x - topLeft.x),
-                      topLeft.y + std::abs(bottomRight.y - topLeft.y)};
+    Rect client = ItemClientRect(dialog, id);
+    client.Offset(dx, dy);
+    client.bottom = client.top + std::abs(client.Height());
     dialog.MoveItem(id, client, false);
 }
 

@@ -1,17 +1,15 @@
 #include "preview_frame.h"
 
 #include <cstdlib>
-#include <utility>
 
 #include "mul_div.h"
+#include "qv/framework/bitmap.h"
 #include "qvtoolkit.h"
 
 namespace qv {
 namespace {
 
 constexpr int32_t kFrameInset = 4;
-
-bool IsTurned(uint32_t viewPerspective) { return viewPerspective >= 5 && viewPerspective <= 8; }
 
 }  // namespace
 
@@ -40,11 +38,9 @@ int32_t FitRectToAspect(Rect& rect, int32_t numerator, int32_t denominator) {
 }
 
 Rect PreviewImageRect(const Rect& rect, const QVBITMAPHANDLE& bitmap) {
-    int32_t width = int32_t(bitmap.width);
-    int32_t height = int32_t(bitmap.height);
-    if (IsTurned(bitmap.viewPerspective)) std::swap(width, height);
+    const DisplayedSize shown = DisplayedSizeOf(bitmap);
     Rect image = rect;
-    FitRectToAspect(image, width, height);
+    FitRectToAspect(image, shown.width, shown.height);
     image.Inflate(-kFrameInset, -kFrameInset);
     return image;
 }

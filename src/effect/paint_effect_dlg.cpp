@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/layout.h"
 #include "common/mul_div.h"
 #include "qv/framework/number_text.h"
 #include "common/preview_frame.h"
@@ -62,10 +63,8 @@ void CQVPaintEffectDlg::PrepareRun() {
     m_bStarted = true;
     const QVBITMAPHANDLE* source = m_pParams->bitmap;
     if (!qv::IsAllocated(source)) return;
-    int32_t width = int32_t(source->width);
-    int32_t height = int32_t(source->height);
-    if (source->viewPerspective >= 5 && source->viewPerspective <= 8) std::swap(width, height);
-    m_blankBitmap.CreateEmptyBitmap(source->bitsPerPixel, width, height, source->colorOrder,
+    const DisplayedSize shown = DisplayedSizeOf(*source);
+    m_blankBitmap.CreateEmptyBitmap(source->bitsPerPixel, shown.width, shown.height, source->colorOrder,
                                     qv::SystemButtonFaceColor());
 }
 
@@ -158,12 +157,7 @@ void CQVPaintEffectDlg::SetDialogStrings() {
 
 // ---- Layout -----------------------------------------------------------------
 
-qv::Rect CQVPaintEffectDlg::ClientRectOf(int32_t id) {
-    const qv::Rect screen = View().GetItemWindowRect(id);
-    const qv::Point topLeft = View().ScreenToClient({screen.left, screen.top});
-    const qv::Point bottomRight = View().ScreenToClient({screen.right, screen.bottom});
-    return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-}
+qv::Rect CQVPaintEffectDlg::ClientRectOf(int32_t id) { return qv::ItemClientRect(View(), id); }
 
 void CQVPaintEffectDlg::MoveItemTo(int32_t id, const qv::Rect& clientRect) { View().MoveItem(id, clientRect, true); }
 

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 
+#include "qv/framework/bitmap.h"
 #include "qvtoolkit.h"
 
 namespace {
-
-bool IsTurned(uint32_t viewPerspective) { return viewPerspective >= 5 && viewPerspective <= 8; }
 
 // Places a size inside an area by the alignment (0..8: rows top, centre,
 // bottom; columns left, centre, right).
@@ -81,9 +80,9 @@ void CQVImageViewer::GetDestRect(qv::Rect& rect) const {
     rect = {};
     if (!m_pImage) return;
     const qv::Rect client = ClientRect();
-    int32_t width = int32_t(m_pImage->width);
-    int32_t height = int32_t(m_pImage->height);
-    if (IsTurned(m_pImage->viewPerspective)) std::swap(width, height);
+    const DisplayedSize shown = DisplayedSizeOf(*m_pImage);
+    int32_t width = shown.width;
+    int32_t height = shown.height;
     if (width <= 0 || height <= 0 || client.IsEmpty()) return;
     const bool fit = m_bZoomToWindow && m_zoomAlign != ZoomAlignment::None;
     if (fit) {

@@ -4,6 +4,19 @@
 
 #include "qvdlgefx14n.h"
 
+// The size an image is displayed at: view perspectives 5 to 8 show it turned
+// by 90 degrees, so its width and height are exchanged.
+struct DisplayedSize {
+    int32_t width;
+    int32_t height;
+};
+inline DisplayedSize DisplayedSizeOf(const QVBITMAPHANDLE& bitmap) {
+    const bool turned = bitmap.viewPerspective >= 5 && bitmap.viewPerspective <= 8;
+    const int32_t width = int32_t(bitmap.width);
+    const int32_t height = int32_t(bitmap.height);
+    return turned ? DisplayedSize{height, width} : DisplayedSize{width, height};
+}
+
 class CQVBitmap {
 public:
     CQVBitmap();
