@@ -41,9 +41,11 @@ ensure_packages() {
   if printf '%s\n' $missing | grep -q ':i386$'; then
     dpkg --print-foreign-architectures | grep -qx i386 || as_root dpkg --add-architecture i386
   fi
-  as_root apt-get update -qq
+  # Another apt client on the machine may hold the lock for a while: wait for it.
+  as_root apt-get -o DPkg::Lock::Timeout=600 update -qq
   # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends $missing >/dev/null
+  DEBIAN_FRONTEND=noninteractive as_root apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+    --no-install-recommends $missing >/dev/null
 }
 
 # ---- builds -----------------------------------------------------------------
