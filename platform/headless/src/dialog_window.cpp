@@ -553,6 +553,7 @@ intptr_t DialogWindow::SendNotify(int32_t fromId, NotifyHeader& header) {
 }
 
 bool DialogWindow::ChooseColor(ColorRef& color) {
+    ++UiThread::Current().colorChooserTotal;
     if (!colorAnswer_) return false;  // nobody picks a colour: as if the chooser was cancelled
     color = *colorAnswer_;
     colorAnswer_.reset();

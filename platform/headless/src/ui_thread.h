@@ -64,6 +64,7 @@ public:
     CursorToken cursor;
     int beepTotal = 0;
     int messageBoxTotal = 0;
+    int colorChooserTotal = 0;
     std::string lastMessageBoxText;
     std::string lastMessageBoxCaption;
     // Item DCs given out and not given back; those still out when their
