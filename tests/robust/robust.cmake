@@ -1,0 +1,18 @@
+# The robustness suite. Natively: the event-sequence replay of the dialog
+# controllers (a short seeded slice in ctest; the libFuzzer build of the same
+# target with QV_FUZZ, for ./run.sh robust). On Win32: the hostile client.
+set(QV_ROBUST_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+if(NOT QV_WIN32)
+  add_executable(robust_event_replay ${QV_ROBUST_DIR}/event_fuzz.cpp ${QV_ROBUST_DIR}/record_table.cpp)
+  target_compile_definitions(robust_event_replay PRIVATE QV_EVENT_REPLAY)
+  target_link_libraries(robust_event_replay PRIVATE qvdlgefx qvefx14n)
+  add_test(NAME robust_event_replay COMMAND robust_event_replay --inputs 300 --seed 7)
+  set_tests_properties(robust_event_replay PROPERTIES TIMEOUT 300)
+
+  if(QV_FUZZ)
+    add_executable(robust_event_fuzz ${QV_ROBUST_DIR}/event_fuzz.cpp ${QV_ROBUST_DIR}/record_table.cpp)
+    target_link_libraries(robust_event_fuzz PRIVATE qvdlgefx qvefx14n)
+    target_link_options(robust_event_fuzz PRIVATE -fsanitize=fuzzer)
+  endif()
+endif()
