@@ -32,7 +32,7 @@ extern "C" int32_t QVDLG_API Q_EfxGradientFillRect(QV_HDC dc, const QV_RECT* rec
     try {
         qv::AttachedDC target(reinterpret_cast<qv::NativeDC>(dc));
         if (!target) return QV_ERR_INVALID_ARG;
-        qv::effects::PixelImage image{int32_t(width), int32_t(height)};
+        qv::effects::PixelImage image{int32_t(width), int32_t(height), qv::effects::Uninitialised{}};
         if (!qv::effects::RenderGradient(image, gradientStyle, startColor, endColor, steps)) {
             return QV_ERR_INVALID_ARG;
         }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -120,6 +121,30 @@ TEST(GradientStyles, RefuseUnknownCodesAndBadSizesWithoutTouchingTheImage) {
     PixelImage tooWide(kMaxGradientExtent + 1, 1);
     EXPECT_FALSE(RenderGradient(tooWide, 1000, kStart, kEnd, 16));
     EXPECT_EQ(tooWide.At(0, 0), Rgb(0, 0, 0));
+}
+
+// The fast fills take terms per row and column, copy rows and compare with
+// band thresholds; whatever the size, they must paint what the band
+// functions give pixel by pixel.
+TEST(GradientStyles, FastFillsPaintExactlyThePixelByPixelPicture) {
+    struct Size {
+        int32_t width, height;
+    };
+    const Size sizes[] = {{1, 1},   {1, 9},   {9, 1},   {2, 2},    {3, 65},   {33, 17},
+                          {97, 61}, {300, 7}, {64, 64}, {8192, 2}, {2, 8192}, {257, 255}};
+    for (const Size& size : sizes) {
+        for (uint32_t code : CatalogueCodes()) {
+            for (uint32_t steps : {2u, 7u, 256u}) {
+                PixelImage fast(size.width, size.height, Uninitialised{});
+                PixelImage plain(size.width, size.height);
+                ASSERT_TRUE(RenderGradient(fast, code, kStart, kEnd, steps));
+                ASSERT_TRUE(RenderGradientPixelByPixel(plain, code, kStart, kEnd, steps));
+                const size_t bytes = size_t(fast.Stride()) * size_t(fast.Height());
+                ASSERT_EQ(std::memcmp(fast.Bits(), plain.Bits(), bytes), 0)
+                    << "style " << code << ", " << steps << " steps, " << size.width << " x " << size.height;
+            }
+        }
+    }
 }
 
 TEST(GradientStyles, AllThirtySixDrawDistinctImages) {

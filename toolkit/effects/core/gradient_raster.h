@@ -31,4 +31,9 @@ ColorRef GradientBandColor(ColorRef start, ColorRef end, uint32_t band, uint32_t
 // or an image that is empty or wider or higher than kMaxGradientExtent.
 bool RenderGradient(PixelImage& image, uint32_t style, ColorRef start, ColorRef end, uint32_t steps);
 
+// The same picture computed the long way, one band function call per pixel:
+// the definition that RenderGradient's faster fills must match exactly.
+bool RenderGradientPixelByPixel(PixelImage& image, uint32_t style, ColorRef start, ColorRef end,
+                                uint32_t steps);
+
 }  // namespace qv::effects
