@@ -133,6 +133,8 @@ size_t PeakHeapOf(Call call) {
 
 int32_t QVDLG_API GoOn(int32_t, void*) { return 1; }
 
+bool gEachStyle = false;  // --styles: print every style's figure
+
 void MeasureSize(const Size size, QV_EFX_GRADIENTFILLRECT gradient, const Painter& painter) {
     Canvas canvas(size.width, size.height);
     TestBitmap bitmap(size.width, size.height);
@@ -177,6 +179,7 @@ void MeasureSize(const Size size, QV_EFX_GRADIENTFILLRECT gradient, const Painte
         auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.name == name; });
         if (group == groups.end()) group = groups.insert(groups.end(), Group{name, {}, 0});
         const double share = each ? Percent(copy, *each) : 0;
+        if (gEachStyle) std::printf("    style %u: %.3f ms, %.1f %%\n", code, each.value_or(0) / 1000, share);
         if (group->shares.empty() || share < *std::min_element(group->shares.begin(), group->shares.end()))
             group->worstCode = code;
         group->shares.push_back(share);
@@ -257,8 +260,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("painter_bench: %s; medians of %d runs\n", kTarget, kRuns);
-    // "--small" measures 1920 x 1080 only (a quick look).
-    const bool small = argc > 1 && std::strcmp(argv[1], "--small") == 0;
+    // "--small" measures 1920 x 1080 only (a quick look); "--styles" prints
+    // every gradient style's figure.
+    bool small = false;
+    for (int i = 1; i < argc; ++i) {
+        small = small || std::strcmp(argv[i], "--small") == 0;
+        gEachStyle = gEachStyle || std::strcmp(argv[i], "--styles") == 0;
+    }
     MeasureSize({1920, 1080}, gradient, painter);
     if (!small) MeasureSize({4096, 4096}, gradient, painter);
 #if defined(_WIN32)

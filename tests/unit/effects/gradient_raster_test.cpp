@@ -2,6 +2,7 @@
 // each of the 36 styles draws, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -145,6 +146,26 @@ TEST(GradientStyles, FastFillsPaintExactlyThePixelByPixelPicture) {
             }
         }
     }
+}
+
+// Rows rendered piece by piece (as strips are) join into the whole picture;
+// rows outside the image are refused.
+TEST(GradientStyles, RowsRenderedInPiecesMakeTheWholeImage) {
+    constexpr int32_t kWidth = 37, kHeight = 29;
+    for (uint32_t code : CatalogueCodes()) {
+        const PixelImage whole = Render(code, kWidth, kHeight, 9);
+        PixelImage pieces(kWidth, kHeight);
+        for (int32_t first = 0, piece = 1; first < kHeight; first += piece, piece = piece % 4 + 1) {
+            const int32_t end = std::min(kHeight, first + piece);
+            ASSERT_TRUE(RenderGradientRows(kWidth, kHeight, first, end, {pieces.Row(first), -pieces.Stride()}, code,
+                                           kStart, kEnd, 9));
+        }
+        ASSERT_EQ(std::memcmp(whole.Bits(), pieces.Bits(), size_t(whole.Stride()) * kHeight), 0) << code;
+    }
+    PixelImage image(4, 4);
+    EXPECT_FALSE(RenderGradientRows(4, 4, 2, 5, {image.Row(0), -image.Stride()}, 1000, kStart, kEnd, 9));
+    EXPECT_FALSE(RenderGradientRows(4, 4, 3, 2, {image.Row(0), -image.Stride()}, 1000, kStart, kEnd, 9));
+    EXPECT_EQ(image.At(0, 3), Rgb(0, 0, 0));
 }
 
 TEST(GradientStyles, AllThirtySixDrawDistinctImages) {

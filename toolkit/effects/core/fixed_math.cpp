@@ -54,18 +54,17 @@ uint32_t DirectionAngle(int32_t x, int32_t y) {
     // Vectoring mode: rotate the vector onto the x axis and add up the turns.
     // (>> of a negative value shifts in sign bits with GCC, the compiler of
     // every build; it is what keeps this loop cheap on 32-bit targets.)
+    // Each rotation goes one way or the other as vy is above 0 or not; the
+    // direction is applied as a sign mask rather than a branch, which the
+    // processor could not predict from one pixel to the next.
     for (int32_t i = 0; i < int32_t(std::size(kCordicAngles)); ++i) {
         const int32_t stepX = vx >> i;
         const int32_t stepY = vy >> i;
-        if (vy > 0) {
-            vx += stepY;
-            vy -= stepX;
-            angle += kCordicAngles[i];
-        } else {
-            vx -= stepY;
-            vy += stepX;
-            angle -= kCordicAngles[i];
-        }
+        const int32_t down = -int32_t(vy > 0);  // all ones: rotate clockwise
+        const int32_t up = ~down;
+        vx += (stepY ^ up) - up;                // +stepY when down, -stepY when up
+        vy += (stepX ^ down) - down;            // -stepX when down, +stepX when up
+        angle += (kCordicAngles[i] ^ up) - up;  // +angle when down, -angle when up
     }
     if (angle < 0) angle += int32_t(kFullTurn);
     return uint32_t(angle) % kFullTurn;

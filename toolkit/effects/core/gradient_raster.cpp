@@ -221,15 +221,21 @@ using BandFunction = uint32_t (*)(const Frame&, const Pixel&);
 using PixelWord = uint32_t __attribute__((may_alias));
 
 struct Canvas {
-    PixelImage& image;
+    PixelRows rows;
+    int32_t width;
+    int32_t height;
+    int32_t firstRow;  // the rows painted: firstRow .. endRow - 1
+    int32_t endRow;
     Frame frame;
     bool mirrorX;
     bool mirrorY;
     uint32_t colors[kMaxGradientSteps];  // band -> pixel, the style's reversal applied
 
-    int32_t Width() const { return image.Width(); }
-    int32_t Height() const { return image.Height(); }
-    PixelWord* Row(int32_t row) const { return reinterpret_cast<PixelWord*>(image.Row(row)); }
+    int32_t Width() const { return width; }
+    int32_t Height() const { return height; }
+    PixelWord* Row(int32_t row) const {
+        return reinterpret_cast<PixelWord*>(rows.first + ptrdiff_t(row - firstRow) * rows.stride);
+    }
 
     // The pixel a column or a row stands for, with the style's mirroring;
     // the other axis's fields are 0.
@@ -249,17 +255,59 @@ void FillRow(PixelWord* row, int32_t width, uint32_t color) { std::fill_n(row, w
 
 // Styles that change across the image only: one row, copied to the others.
 void FillByColumns(const Canvas& canvas, BandFunction band) {
-    PixelWord* first = canvas.Row(0);
+    PixelWord* first = canvas.Row(canvas.firstRow);
     for (int32_t column = 0; column < canvas.Width(); ++column)
         first[column] = canvas.colors[band(canvas.frame, canvas.ColumnPixel(column))];
     const size_t rowBytes = size_t(canvas.Width()) * 4;
-    for (int32_t row = 1; row < canvas.Height(); ++row) std::memcpy(canvas.Row(row), first, rowBytes);
+    for (int32_t row = canvas.firstRow + 1; row < canvas.endRow; ++row) std::memcpy(canvas.Row(row), first, rowBytes);
 }
 
-// Styles that change down the image only: one colour per row.
+// Styles that change down the image only: one colour per row; a row of the
+// same colour as the one above it is a copy of it.
 void FillByRows(const Canvas& canvas, BandFunction band) {
-    for (int32_t row = 0; row < canvas.Height(); ++row)
-        FillRow(canvas.Row(row), canvas.Width(), canvas.colors[band(canvas.frame, canvas.RowPixel(row))]);
+    const size_t rowBytes = size_t(canvas.Width()) * 4;
+    uint32_t previous = 0;
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
+        const uint32_t color = canvas.colors[band(canvas.frame, canvas.RowPixel(row))];
+        if (row > canvas.firstRow && color == previous)
+            std::memcpy(canvas.Row(row), canvas.Row(row - 1), rowBytes);
+        else
+            FillRow(canvas.Row(row), canvas.Width(), color);
+        previous = color;
+    }
+}
+
+// Rows whose term is that of a row already painted are copies of it: the
+// row above, or the row mirrored about the middle in the styles that are
+// symmetric top to bottom. False when the row must be computed.
+template <typename Term>
+bool CopyPaintedRow(const Canvas& canvas, const std::vector<Term>& rowTerms, int32_t row) {
+    const size_t rowBytes = size_t(canvas.Width()) * 4;
+    const int32_t mirror = canvas.Height() - 1 - row;
+    if (mirror < row && mirror >= canvas.firstRow && rowTerms[size_t(mirror)] == rowTerms[size_t(row)]) {
+        std::memcpy(canvas.Row(row), canvas.Row(mirror), rowBytes);
+        return true;
+    }
+    if (row > canvas.firstRow && rowTerms[size_t(row - 1)] == rowTerms[size_t(row)]) {
+        std::memcpy(canvas.Row(row), canvas.Row(row - 1), rowBytes);
+        return true;
+    }
+    return false;
+}
+
+// How many columns from the left a row needs computed: half of them (the
+// middle one included) when the column terms read the same from the right,
+// the rest being mirrored by MirrorColumns.
+template <typename Term>
+int32_t ComputedColumns(const std::vector<Term>& columnTerms) {
+    const size_t width = columnTerms.size();
+    for (size_t column = 0; column < width / 2; ++column)
+        if (columnTerms[column] != columnTerms[width - 1 - column]) return int32_t(width);
+    return int32_t((width + 1) / 2);
+}
+
+void MirrorColumns(PixelWord* row, int32_t width, int32_t computed) {
+    for (int32_t column = computed; column < width; ++column) row[column] = row[width - 1 - column];
 }
 
 // Rectangles and crosses: the band of the larger (smaller) of two offsets
@@ -268,19 +316,24 @@ template <bool kLarger>
 void FillByAxisBands(const Canvas& canvas, BandFunction) {
     const Frame& frame = canvas.frame;
     if (!kLarger && (frame.spanX == 0 || frame.spanY == 0)) {  // a centre line covers the image
-        for (int32_t row = 0; row < canvas.Height(); ++row) FillRow(canvas.Row(row), canvas.Width(), canvas.colors[0]);
+        for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) FillRow(canvas.Row(row), canvas.Width(), canvas.colors[0]);
         return;
     }
-    std::vector<uint32_t> columnBands(size_t(canvas.Width()));
+    std::vector<uint32_t> columnBands(size_t(canvas.Width())), rowBands(size_t(canvas.Height()));
     for (int32_t column = 0; column < canvas.Width(); ++column)
         columnBands[size_t(column)] = BandOfFraction(frame, OffsetX(frame, canvas.ColumnPixel(column)));
-    for (int32_t row = 0; row < canvas.Height(); ++row) {
-        const uint32_t rowBand = BandOfFraction(frame, OffsetY(frame, canvas.RowPixel(row)));
+    for (int32_t row = 0; row < canvas.Height(); ++row)
+        rowBands[size_t(row)] = BandOfFraction(frame, OffsetY(frame, canvas.RowPixel(row)));
+    const int32_t computed = ComputedColumns(columnBands);
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
+        if (CopyPaintedRow(canvas, rowBands, row)) continue;
+        const uint32_t rowBand = rowBands[size_t(row)];
         PixelWord* out = canvas.Row(row);
-        for (int32_t column = 0; column < canvas.Width(); ++column) {
+        for (int32_t column = 0; column < computed; ++column) {
             const uint32_t columnBand = columnBands[size_t(column)];
             out[column] = canvas.colors[kLarger ? std::max(columnBand, rowBand) : std::min(columnBand, rowBand)];
         }
+        MirrorColumns(out, canvas.Width(), computed);
     }
 }
 
@@ -316,22 +369,25 @@ void RootThresholds(SumTerms& terms, const Frame& frame, uint64_t q2) {
 template <typename Combine>
 void FillBySums(const Canvas& canvas, const SumTerms& terms, Combine combine) {
     if (terms.empty) {
-        for (int32_t row = 0; row < canvas.Height(); ++row) FillRow(canvas.Row(row), canvas.Width(), canvas.colors[0]);
+        for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) FillRow(canvas.Row(row), canvas.Width(), canvas.colors[0]);
         return;
     }
     const uint32_t last = terms.bands - 1;
     const uint32_t* lowest = terms.lowest;
+    const int32_t computed = ComputedColumns(terms.columns);
     uint32_t band = 0;
-    for (int32_t row = 0; row < canvas.Height(); ++row) {
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
+        if (CopyPaintedRow(canvas, terms.rows, row)) continue;
         const uint32_t rowTerm = terms.rows[size_t(row)];
         PixelWord* out = canvas.Row(row);
-        for (int32_t column = 0; column < canvas.Width(); ++column) {
+        for (int32_t column = 0; column < computed; ++column) {
             const uint32_t value = combine(terms.columns[size_t(column)], rowTerm);
             // The value moves little from one pixel to the next: walk the band.
             while (band < last && value >= lowest[band + 1]) ++band;
             while (value < lowest[band]) --band;  // lowest[0] is 0
             out[column] = canvas.colors[band];
         }
+        MirrorColumns(out, canvas.Width(), computed);
     }
 }
 
@@ -425,7 +481,7 @@ void FillByNormalisedRadius(const Canvas& canvas, BandFunction) {
 // The angle styles: one direction per pixel, the rest hoisted.
 void FillConical(const Canvas& canvas, BandFunction) {
     const uint32_t bands = uint32_t(canvas.frame.bands);
-    for (int32_t row = 0; row < canvas.Height(); ++row) {
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
         const Pixel rowPixel = canvas.RowPixel(row);
         PixelWord* out = canvas.Row(row);
         for (int32_t column = 0; column < canvas.Width(); ++column) {
@@ -438,7 +494,7 @@ void FillConical(const Canvas& canvas, BandFunction) {
 
 void FillAngular(const Canvas& canvas, BandFunction) {
     const uint32_t bands = uint32_t(canvas.frame.bands), half = kFullTurn / 2;
-    for (int32_t row = 0; row < canvas.Height(); ++row) {
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
         const Pixel rowPixel = canvas.RowPixel(row);
         PixelWord* out = canvas.Row(row);
         for (int32_t column = 0; column < canvas.Width(); ++column) {
@@ -458,12 +514,12 @@ void FillSpiral(const Canvas& canvas, BandFunction) {
     const Frame& f = canvas.frame;
     const uint32_t reach = uint32_t(f.reach), bands = uint32_t(f.bands);
     if (reach == 0) {
-        for (int32_t row = 0; row < canvas.Height(); ++row) FillRow(canvas.Row(row), canvas.Width(), canvas.colors[0]);
+        for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) FillRow(canvas.Row(row), canvas.Width(), canvas.colors[0]);
         return;
     }
     const uint64_t angleFactor = uint64_t(reach) * bands;
     const uint32_t wrap = reach * bands;
-    for (int32_t row = 0; row < canvas.Height(); ++row) {
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
         const Pixel rowPixel = canvas.RowPixel(row);
         const uint64_t rowSquare = Square(rowPixel.dy);
         PixelWord* out = canvas.Row(row);
@@ -550,14 +606,13 @@ uint8_t MixChannel(uint32_t start, uint32_t end, uint32_t band, uint32_t last) {
     return uint8_t((2 * (start * (last - band) + end * band) + last) / (2 * last));
 }
 
-bool IsPaintable(const GradientStyle* definition, const PixelImage& image) {
-    const int32_t width = image.Width(), height = image.Height();
+bool IsPaintable(const GradientStyle* definition, int32_t width, int32_t height) {
     return definition != nullptr && width > 0 && height > 0 && width <= kMaxGradientExtent &&
            height <= kMaxGradientExtent;
 }
 
-Frame FrameOf(const PixelImage& image, uint32_t steps) {
-    Frame frame{image.Width() - 1, image.Height() - 1, ClampGradientSteps(steps), 0};
+Frame FrameOf(int32_t width, int32_t height, uint32_t steps) {
+    Frame frame{width - 1, height - 1, ClampGradientSteps(steps), 0};
     frame.reach = IntegerSqrt(Square(frame.spanX) + Square(frame.spanY));
     return frame;
 }
@@ -578,10 +633,20 @@ ColorRef GradientBandColor(ColorRef start, ColorRef end, uint32_t band, uint32_t
                MixChannel(BlueOf(start), BlueOf(end), band, last));
 }
 
-bool RenderGradient(PixelImage& image, uint32_t style, ColorRef start, ColorRef end, uint32_t steps) {
+bool RenderGradientRows(int32_t width, int32_t height, int32_t firstRow, int32_t endRow, PixelRows rows,
+                        uint32_t style, ColorRef start, ColorRef end, uint32_t steps) {
     const GradientStyle* definition = FindStyle(style);
-    if (!IsPaintable(definition, image)) return false;
-    Canvas canvas{image, FrameOf(image, steps), definition->mirrorX, definition->mirrorY, {}};
+    if (!IsPaintable(definition, width, height) || firstRow < 0 || firstRow > endRow || endRow > height) return false;
+    if (firstRow == endRow) return true;
+    Canvas canvas{rows,
+                  width,
+                  height,
+                  firstRow,
+                  endRow,
+                  FrameOf(width, height, steps),
+                  definition->mirrorX,
+                  definition->mirrorY,
+                  {}};
     const uint32_t bands = uint32_t(canvas.frame.bands);
     for (uint32_t band = 0; band < bands; ++band) {
         const ColorRef color = GradientBandColor(start, end, definition->reversed ? bands - 1 - band : band, bands);
@@ -591,10 +656,16 @@ bool RenderGradient(PixelImage& image, uint32_t style, ColorRef start, ColorRef 
     return true;
 }
 
+bool RenderGradient(PixelImage& image, uint32_t style, ColorRef start, ColorRef end, uint32_t steps) {
+    // The image's rows lie bottom-up: row 0 is the last in memory.
+    return RenderGradientRows(image.Width(), image.Height(), 0, image.Height(), {image.Row(0), -image.Stride()},
+                              style, start, end, steps);
+}
+
 bool RenderGradientPixelByPixel(PixelImage& image, uint32_t style, ColorRef start, ColorRef end, uint32_t steps) {
     const GradientStyle* definition = FindStyle(style);
-    if (!IsPaintable(definition, image)) return false;
-    const Frame frame = FrameOf(image, steps);
+    if (!IsPaintable(definition, image.Width(), image.Height())) return false;
+    const Frame frame = FrameOf(image.Width(), image.Height(), steps);
     const int32_t width = image.Width(), height = image.Height();
     for (int32_t row = 0; row < height; ++row) {
         Pixel px{};
