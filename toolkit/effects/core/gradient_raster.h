@@ -32,14 +32,6 @@ ColorRef GradientBandColor(ColorRef start, ColorRef end, uint32_t band, uint32_t
 // or an image that is empty or wider or higher than kMaxGradientExtent.
 bool RenderGradient(PixelImage& image, uint32_t style, ColorRef start, ColorRef end, uint32_t steps);
 
-// Rows of 32-bit B, G, R, 0 pixels anywhere in memory: `first` is the first
-// byte of the first row, `stride` the bytes from a row to the one below it
-// (negative for rows stored bottom-up).
-struct PixelRows {
-    uint8_t* first;
-    ptrdiff_t stride;
-};
-
 // Rows firstRow .. endRow - 1 of the gradient of a width x height image,
 // written to `rows` (firstRow first), so that a painter can render into its
 // destination or strip by strip. False, and nothing written, for what

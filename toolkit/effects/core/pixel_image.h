@@ -31,6 +31,17 @@ struct UninitialisedAllocator : std::allocator<T> {
     }
 };
 
+// Rows of 32-bit B, G, R, 0 pixels anywhere in memory (an image, a strip, a
+// device's surface): `first` is the first byte of the first row, `stride`
+// the bytes from a row to the one below it (negative for rows stored
+// bottom-up).
+struct PixelRows {
+    uint8_t* first;
+    ptrdiff_t stride;
+
+    uint8_t* Row(int32_t y) const { return first + ptrdiff_t(y) * stride; }
+};
+
 // Marks the construction of an image whose every pixel the caller writes.
 struct Uninitialised {};
 
