@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "../../support/image_fixtures.h"
+#include "qv/filedlg/image_file_info.h"
 #include "qvtoolkit.h"
 
 #if defined(_WIN32)
@@ -28,14 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using qv::fixtures::Bytes;
-
-void ReleaseBlock(void* block) {
-#if defined(_WIN32)
-    if (block) ::GlobalFree(block);
-#else
-    qv::GlobalFreeBlock(block);
-#endif
-}
 
 // What must be back where it was after a call that failed or was released.
 struct Leftovers {
@@ -108,15 +101,7 @@ protected:
     }
 
     void ReleaseInfo() {
-        QVIMAGEFILEINFO* info = options_.info;
-        if (!info) return;
-        if (info->bitmap) {
-            Q_FreeBitmap(info->bitmap);
-            ReleaseBlock(info->bitmap);
-        }
-        ReleaseBlock(info->formatName);
-        ReleaseBlock(info->description);
-        ReleaseBlock(info);
+        qv::ReleaseImageFileInfo(options_.info);
         options_.info = nullptr;
     }
 
