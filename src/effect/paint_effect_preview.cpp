@@ -2,47 +2,20 @@
 // pass by pass, inside the dialog's own thread. Between painting steps the
 // status callback drains the thread's message queue, so that the dialog
 // stays responsive and Escape, Cancel or OK can stop the animation.
+#include "common/animation.h"
 #include "common/preview_frame.h"
 #include "effect_catalogue.h"
 #include "paint_effect_dlg.h"
 
-namespace {
-
-constexpr int32_t kGoOn = 1;
-constexpr int32_t kStop = -100;
-
-// Shows the wait cursor for the lifetime of the object.
-class WaitCursor {
-public:
-    explicit WaitCursor(qv::DialogView& view) : m_view(view), m_previous(view.SetWaitCursor()) {}
-    ~WaitCursor() { m_view.RestoreCursor(m_previous); }
-
-private:
-    qv::DialogView& m_view;
-    qv::CursorToken m_previous;
-};
-
-}  // namespace
-
 int32_t QVDLG_API CQVPaintEffectDlg::PreviewStatusCallback(int32_t, void* userData) {
     auto* dialog = static_cast<CQVPaintEffectDlg*>(userData);
-    for (;;) {
-        if (!dialog->IsOpen()) return kStop;  // the dialog went away while messages were dispatched
-        switch (dialog->View().PumpOneMessage()) {
-        case qv::PumpResult::Empty: return kGoOn;
-        case qv::PumpResult::Escape: return kStop;
-        case qv::PumpResult::Dispatched: break;
-        }
-        if (dialog->m_bAbortRequest) {
-            dialog->m_bAbortRequest = false;
-            return kStop;
-        }
-    }
+    if (!dialog->IsOpen()) return qv::kAnimationStop;
+    return qv::DrainQueueDuringAnimation(*dialog, dialog->View(), dialog->m_bAbortRequest);
 }
 
 void CQVPaintEffectDlg::PaintPreview() {
     qv::DialogView& view = View();
-    WaitCursor wait(view);
+    qv::WaitCursor wait(view);
     if (m_bAbortRequest) {
         m_bAbortRequest = false;
         return;
