@@ -17,3 +17,7 @@ endif()
 if(NOT QV_WIN32)
   qv_test(effect_tests SOURCES unit/effect/paint_effect_preview_test.cpp LIBS qvdlgefx)
 endif()
+
+if(NOT QV_WIN32)
+  qv_test(transition_tests SOURCES unit/transition/transition_preview_test.cpp LIBS qvdlgefx)
+endif()
