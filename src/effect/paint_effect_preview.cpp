@@ -2,20 +2,21 @@
 // pass by pass, inside the dialog's own thread. Between painting steps the
 // status callback drains the thread's message queue, so that the dialog
 // stays responsive and Escape, Cancel or OK can stop the animation.
-#include "common/animation.h"
 #include "common/preview_frame.h"
 #include "effect_catalogue.h"
 #include "paint_effect_dlg.h"
 
 int32_t QVDLG_API CQVPaintEffectDlg::PreviewStatusCallback(int32_t, void* userData) {
     auto* dialog = static_cast<CQVPaintEffectDlg*>(userData);
-    if (!dialog->IsOpen()) return qv::kAnimationStop;
-    return qv::DrainQueueDuringAnimation(*dialog, dialog->View(), dialog->m_bAbortRequest);
+    return dialog->DrainQueueDuringAnimation(dialog->m_bAbortRequest);
 }
 
 void CQVPaintEffectDlg::PaintPreview() {
+    // Never an animation inside another: the handlers that can run during
+    // one only ask it to stop.
+    if (m_bPreviewRunning) return;
     qv::DialogView& view = View();
-    qv::WaitCursor wait(view);
+    const WaitCursor wait(view);
     if (m_bAbortRequest) {
         m_bAbortRequest = false;
         return;
@@ -27,6 +28,7 @@ void CQVPaintEffectDlg::PaintPreview() {
         m_bPreviewRunning = false;
         return;
     }
+    const AnimationScope animation(*this);
 
     const bool overSource = IsSourceImageEffect(m_pParams->effect) || !m_blankBitmap.IsAllocated();
     m_viewer.SetImage(overSource ? source : m_blankBitmap.Handle(), 0, true);

@@ -203,11 +203,7 @@ const CQVTransitionDlg::ValueRow* CQVTransitionDlg::RowOfBar(int32_t bar) {
     return nullptr;
 }
 
-void CQVTransitionDlg::ReportInvalidEdit(int32_t edit) {
-    View().MessageBeep();
-    View().SetFocusItem(edit);
-    View().SelectAllText(edit);
-}
+void CQVTransitionDlg::ReportInvalidEdit(int32_t edit) { ReportInvalidEntry(edit); }
 
 intptr_t CQVTransitionDlg::OnValueChange(const qv::DialogMessage& message) {
     const ValueRow* row = RowOfEdit(message.control);

@@ -5,15 +5,13 @@
 // Also the miniature of the fill that the nested paint effect dialog shows.
 #include <memory>
 
-#include "common/animation.h"
 #include "common/preview_frame.h"
 #include "transition_catalogue.h"
 #include "transition_dlg.h"
 
 int32_t QVDLG_API CQVTransitionDlg::TransitionStatusCallback(int32_t, void* userData) {
     auto* dialog = static_cast<CQVTransitionDlg*>(userData);
-    if (!dialog->IsOpen()) return qv::kAnimationStop;
-    return qv::DrainQueueDuringAnimation(*dialog, dialog->View(), dialog->m_bAbortRequest);
+    return dialog->DrainQueueDuringAnimation(dialog->m_bAbortRequest);
 }
 
 void CQVTransitionDlg::PaintTransitionPreview(const qv::DrawItemRequest& request) {
@@ -33,7 +31,7 @@ void CQVTransitionDlg::PaintTransitionPreview(const qv::DrawItemRequest& request
 
     int32_t result = 0;
     {
-        qv::WaitCursor wait(view);
+        const AnimationScope animation(*this);
         const qv::WindowToken focus = view.GetFocusWindow();
         EnableControlRange(kPreviewButton, kWandBar, false);
         const bool gradientWasEnabled = view.IsItemEnabled(kGradientButton);

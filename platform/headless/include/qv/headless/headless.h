@@ -68,6 +68,9 @@ struct MessageBoxTexts {
 };
 MessageBoxTexts LastMessageBox();
 
+// Colour choosers opened (ChooseColor) on this thread.
+int TotalColorChooserCount();
+
 constexpr CursorToken kArrowCursor = 1;
 constexpr CursorToken kWaitCursor = 2;
 CursorToken CurrentCursor();  // kArrowCursor until a dialog shows the wait cursor
