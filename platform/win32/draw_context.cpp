@@ -74,6 +74,8 @@ GdiObject Win32DrawContext::CreateSolidBrush(ColorRef color) {
     return ToObject(::CreateSolidBrush(color & 0xFFFFFF));
 }
 
+GdiObject Win32DrawContext::StockDefaultPalette() { return ToObject(::GetStockObject(DEFAULT_PALETTE)); }
+
 GdiObject Win32DrawContext::StockGrayBrush() { return ToObject(::GetStockObject(GRAY_BRUSH)); }
 
 GdiObject Win32DrawContext::StockBlackPen() { return ToObject(::GetStockObject(BLACK_PEN)); }

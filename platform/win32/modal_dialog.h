@@ -97,6 +97,14 @@ public:
     intptr_t TreeGetItemData(int32_t id, TreeItem item) override;
     std::string TreeGetItemText(int32_t id, TreeItem item) override;
     size_t TreeGetCount(int32_t id) override;
+    void ListResetContent(int32_t id) override;
+    int32_t ListAddEntry(int32_t id, const std::string& text, intptr_t data) override;
+    void ListSetEntryData(int32_t id, int32_t index, intptr_t data) override;
+    void ListSelectEntry(int32_t id, int32_t index) override;
+    int32_t ListGetSelection(int32_t id) override;
+    intptr_t ListGetEntryData(int32_t id, int32_t index) override;
+    std::string ListGetEntryText(int32_t id, int32_t index) override;
+    size_t ListGetCount(int32_t id) override;
 
     // What the robot reads and arranges.
     int BeepCount() const { return beeps_; }

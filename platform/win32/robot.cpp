@@ -112,6 +112,18 @@ public:
         return true;
     }
 
+    // As the list reports the user's choice: CBN_SELCHANGE after the
+    // selection has moved. A hidden or disabled list takes no choice.
+    bool ChooseListEntry(int32_t id, int32_t index) override {
+        HWND list = Item(id);
+        if (Ended() || !IsReachable(list) || index < 0) return false;
+        if (index >= int32_t(::SendMessageA(list, CB_GETCOUNT, 0, 0))) return false;
+        ::SendMessageA(list, CB_SETCURSEL, WPARAM(index), 0);
+        ::SendMessageA(Window(), WM_COMMAND, MAKEWPARAM(WORD(id), CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        Pump();
+        return true;
+    }
+
     // As the scroll bar reports the user's scrolling; a hidden or disabled
     // bar reports nothing.
     void Scroll(int32_t scrollBarId, int32_t code, int32_t thumbPosition) override {

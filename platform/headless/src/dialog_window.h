@@ -53,6 +53,15 @@ struct Control {
 
     std::unique_ptr<TreeModel> tree;  // tree views
 
+    // Drop-down lists.
+    struct ListEntry {
+        std::string text;
+        intptr_t data = 0;
+    };
+    std::vector<ListEntry> entries;
+    int32_t selectedEntry = -1;
+    bool IsList() const { return kind == ControlKind::ComboBoxList; }
+
     bool IsEdit() const { return kind == ControlKind::Edit; }
     bool IsOwnerDrawn() const { return kind == ControlKind::OwnerDrawButton; }
     bool IsChildWindow() const { return childHandler != nullptr; }
@@ -69,7 +78,8 @@ public:
     ~DialogWindow() override;
 
     // DialogView.
-    void* NativeWindow() override { return this; }
+    // The window's token: what the headless backend knows a window by.
+    void* NativeWindow() override { return reinterpret_cast<void*>(token_); }
     void SetCaption(const std::string& text) override { caption_ = text; }
     void AddContextHelpButton() override { contextHelp_ = true; }
     Rect GetWindowRect() override { return window_; }
@@ -133,6 +143,14 @@ public:
     intptr_t TreeGetItemData(int32_t id, TreeItem item) override;
     std::string TreeGetItemText(int32_t id, TreeItem item) override;
     size_t TreeGetCount(int32_t id) override;
+    void ListResetContent(int32_t id) override;
+    int32_t ListAddEntry(int32_t id, const std::string& text, intptr_t data) override;
+    void ListSetEntryData(int32_t id, int32_t index, intptr_t data) override;
+    void ListSelectEntry(int32_t id, int32_t index) override;
+    int32_t ListGetSelection(int32_t id) override;
+    intptr_t ListGetEntryData(int32_t id, int32_t index) override;
+    std::string ListGetEntryText(int32_t id, int32_t index) override;
+    size_t ListGetCount(int32_t id) override;
 
     // The backend's side.
     intptr_t Deliver(const DialogMessage& message) { return controller_.OnMessage(message); }

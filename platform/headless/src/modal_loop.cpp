@@ -107,6 +107,18 @@ public:
         return true;
     }
 
+    // As the user choosing in the list: the selection moves, then the
+    // dialog gets CBN_SELCHANGE from the list.
+    bool ChooseListEntry(int32_t id, int32_t index) override {
+        const int32_t reachable = ReachableIndex(id);
+        if (reachable < 0 || !dialog_.At(reachable).IsList()) return false;
+        if (index < 0 || size_t(index) >= dialog_.At(reachable).entries.size()) return false;
+        dialog_.ListSelectEntry(id, index);
+        dialog_.DeliverCommand(id, Notify::ComboSelChange);
+        Settle();
+        return true;
+    }
+
     // As the scroll bar itself: WM_HSCROLL with the code in the low word and
     // the thumb position in the high word of wParam, the bar's window in
     // lParam. The bar does not move; the dialog sets its position.

@@ -55,6 +55,7 @@ public:
 
     bool NeedsPalette() override { return needsPalette_; }
     GdiObject CreateHalftonePalette() override;
+    GdiObject StockDefaultPalette() override { return Stock::DefaultPalette; }
     GdiObject SelectPalette(GdiObject palette, bool forceBackground) override;
     void RealizePalette() override { ++realizeCount_; }
 

@@ -60,6 +60,7 @@ public:
     // Palettes. NeedsPalette: the device is palette-based (8 bits or fewer).
     virtual bool NeedsPalette() = 0;
     virtual GdiObject CreateHalftonePalette() = 0;
+    virtual GdiObject StockDefaultPalette() = 0;  // DEFAULT_PALETTE
     virtual GdiObject SelectPalette(GdiObject palette, bool forceBackground) = 0;
     virtual void RealizePalette() = 0;
 

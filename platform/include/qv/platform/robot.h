@@ -44,6 +44,10 @@ public:
     virtual void CancelFileChoice(int32_t buttonId) = 0;
     // Selects the tree item whose item data equals data (first match).
     virtual bool SelectTreeItemByData(int32_t id, intptr_t data) = 0;
+    // Chooses entry `index` of a shown, enabled drop-down list as the user
+    // would: the list selects it and the dialog gets CBN_SELCHANGE. False
+    // when there is no such entry or the list cannot be reached.
+    virtual bool ChooseListEntry(int32_t id, int32_t index) = 0;
 
     // Scrolls a scroll bar as the user would: Msg::HScroll with the code
     // (qv::Scroll) and, for the thumb codes, the position.

@@ -34,6 +34,7 @@ public:
 
     bool NeedsPalette() override;
     GdiObject CreateHalftonePalette() override;
+    GdiObject StockDefaultPalette() override;
     GdiObject SelectPalette(GdiObject palette, bool forceBackground) override;
     void RealizePalette() override;
 
