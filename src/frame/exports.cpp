@@ -8,6 +8,7 @@
 #include "effect/paint_effect_dlg.h"
 #include "gradient/gradient_dlg.h"
 #include "qv/platform/system.h"
+#include "transition/transition_dlg.h"
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
 
@@ -140,7 +141,7 @@ int32_t QVDLG_API Q_DlgGetEffect(QVDLG_HWND parent, PAINTEFFECTPARAMS* params) {
 }
 
 int32_t QVDLG_API Q_DlgGetTransition(QVDLG_HWND parent, TRANSITIONPARAMS* params) {
-    return RunUnbuiltDialog(parent, params);
+    return RunDialog(parent, params, &CQVTransitionDlg::RunTransitionDialog);
 }
 
 int32_t QVDLG_API Q_DlgGetGradient(QVDLG_HWND parent, GRADIENTPARAMS* params) {

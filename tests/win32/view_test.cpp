@@ -593,6 +593,63 @@ TEST(DialogViewOperations, BeepsAreCountedAndTheWaitCursorIsRestored) {
     });
 }
 
+// InvalidateItem, RemovePostedMessages, PumpCount and the mouse asking for
+// the cursor (WM_SETCURSOR), as the headless backend has them.
+TEST(DialogViewOperations, InvalidationsRemovedMessagesPumpsAndTheCursorAtMouseMoves) {
+    TestDialog dialog;
+    bool answerCursor = false;
+    std::vector<int32_t> cursorControls;
+    dialog.onMessage = [&](qv::DialogView& view, const qv::DialogMessage& m, intptr_t& result) {
+        if (m.message != qv::Msg::SetCursor) return false;
+        cursorControls.push_back(m.control);
+        if (!answerCursor) return false;
+        view.SetWaitCursor();
+        result = 1;
+        return true;
+    };
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        const int draws = user.DrawItemCount(kPreview);
+        view.InvalidateItem(kPreview);
+        view.RepaintItem(kPreview);
+        user.Wait(0);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 1) << "one paint for the invalidation and the repaint";
+        view.InvalidateItem(kPreview);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 1) << "not at once";
+        user.Wait(0);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 2) << "when the loop is idle";
+
+        view.PostMessage(qv::Msg::User + 11, 0, 0);
+        view.PostMessage(qv::Msg::User + 12, 0, 0);
+        view.PostMessage(qv::Msg::User + 11, 1, 0);
+        view.RemovePostedMessages(qv::Msg::User + 11);
+        const int pumps = view.PumpCount();
+        while (view.PumpOneMessage() != qv::PumpResult::Empty) {
+        }
+        EXPECT_GE(view.PumpCount() - pumps, 2);
+        EXPECT_EQ(dialog.Count(qv::Msg::User + 11), 0u);
+        EXPECT_EQ(dialog.Count(qv::Msg::User + 12), 1u);
+
+        // Unanswered, the window's arrow shows; a disabled control is not
+        // under the mouse, its dialog is.
+        view.SetWaitCursor();
+        user.PostMouseMove(kCheck);
+        user.Wait(0);
+        EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+        answerCursor = true;
+        user.PostMouseMove(kDisabledButton);
+        user.Wait(0);
+        EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+        EXPECT_EQ(user.WaitCursorMoves(), 1);
+        answerCursor = false;
+        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+        user.Click(qv::kIdOk);
+    });
+    ASSERT_GE(cursorControls.size(), 2u);
+    EXPECT_EQ(cursorControls[0], kCheck);
+    EXPECT_EQ(cursorControls[1], 0);
+}
+
 TEST(DialogViewOperations, PostedHelpAndScrollMessagesArriveTranslated) {
     TestDialog dialog;
     RunConfirmed(dialog, [&](qv::UserRobot& user) {

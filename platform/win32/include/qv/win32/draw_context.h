@@ -34,6 +34,7 @@ public:
 
     bool NeedsPalette() override;
     GdiObject CreateHalftonePalette() override;
+    GdiObject StockDefaultPalette() override;
     GdiObject SelectPalette(GdiObject palette, bool forceBackground) override;
     void RealizePalette() override;
 
@@ -43,6 +44,7 @@ public:
                           int32_t bitsPerPixel, int32_t stride, const uint8_t* bits) override;
     ColorRef GetPixel(int32_t x, int32_t y) override;
     void SetPixel(int32_t x, int32_t y, ColorRef color) override;
+    bool DirectPixels(const Rect& area, SurfacePixels& pixels) override;
 
 private:
     HDC dc_;
