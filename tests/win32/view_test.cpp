@@ -36,8 +36,12 @@ TEST(DialogLayout, ControlsLieAtTheirTemplateRectanglesInDialogUnits) {
         for (size_t i = 0; i < kAllKinds.controlCount; ++i) {
             const qv::ControlTemplate& c = kAllKinds.controls[i];
             SCOPED_TRACE(c.id);
-            RECT expected{c.x, c.y, c.x + c.cx, c.y + c.cy};
-            MapDialogRect(window, &expected);
+            // Dialog creation maps a control's position and its size each
+            // on its own (MulDiv by the base units), so its right edge is
+            // map(x) + map(cx), which can differ by one from map(x + cx).
+            RECT mapped{c.x, c.y, c.cx, c.cy};
+            MapDialogRect(window, &mapped);
+            const RECT expected{mapped.left, mapped.top, mapped.left + mapped.right, mapped.top + mapped.bottom};
             const RECT actual = ClientRectOfItem(window, c.id);
             EXPECT_EQ(actual.left, expected.left);
             EXPECT_EQ(actual.top, expected.top);

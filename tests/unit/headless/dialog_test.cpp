@@ -93,7 +93,7 @@ TEST_F(DialogTest, BaseUnitsScaleTheLayout) {
         EXPECT_EQ(surface->GetPixel(0, 80), qv::headless::kInvalidColor);
         user.Click(qv::kIdOk);
     });
-    qv::headless::SetDialogBaseUnits(6, 12);
+    qv::headless::SetDialogBaseUnits(qv::kTemplateFontBaseUnitX, qv::kTemplateFontBaseUnitY);
 }
 
 TEST_F(DialogTest, ControlsStartInTheirTemplateStateAndReportChanges) {
