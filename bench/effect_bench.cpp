@@ -2,10 +2,13 @@
 // (headless natively, Win32 under Wine), each figure against a bare
 // baseline measured in the same run:
 //   - opening: Q_DlgGetEffect with every category and row, without and with
-//     the (not automatic) preview, until the dialog is idle (the modal
-//     driver runs), against inserting the same 2034 items into a bare tree
-//     view; and, for the platform's own share, against the same template
-//     shown by a dialog that does nothing;
+//     the (not automatic) preview, to its first drawn frame, against
+//     inserting the same 2034 items into a bare tree view, against the same
+//     template shown by a dialog that does nothing (the platform's own
+//     share), and on Win32 against a bare dialog with one tree view made,
+//     filled, selected and shown, with 2034 items and with 3;
+//   - the time of one animation step inside the dialog (a wipe and a
+//     dissolve at grain 1);
 //   - one status round per painter step: the toolkit's current status
 //     callback, read and called as the painter calls it, while an animation
 //     runs (the dialog's PreviewStatusCallback draining an empty queue),
@@ -96,30 +99,13 @@ std::vector<qvbench::EffectTreeItem> EffectTreeItems(uint32_t flags) {
 
 // ---- opening ------------------------------------------------------------------
 
-// From the call to the moment the driver runs: the dialog has initialised
-// (tree filled and its selection made, rows laid out, strings set) and been
-// shown. The close is not counted. Nothing when the dialog did not open and
-// cancel, or its tree does not hold every item of the baseline.
+// From the call to the first drawn frame: the dialog has initialised (tree
+// filled and its selection made, rows laid out, strings set), been shown,
+// and handled everything queued, paints included (the robot pumps the queue
+// before the driver runs; DrainUntilDrawn makes sure of it). The close is
+// not counted. Nothing when the dialog did not open and cancel, or its tree
+// does not hold every item of the baseline.
 std::optional<double> TimeOpening(EffectRecord& record, size_t expectedItems) {
-    if (!record.HasImage()) return std::nullopt;
-    Clock::time_point idle{};
-    size_t itemCount = 0;
-    qv::SetModalDriver([&](qv::UserRobot& user) {
-        idle = Clock::now();
-        itemCount = user.View().TreeGetCount(kEffectTree);
-        user.Click(qv::kIdCancel);
-    });
-    const Clock::time_point start = Clock::now();
-    const int32_t status = Q_DlgGetEffect(nullptr, &record.Params());
-    qv::SetModalDriver(nullptr);
-    if (status != DLG_STATUS_CANCEL || itemCount != expectedItems) return std::nullopt;
-    return qvbench::MicrosecondsBetween(start, idle);
-}
-
-// From the call to the first drawn frame: the driver, which runs once the
-// dialog is shown and idle, lets every queued message (paints included) be
-// handled before the clock stops.
-std::optional<double> TimeOpeningToFirstFrame(EffectRecord& record, size_t expectedItems) {
     if (!record.HasImage()) return std::nullopt;
     Clock::time_point drawn{};
     size_t itemCount = 0;
@@ -362,9 +348,9 @@ int main() {
         const std::string bare = "insert " + itemsLabel + ", " + qvbench::BareTreeName();
         qvbench::PrintFigureTable(
             std::string("Paint effect dialog, opening, ") + qvbench::BackendTitle(), kRuns,
-            {{"open: Q_DlgGetEffect to idle, no preview", OrNotMeasured(opening), bare, OrNotMeasured(bareTree)},
+            {{"open: Q_DlgGetEffect to first frame", OrNotMeasured(opening), bare, OrNotMeasured(bareTree)},
              {"open: the same with the preview", OrNotMeasured(openingWithPreview), bare, OrNotMeasured(bareTree)},
-             {"open: Q_DlgGetEffect to idle, no preview", OrNotMeasured(opening),
+             {"open: Q_DlgGetEffect to first frame", OrNotMeasured(opening),
               "template 4600 alone, to idle", OrNotMeasured(templateAlone)}});
         PrintOpeningAim("without the preview", opening, bareTree);
         PrintOpeningAim("with the preview", openingWithPreview, bareTree);
@@ -378,9 +364,9 @@ int main() {
             oneCategory.Params().effect = 1000;
             const size_t selectedMany = IndexOfCode(items, 2000), selectedFew = IndexOfCode(few, 1000);
             const std::vector<std::optional<double>> frames = qvbench::MediansOfRunsInTurn(
-                {[&] { return TimeOpeningToFirstFrame(plain, items.size()); },
+                {[&] { return TimeOpening(plain, items.size()); },
                  [&] { return qvbench::TimeBareDialogToFirstFrame(items, treeSize, selectedMany); },
-                 [&] { return TimeOpeningToFirstFrame(oneCategory, few.size()); },
+                 [&] { return TimeOpening(oneCategory, few.size()); },
                  [&] { return qvbench::TimeBareDialogToFirstFrame(few, treeSize, selectedFew); }},
                 kWarmUpRuns, kRuns);
             failures += NoteMissing(frames[0], "the opening to the first frame") +

@@ -65,6 +65,26 @@ private:
     std::vector<WORD> words_;
 };
 
+// Inserts the items in order with TVM_INSERTITEM, each text fetched from
+// the string service as the dialog fetches it; false when one is refused.
+bool InsertTreeItems(HWND tree, const std::vector<qvbench::EffectTreeItem>& items, std::vector<HTREEITEM>& inserted) {
+    inserted.clear();
+    inserted.reserve(items.size());
+    for (const qvbench::EffectTreeItem& item : items) {
+        const std::string text = CQVBaseDialog::GetDlgString(item.stringId);
+        TVINSERTSTRUCTA insert{};
+        insert.hParent = item.parentIndex < 0 ? TVI_ROOT : inserted[size_t(item.parentIndex)];
+        insert.hInsertAfter = TVI_LAST;
+        insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+        insert.item.pszText = const_cast<char*>(text.c_str());
+        insert.item.lParam = item.data;
+        const auto added = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, LPARAM(&insert)));
+        if (!added) return false;
+        inserted.push_back(added);
+    }
+    return true;
+}
+
 INT_PTR CALLBACK BareDialogProc(HWND, UINT message, WPARAM, LPARAM) { return message == WM_INITDIALOG; }
 
 }  // namespace
@@ -94,24 +114,8 @@ std::optional<double> TimeBareTreeInsertion(const std::vector<EffectTreeItem>& i
                                   nullptr);
     if (!tree) return std::nullopt;
     std::vector<HTREEITEM> inserted;
-    inserted.reserve(items.size());
-    bool complete = true;
     const Clock::time_point start = Clock::now();
-    for (const EffectTreeItem& item : items) {
-        const std::string text = CQVBaseDialog::GetDlgString(item.stringId);
-        TVINSERTSTRUCTA insert{};
-        insert.hParent = item.parentIndex < 0 ? TVI_ROOT : inserted[size_t(item.parentIndex)];
-        insert.hInsertAfter = TVI_LAST;
-        insert.item.mask = TVIF_TEXT | TVIF_PARAM;
-        insert.item.pszText = const_cast<char*>(text.c_str());
-        insert.item.lParam = item.data;
-        const auto added = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, LPARAM(&insert)));
-        if (!added) {
-            complete = false;
-            break;
-        }
-        inserted.push_back(added);
-    }
+    bool complete = InsertTreeItems(tree, items, inserted);
     const Clock::time_point end = Clock::now();
     complete = complete && ::SendMessageA(tree, TVM_GETCOUNT, 0, 0) == LRESULT(items.size());
     ::DestroyWindow(tree);
@@ -134,20 +138,7 @@ std::optional<double> TimeBareDialogToFirstFrame(const std::vector<EffectTreeIte
     bool complete = tree != nullptr;
     if (complete && size.width > 0) ::SetWindowPos(tree, nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER);
     std::vector<HTREEITEM> inserted;
-    inserted.reserve(items.size());
-    for (size_t i = 0; complete && i < items.size(); ++i) {
-        const EffectTreeItem& item = items[i];
-        const std::string text = CQVBaseDialog::GetDlgString(item.stringId);
-        TVINSERTSTRUCTA insert{};
-        insert.hParent = item.parentIndex < 0 ? TVI_ROOT : inserted[size_t(item.parentIndex)];
-        insert.hInsertAfter = TVI_LAST;
-        insert.item.mask = TVIF_TEXT | TVIF_PARAM;
-        insert.item.pszText = const_cast<char*>(text.c_str());
-        insert.item.lParam = item.data;
-        const auto added = reinterpret_cast<HTREEITEM>(::SendMessageA(tree, TVM_INSERTITEMA, 0, LPARAM(&insert)));
-        complete = added != nullptr;
-        inserted.push_back(added);
-    }
+    complete = complete && InsertTreeItems(tree, items, inserted);
     if (complete && selectedIndex < inserted.size()) {
         ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, LPARAM(inserted[selectedIndex]));
         ::SendMessageA(tree, TVM_ENSUREVISIBLE, 0, LPARAM(inserted[selectedIndex]));
