@@ -91,24 +91,6 @@ std::optional<double> TimeOpening(TransitionRecord& record) {
     return qvbench::MicrosecondsBetween(start, idle);
 }
 
-std::optional<double> TimeTemplateAlone() {
-    const qv::DialogTemplate* dialogTemplate = qv::FindDialogTemplate(int32_t(CQVTransitionDlg::kTemplateId));
-    if (!dialogTemplate) return std::nullopt;
-    qvbench::DoNothingDialog controller;
-    Clock::time_point idle{};
-    bool reached = false;
-    qv::SetModalDriver([&](qv::UserRobot& user) {
-        idle = Clock::now();
-        reached = true;
-        user.PressEscape();
-    });
-    const Clock::time_point start = Clock::now();
-    const int32_t result = qv::RunModalDialog(*dialogTemplate, nullptr, controller);
-    qv::SetModalDriver(nullptr);
-    if (result != qv::kIdCancel || !reached) return std::nullopt;
-    return qvbench::MicrosecondsBetween(start, idle);
-}
-
 // ---- one pass against a bare fill --------------------------------------------------
 
 // A kernel bitmap of the preview area's size with a device context on it,
@@ -226,7 +208,9 @@ int main() {
     {
         TransitionRecord record;
         const std::vector<std::optional<double>> openings = qvbench::MediansOfRunsInTurn(
-            {[&] { return TimeOpening(record); }, TimeTemplateAlone}, kWarmUpRuns, kRuns);
+            {[&] { return TimeOpening(record); },
+             [] { return qvbench::TimeTemplateAlone(int32_t(CQVTransitionDlg::kTemplateId)); }},
+            kWarmUpRuns, kRuns);
 
         // Painting with no status callback installed: the painter's own cost.
         QV_STATUSCALLBACK previous = nullptr;
