@@ -337,4 +337,32 @@ TEST_F(TransitionPreviewTest, AMiniatureThatCannotBeMadeEndsTheDialogAsCancelled
     EXPECT_EQ(dialog.nestedRuns, 0);
 }
 
+TEST_F(TransitionPreviewTest, MissingEntryPointsAndAWindowThatCannotBeMadeGiveTheirStatuses) {
+    // Each of the three entry points missing in turn: -16, and the library is not left loaded.
+    const char* names[] = {"Q_EfxPaintTransition", "Q_EfxPatternFillRect", "Q_EfxGradientFillRect"};
+    for (const char* missing : names) {
+        qv::headless::EntryTable entries = {
+            {"Q_EfxPaintTransition", reinterpret_cast<void*>(&RecordingPaintTransition)},
+            {"Q_EfxPatternFillRect", reinterpret_cast<void*>(&RecordingPatternFill)},
+            {"Q_EfxGradientFillRect", reinterpret_cast<void*>(&RecordingGradientFill)}};
+        entries.erase(missing);
+        qv::headless::RegisterModule("QVEFX14N.DLL", entries);
+        params.delay = 5000;
+        EXPECT_EQ(Run([](qv::UserRobot& user) { user.Click(qv::kIdOk); }), DLG_STATUS_EFFECTS_UNAVAILABLE) << missing;
+        EXPECT_EQ(qv::headless::LoadCount("QVEFX14N.DLL"), 0) << missing;
+        EXPECT_EQ(params.delay, 5000u) << "not normalised without the library";
+    }
+    qv::headless::UnregisterModule("QVEFX14N.DLL");
+    EXPECT_EQ(Run([](qv::UserRobot& user) { user.Click(qv::kIdOk); }), DLG_STATUS_EFFECTS_UNAVAILABLE);
+
+    qv::headless::RegisterModule(
+        "QVEFX14N.DLL", {{"Q_EfxPaintTransition", reinterpret_cast<void*>(&RecordingPaintTransition)},
+                         {"Q_EfxPatternFillRect", reinterpret_cast<void*>(&RecordingPatternFill)},
+                         {"Q_EfxGradientFillRect", reinterpret_cast<void*>(&RecordingGradientFill)}});
+    qv::headless::FailNextDialogCreation();
+    EXPECT_EQ(Run([](qv::UserRobot& user) { user.Click(qv::kIdOk); }), DLG_STATUS_DIALOG_FAILED);
+    EXPECT_EQ(qv::headless::LoadCount("QVEFX14N.DLL"), 0);
+    EXPECT_EQ(Q_DlgGetTransition(nullptr, nullptr), DLG_STATUS_INVALID_PARAMETER);
+}
+
 }  // namespace
