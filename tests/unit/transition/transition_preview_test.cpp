@@ -211,7 +211,8 @@ TEST_F(TransitionPreviewTest, ControlsAreDisabledDuringAnAnimationAndGivenBackBy
         Run([&](qv::UserRobot& user) {
             qv::DialogView& view = user.View();
             gPainters.duringPass = [&](uint32_t) {
-                disabledDuring = !view.IsItemEnabled(Dlg::kFillStyleList) && !view.IsItemEnabled(Dlg::kGradientButton) &&
+                disabledDuring = !view.IsItemEnabled(Dlg::kFillStyleList) &&
+                                 !view.IsItemEnabled(Dlg::kGradientButton) &&
                                  !view.IsItemEnabled(Dlg::kTransparentColorPicker) &&
                                  !view.IsItemEnabled(Dlg::kDelayEdit) && !view.IsItemEnabled(Dlg::kPreviewButton) &&
                                  !view.IsItemEnabled(Dlg::kWandColorPicker) && view.IsItemEnabled(qv::kIdOk);
