@@ -2,8 +2,6 @@
 #include "reveal_painter.h"
 
 #include <memory>
-#include <new>
-#include <optional>
 #include <vector>
 
 #if defined(_WIN32)
