@@ -138,6 +138,7 @@ protected:
 TEST_F(TransitionPreviewTest, EveryPassIsPaintedWithTheRecordsValuesInsideTheArea) {
     qv::Rect area;
     int draws = 0;
+    const size_t gdiObjectsBefore = qv::headless::LiveGdiObjectCount();
     Run([&](qv::UserRobot& user) {
         const qv::Rect screen = user.View().GetItemWindowRect(Dlg::kPreviewArea);
         area = {0, 0, screen.Width(), screen.Height()};
@@ -176,6 +177,8 @@ TEST_F(TransitionPreviewTest, EveryPassIsPaintedWithTheRecordsValuesInsideTheAre
     EXPECT_EQ(callback, &KeepStatus) << "the caller's status callback is back after the run";
     EXPECT_EQ(userData, &params);
     EXPECT_EQ(qv::headless::CurrentCursor(), qv::headless::kArrowCursor);
+    EXPECT_EQ(qv::headless::UnreleasedItemDCCount(), 0u);
+    EXPECT_EQ(qv::headless::LiveGdiObjectCount(), gdiObjectsBefore) << "palettes, brushes and pens are deleted";
 }
 
 TEST_F(TransitionPreviewTest, APainterFailingOnPassTwoStopsPassThreeAndTheAreaIsDrawnPlainly) {
