@@ -20,17 +20,12 @@ log() { printf '== %s\n' "$*" >&2; }
 
 # ---- packages ---------------------------------------------------------------
 
-<<<<<<< HEAD
 NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev libstb-dev)
-WIN32_PACKAGES=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb)
-=======
-NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev)
 # fonts-wine: "MS Sans Serif" and "Tahoma", which the dialogs are laid out
 # with; a plain install (no recommends) leaves them out.
 WIN32_PACKAGES=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb fonts-wine)
 # Only for ./run.sh robust: clang's libFuzzer with its sanitizer runtimes.
 ROBUST_PACKAGES=(clang libclang-rt-14-dev)
->>>>>>> main
 
 missing_packages() {
   local p
