@@ -561,4 +561,58 @@ size_t Win32DialogView::TreeGetCount(int32_t id) {
     return tree ? size_t(::SendMessageA(tree, TVM_GETCOUNT, 0, 0)) : 0;
 }
 
+// ---- drop-down lists ------------------------------------------------------------
+
+void Win32DialogView::ComboResetContent(int32_t id) {
+    if (HWND combo = Item(id)) ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+}
+
+int32_t Win32DialogView::ComboAddString(int32_t id, const std::string& text) {
+    HWND combo = Item(id);
+    if (!combo) return -1;
+    const LRESULT index = ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    return index < 0 ? -1 : int32_t(index);
+}
+
+void Win32DialogView::ComboSetItemData(int32_t id, int32_t index, intptr_t data) {
+    if (HWND combo = Item(id)) ::SendMessageA(combo, CB_SETITEMDATA, WPARAM(index), LPARAM(data));
+}
+
+intptr_t Win32DialogView::ComboGetItemData(int32_t id, int32_t index) {
+    HWND combo = Item(id);
+    if (!combo || index < 0 || index >= ComboGetCount(id)) return 0;
+    return intptr_t(::SendMessageA(combo, CB_GETITEMDATA, WPARAM(index), 0));
+}
+
+void Win32DialogView::ComboSetCurSel(int32_t id, int32_t index) {
+    HWND combo = Item(id);
+    if (!combo) return;
+    // Windows clears the selection for an index outside the list; Wine keeps
+    // the old one. Clearing it explicitly gives the same on both.
+    if (index < 0 || index >= ComboGetCount(id)) index = -1;
+    ::SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0);
+}
+
+int32_t Win32DialogView::ComboGetCurSel(int32_t id) {
+    HWND combo = Item(id);
+    return combo ? int32_t(::SendMessageA(combo, CB_GETCURSEL, 0, 0)) : -1;
+}
+
+int32_t Win32DialogView::ComboGetCount(int32_t id) {
+    HWND combo = Item(id);
+    if (!combo) return 0;
+    const LRESULT count = ::SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    return count < 0 ? 0 : int32_t(count);
+}
+
+std::string Win32DialogView::ComboGetItemText(int32_t id, int32_t index) {
+    HWND combo = Item(id);
+    if (!combo || index < 0 || index >= ComboGetCount(id)) return {};
+    const LRESULT length = ::SendMessageA(combo, CB_GETLBTEXTLEN, WPARAM(index), 0);
+    if (length < 0) return {};
+    std::vector<char> buffer(size_t(length) + 1, '\0');
+    ::SendMessageA(combo, CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(buffer.data()));
+    return std::string(buffer.data());
+}
+
 }  // namespace qv::win32

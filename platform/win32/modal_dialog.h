@@ -94,6 +94,15 @@ public:
     std::string TreeGetItemText(int32_t id, TreeItem item) override;
     size_t TreeGetCount(int32_t id) override;
 
+    void ComboResetContent(int32_t id) override;
+    int32_t ComboAddString(int32_t id, const std::string& text) override;
+    void ComboSetItemData(int32_t id, int32_t index, intptr_t data) override;
+    intptr_t ComboGetItemData(int32_t id, int32_t index) override;
+    void ComboSetCurSel(int32_t id, int32_t index) override;
+    int32_t ComboGetCurSel(int32_t id) override;
+    int32_t ComboGetCount(int32_t id) override;
+    std::string ComboGetItemText(int32_t id, int32_t index) override;
+
     // What the robot reads and arranges.
     int BeepCount() const { return beeps_; }
     int MessageBoxCount() const { return messageBoxes_; }

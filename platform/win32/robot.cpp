@@ -97,6 +97,18 @@ public:
         return true;
     }
 
+    // As the list reports the user's choice: the entry is selected, then the
+    // parent hears CBN_SELCHANGE from the list's window.
+    bool SelectComboItem(int32_t id, int32_t index) override {
+        HWND combo = Item(id);
+        if (Ended() || !IsReachable(combo) || !HasClass(combo, "ComboBox")) return false;
+        if (index < 0 || index >= int32_t(::SendMessageA(combo, CB_GETCOUNT, 0, 0))) return false;
+        ::SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0);
+        ::SendMessageA(Window(), WM_COMMAND, MAKEWPARAM(WORD(id), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        Pump();
+        return true;
+    }
+
     // As the scroll bar reports the user's scrolling; a hidden or disabled
     // bar reports nothing.
     void Scroll(int32_t scrollBarId, int32_t code, int32_t thumbPosition) override {

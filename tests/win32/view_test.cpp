@@ -231,6 +231,37 @@ TEST(DialogNotifications, ClicksReachOnlyShownAndEnabledControls) {
     EXPECT_EQ(dialog.Count(qv::Msg::Command, kCheck, qv::Notify::ButtonClicked), 1u);
 }
 
+// ---- drop-down lists ----------------------------------------------------------------
+
+TEST(DialogComboBox, EntriesKeepTheirOrderDataAndSelectionAndOnlyTheUserNotifies) {
+    TestDialog dialog;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        view.ComboResetContent(kCombo);
+        EXPECT_EQ(view.ComboAddString(kCombo, "Zeta"), 0);
+        EXPECT_EQ(view.ComboAddString(kCombo, "Alpha"), 1) << "the template's list is not sorted";
+        view.ComboSetItemData(kCombo, 1, 77);
+        EXPECT_EQ(view.ComboGetCount(kCombo), 2);
+        EXPECT_EQ(view.ComboGetItemText(kCombo, 1), "Alpha");
+        EXPECT_EQ(view.ComboGetItemData(kCombo, 1), 77);
+        EXPECT_EQ(view.ComboGetItemData(kCombo, 5), 0);
+        EXPECT_EQ(view.ComboGetCurSel(kCombo), -1);
+        view.ComboSetCurSel(kCombo, 1);
+        EXPECT_EQ(view.ComboGetCurSel(kCombo), 1);
+        view.ComboSetCurSel(kCombo, 7);
+        EXPECT_EQ(view.ComboGetCurSel(kCombo), -1) << "no entry there: no selection";
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, kCombo, qv::Notify::ComboSelChange), 0u);
+        EXPECT_TRUE(user.SelectComboItem(kCombo, 0));
+        EXPECT_EQ(view.ComboGetCurSel(kCombo), 0);
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, kCombo, qv::Notify::ComboSelChange), 1u);
+        EXPECT_FALSE(user.SelectComboItem(kCombo, 2));
+        view.ComboResetContent(kCombo);
+        EXPECT_EQ(view.ComboGetCount(kCombo), 0);
+        EXPECT_EQ(view.ComboGetCurSel(kCombo), -1);
+        user.Click(qv::kIdOk);
+    });
+}
+
 // ---- tree views -------------------------------------------------------------------
 
 struct TreeItems {

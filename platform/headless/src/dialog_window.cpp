@@ -671,4 +671,62 @@ size_t DialogWindow::TreeGetCount(int32_t id) {
     return control && control->tree ? control->tree->Count() : 0;
 }
 
+// ---- drop-down lists --------------------------------------------------------
+
+Control* DialogWindow::FindComboBox(int32_t id) {
+    Control* control = Find(id);
+    return control && control->IsComboBox() ? control : nullptr;
+}
+
+Control::ComboEntry* DialogWindow::FindComboEntry(int32_t id, int32_t index) {
+    Control* combo = FindComboBox(id);
+    if (!combo || index < 0 || size_t(index) >= combo->comboEntries.size()) return nullptr;
+    return &combo->comboEntries[size_t(index)];
+}
+
+void DialogWindow::ComboResetContent(int32_t id) {
+    if (Control* combo = FindComboBox(id)) {
+        combo->comboEntries.clear();
+        combo->comboSelection = -1;
+    }
+}
+
+int32_t DialogWindow::ComboAddString(int32_t id, const std::string& text) {
+    Control* combo = FindComboBox(id);
+    if (!combo) return -1;
+    combo->comboEntries.push_back({text, 0});
+    return int32_t(combo->comboEntries.size() - 1);
+}
+
+void DialogWindow::ComboSetItemData(int32_t id, int32_t index, intptr_t data) {
+    if (Control::ComboEntry* entry = FindComboEntry(id, index)) entry->data = data;
+}
+
+intptr_t DialogWindow::ComboGetItemData(int32_t id, int32_t index) {
+    const Control::ComboEntry* entry = FindComboEntry(id, index);
+    return entry ? entry->data : 0;
+}
+
+void DialogWindow::ComboSetCurSel(int32_t id, int32_t index) {
+    Control* combo = FindComboBox(id);
+    if (!combo) return;
+    // As CB_SETCURSEL: an index outside the list leaves no selection.
+    combo->comboSelection = FindComboEntry(id, index) ? index : -1;
+}
+
+int32_t DialogWindow::ComboGetCurSel(int32_t id) {
+    const Control* combo = FindComboBox(id);
+    return combo ? combo->comboSelection : -1;
+}
+
+int32_t DialogWindow::ComboGetCount(int32_t id) {
+    const Control* combo = FindComboBox(id);
+    return combo ? int32_t(combo->comboEntries.size()) : 0;
+}
+
+std::string DialogWindow::ComboGetItemText(int32_t id, int32_t index) {
+    const Control::ComboEntry* entry = FindComboEntry(id, index);
+    return entry ? entry->text : std::string();
+}
+
 }  // namespace qv::headless

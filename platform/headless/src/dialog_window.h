@@ -53,10 +53,19 @@ struct Control {
 
     std::unique_ptr<TreeModel> tree;  // tree views
 
+    // Drop-down lists: entries in order, with their item data.
+    struct ComboEntry {
+        std::string text;
+        intptr_t data = 0;
+    };
+    std::vector<ComboEntry> comboEntries;
+    int32_t comboSelection = -1;
+
     bool IsEdit() const { return kind == ControlKind::Edit; }
     bool IsOwnerDrawn() const { return kind == ControlKind::OwnerDrawButton; }
     bool IsChildWindow() const { return childHandler != nullptr; }
     bool IsScrollBar() const { return kind == ControlKind::ScrollBarHorz; }
+    bool IsComboBox() const { return kind == ControlKind::ComboBoxList; }
     bool PaintsItself() const { return IsOwnerDrawn() || IsChildWindow(); }
     // The client area's size (the window less its edge).
     int32_t ClientWidth() const;
@@ -130,6 +139,15 @@ public:
     std::string TreeGetItemText(int32_t id, TreeItem item) override;
     size_t TreeGetCount(int32_t id) override;
 
+    void ComboResetContent(int32_t id) override;
+    int32_t ComboAddString(int32_t id, const std::string& text) override;
+    void ComboSetItemData(int32_t id, int32_t index, intptr_t data) override;
+    intptr_t ComboGetItemData(int32_t id, int32_t index) override;
+    void ComboSetCurSel(int32_t id, int32_t index) override;
+    int32_t ComboGetCurSel(int32_t id) override;
+    int32_t ComboGetCount(int32_t id) override;
+    std::string ComboGetItemText(int32_t id, int32_t index) override;
+
     // The backend's side.
     intptr_t Deliver(const DialogMessage& message) { return controller_.OnMessage(message); }
     // Turns raw message values into a DialogMessage the way the Win32
@@ -186,6 +204,8 @@ private:
     void PaintChildWindow(Control& control);
     void ResizeSurface(Control& control);
     Control* FindScrollBar(int32_t id);
+    Control* FindComboBox(int32_t id);
+    Control::ComboEntry* FindComboEntry(int32_t id, int32_t index);
 
     DialogController& controller_;
     std::string caption_;

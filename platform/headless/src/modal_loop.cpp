@@ -92,6 +92,18 @@ public:
         return true;
     }
 
+    // As the user picking an entry: the list selects it, then tells the
+    // dialog with CBN_SELCHANGE.
+    bool SelectComboItem(int32_t id, int32_t index) override {
+        const int32_t reachable = ReachableIndex(id);
+        if (reachable < 0 || !dialog_.At(reachable).IsComboBox()) return false;
+        if (index < 0 || index >= dialog_.ComboGetCount(id)) return false;
+        dialog_.ComboSetCurSel(id, index);
+        dialog_.DeliverCommand(id, Notify::ComboSelChange);
+        Settle();
+        return true;
+    }
+
     // As the scroll bar itself: WM_HSCROLL with the code in the low word and
     // the thumb position in the high word of wParam, the bar's window in
     // lParam. The bar does not move; the dialog sets its position.

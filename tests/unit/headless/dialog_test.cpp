@@ -685,3 +685,49 @@ TEST_F(DialogTest, IsChildWindowKnowsTheDialogsOwnWindowsOnly) {
 
 }  // namespace
 }  // namespace headless_test
+
+namespace headless_test {
+
+TEST_F(DialogTest, DropDownListsKeepEntriesInOrderAndOnlyTheUserNotifies) {
+    constexpr int32_t kList = 120, kHiddenList = 121;
+    const qv::ControlTemplate controls[] = {
+        {kList, qv::ControlKind::ComboBoxList, "", 4, 4, 80, 60, qv::kVisible | qv::kTabStop | qv::kVScroll},
+        {kHiddenList, qv::ControlKind::ComboBoxList, "", 4, 24, 80, 60, qv::kTabStop},
+        {qv::kIdOk, qv::ControlKind::DefPushButton, "OK", 90, 4, 50, 14, qv::kVisible | qv::kTabStop},
+    };
+    const qv::DialogTemplate listTemplate = {901, "Lists", 150, 60, "MS Sans Serif", 8, qv::kDialogCaption,
+                                             controls, std::size(controls)};
+    RunWith(
+        controller,
+        [&](qv::UserRobot& user) {
+            qv::DialogView& view = user.View();
+            EXPECT_EQ(view.ComboAddString(kList, "Zeta"), 0);
+            EXPECT_EQ(view.ComboAddString(kList, "Alpha"), 1);
+            EXPECT_EQ(view.ComboAddString(qv::kIdOk, "not a list"), -1);
+            view.ComboSetItemData(kList, 1, 77);
+            EXPECT_EQ(view.ComboGetCount(kList), 2);
+            EXPECT_EQ(view.ComboGetItemText(kList, 1), "Alpha");
+            EXPECT_EQ(view.ComboGetItemData(kList, 1), 77);
+            EXPECT_EQ(view.ComboGetItemData(kList, -1), 0);
+            EXPECT_EQ(view.ComboGetCurSel(kList), -1);
+            view.ComboSetCurSel(kList, 1);
+            EXPECT_EQ(view.ComboGetCurSel(kList), 1);
+            view.ComboSetCurSel(kList, 7);
+            EXPECT_EQ(view.ComboGetCurSel(kList), -1);
+            controller.ClearLog();
+            EXPECT_TRUE(user.SelectComboItem(kList, 0));
+            EXPECT_EQ(view.ComboGetCurSel(kList), 0);
+            EXPECT_EQ(controller.log, (Log{"command 120 1"}));
+            EXPECT_FALSE(user.SelectComboItem(kList, 2));
+            view.ComboAddString(kHiddenList, "One");
+            EXPECT_FALSE(user.SelectComboItem(kHiddenList, 0)) << "a hidden list cannot be reached";
+            view.ComboResetContent(kList);
+            EXPECT_EQ(view.ComboGetCount(kList), 0);
+            EXPECT_EQ(view.ComboGetCurSel(kList), -1);
+            user.Click(qv::kIdOk);
+        },
+        listTemplate);
+}
+
+}  // namespace headless_test
+

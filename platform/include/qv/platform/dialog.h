@@ -216,6 +216,19 @@ public:
     virtual DrawContext* GetItemDC(int32_t id) = 0;
     virtual void ReleaseItemDC(int32_t id, DrawContext* dc) = 0;
 
+    // Drop-down lists (ControlKind::ComboBoxList). Entries are kept in the
+    // order they are added (the templates' lists are not sorted); index -1
+    // is no selection. Selecting from code does not notify, as CB_SETCURSEL;
+    // an index outside the list clears the selection.
+    virtual void ComboResetContent(int32_t id) = 0;
+    virtual int32_t ComboAddString(int32_t id, const std::string& text) = 0;  // the new index, -1 on failure
+    virtual void ComboSetItemData(int32_t id, int32_t index, intptr_t data) = 0;
+    virtual intptr_t ComboGetItemData(int32_t id, int32_t index) = 0;  // 0 outside the list
+    virtual void ComboSetCurSel(int32_t id, int32_t index) = 0;
+    virtual int32_t ComboGetCurSel(int32_t id) = 0;
+    virtual int32_t ComboGetCount(int32_t id) = 0;
+    virtual std::string ComboGetItemText(int32_t id, int32_t index) = 0;
+
     // Tree views.
     virtual TreeItem TreeInsertItem(int32_t id, TreeItem parent, const std::string& text,
                                     intptr_t data) = 0;  // appended last; kTreeRoot = top level

@@ -40,6 +40,12 @@ public:
     // Selects the tree item whose item data equals data (first match).
     virtual bool SelectTreeItemByData(int32_t id, intptr_t data) = 0;
 
+    // Picks the entry at index of a shown and enabled drop-down list, as the
+    // user choosing it with the mouse: the list selects it and the dialog
+    // gets CBN_SELCHANGE. False when the list cannot be reached or has no
+    // such entry.
+    virtual bool SelectComboItem(int32_t id, int32_t index) = 0;
+
     // Scrolls a scroll bar as the user would: Msg::HScroll with the code
     // (qv::Scroll) and, for the thumb codes, the position.
     virtual void Scroll(int32_t scrollBarId, int32_t code, int32_t thumbPosition = 0) = 0;
