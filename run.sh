@@ -19,7 +19,7 @@ log() { printf '== %s\n' "$*" >&2; }
 
 # ---- packages ---------------------------------------------------------------
 
-NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev)
+NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev libstb-dev)
 WIN32_PACKAGES=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb)
 
 missing_packages() {

@@ -78,6 +78,7 @@ public:
     ~DialogWindow() override;
 
     // DialogView.
+    void* NativeWindow() override { return this; }
     void SetCaption(const std::string& text) override { caption_ = text; }
     void AddContextHelpButton() override { contextHelp_ = true; }
     Rect GetWindowRect() override { return window_; }

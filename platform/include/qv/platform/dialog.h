@@ -133,6 +133,9 @@ public:
     virtual ~DialogView() = default;
 
     // The dialog window.
+    // Its handle for the platform's own dialogs that it owns (an HWND on
+    // Win32; a token of the in-memory window in headless builds).
+    virtual void* NativeWindow() = 0;
     virtual void SetCaption(const std::string& text) = 0;
     virtual void AddContextHelpButton() = 0;  // WS_EX_CONTEXTHELP
     virtual Rect GetWindowRect() = 0;         // screen pixels
