@@ -1,6 +1,7 @@
 #include "shape_dlg.h"
 
 #include "common/catalogue_tree.h"
+#include "common/image_file.h"
 #include "common/layout.h"
 #include "common/preview_frame.h"
 #include "qv/framework/number_text.h"
@@ -28,6 +29,7 @@ QV_DEFINE_MESSAGE_MAP(
     qv::OnCommand(qv::Notify::EditChange, CQVShapeDlg::kShadowXEdit, &CQVShapeDlg::OnShadowXChange),
     qv::OnCommand(qv::Notify::EditChange, CQVShapeDlg::kShadowYEdit, &CQVShapeDlg::OnShadowYChange),
     qv::OnCommand(qv::Notify::ButtonClicked, CQVShapeDlg::kPreviewButton, &CQVShapeDlg::OnPreviewClicked),
+    qv::OnCommand(qv::Notify::ButtonClicked, CQVShapeDlg::kBackImageButton, &CQVShapeDlg::OnBackImageClicked),
     qv::On(qv::Msg::DrawItem, qv::kAnyCode, qv::kAnyControl, &CQVShapeDlg::OnDrawItem))
 
 // Rows 1 to 12 from top to bottom. Row 1's "..." button is shown apart
@@ -334,6 +336,16 @@ intptr_t CQVShapeDlg::OnShadowYChange(const qv::DialogMessage&) {
 
 intptr_t CQVShapeDlg::OnPreviewClicked(const qv::DialogMessage&) {
     RepaintPreview();
+    return 0;
+}
+
+// A failed or cancelled load leaves the background image as it was.
+intptr_t CQVShapeDlg::OnBackImageClicked(const qv::DialogMessage&) {
+    LoadImageFile(
+        *this, View(), kBackImageTitle, [this](QVBITMAPHANDLE& loaded) { TakeBackImage(loaded); },
+        [this] {
+            if (m_bAutoPreview) RepaintPreview();
+        });
     return 0;
 }
 

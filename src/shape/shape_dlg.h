@@ -131,6 +131,7 @@ private:
     intptr_t OnShadowXChange(const qv::DialogMessage& message);
     intptr_t OnShadowYChange(const qv::DialogMessage& message);
     intptr_t OnPreviewClicked(const qv::DialogMessage& message);
+    intptr_t OnBackImageClicked(const qv::DialogMessage& message);
     intptr_t OnDrawItem(const qv::DialogMessage& message);
 
     bool InitControls();

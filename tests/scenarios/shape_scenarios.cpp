@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "../support/image_fixtures.h"
 #include "scenario_support.h"
 #include "shape/shape_dlg.h"
 
@@ -552,6 +554,90 @@ TEST(ShapeScenario, ManualPreviewRepaintsOnlyWhenPreviewIsPressed) {
     EXPECT_TRUE(previewButtonShown);
     EXPECT_EQ(afterChanges, 0);
     EXPECT_EQ(afterPreview, 1);
+}
+
+// ---- background images from files ----------------------------------------------------
+
+namespace fs = std::filesystem;
+
+class ShapeImageScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // One directory per test: the open-file dialog makes the chosen
+        // file's directory the current one, which cannot be removed then.
+        directory_ = fs::temp_directory_path() /
+                     ("qv_shape_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::error_code ignored;
+        fs::remove_all(directory_, ignored);
+        fs::create_directories(directory_);
+        params_ = MakeParams();
+        params_.backBitmap = &back_.bitmap;
+        params_.backStyle = 3;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(directory_, ignored);
+    }
+    std::string Fixture(const std::string& name, const qv::fixtures::Bytes& bytes) {
+        const std::string path = (directory_ / name).string();
+        EXPECT_TRUE(qv::fixtures::WriteFile(path, bytes));
+        return path;
+    }
+
+    fs::path directory_;
+    OwnedBitmap back_;
+    SHAPEPARAMS params_{};
+};
+
+TEST_F(ShapeImageScenario, ASecondImageReplacesTheFirstACancelledChoiceKeepsItAndOkHandsACopyOver) {
+    const std::string png = Fixture("first.png", qv::fixtures::MakePng(9, 4));
+    const std::string bmp = Fixture("second.bmp", qv::fixtures::MakeBmp(5, 6));
+    int boxes = -1, paints = -1;
+    const int32_t status = RunShapeScenario(params_, [&](qv::UserRobot& user) {
+        const int before = user.DrawItemCount(Dlg::kPreviewArea);
+        user.ChooseFile(Dlg::kBackImageButton, png);
+        user.ChooseFile(Dlg::kBackImageButton, bmp);
+        user.CancelFileChoice(Dlg::kBackImageButton);
+        paints = user.DrawItemCount(Dlg::kPreviewArea) - before;
+        boxes = user.MessageBoxCount();
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(status, DLG_STATUS_OK);
+    EXPECT_EQ(boxes, 0);
+    EXPECT_GE(paints, 3) << "each load repaints the automatic preview, whatever happened";
+    ASSERT_TRUE(back_.bitmap.flags & QVBITMAP_FLAG_ALLOCATED);
+    EXPECT_EQ(back_.bitmap.width, 5u);
+    EXPECT_EQ(back_.bitmap.height, 6u);
+}
+
+TEST_F(ShapeImageScenario, CancelAfterLoadingWritesNothing) {
+    const std::string png = Fixture("image.png", qv::fixtures::MakePng(9, 4));
+    const SHAPEPARAMS before = params_;
+    EXPECT_EQ(RunShapeScenario(params_,
+                               [&](qv::UserRobot& user) {
+                                   user.ChooseFile(Dlg::kBackImageButton, png);
+                                   user.Click(qv::kIdCancel);
+                               }),
+              DLG_STATUS_CANCEL);
+    EXPECT_TRUE(SameRecord(params_, before));
+    EXPECT_FALSE(back_.bitmap.flags & QVBITMAP_FLAG_ALLOCATED);
+}
+
+TEST_F(ShapeImageScenario, ABrokenFileShowsTheErrorAndKeepsTheLoadedImage) {
+    const std::string good = Fixture("good.bmp", qv::fixtures::MakeBmp(7, 3));
+    const std::string text = "not an image\n";
+    const std::string broken = Fixture("broken.png", qv::fixtures::Bytes(text.begin(), text.end()));
+    int boxes = -1;
+    RunShapeScenario(params_, [&](qv::UserRobot& user) {
+        user.ChooseFile(Dlg::kBackImageButton, good);
+        user.ChooseFile(Dlg::kBackImageButton, broken);
+        boxes = user.MessageBoxCount();
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(boxes, 1);
+    ASSERT_TRUE(back_.bitmap.flags & QVBITMAP_FLAG_ALLOCATED);
+    EXPECT_EQ(back_.bitmap.width, 7u);
+    EXPECT_EQ(back_.bitmap.height, 3u);
 }
 
 }  // namespace
