@@ -308,12 +308,15 @@ void ShapeOutline::AddPolygon(const std::vector<OutlinePoint>& points, bool subt
     parts_.push_back(std::move(part));
 }
 
-OutlineDistance ShapeOutline::PartDistance(const Part& part, float x, float y) {
+// The nearest of the given edges of a part, signed by the side the point
+// lies on.
+OutlineDistance ShapeOutline::Nearest(const Part& part, float x, float y, const uint32_t* edges, size_t count,
+                                      bool inside) {
     float best = std::numeric_limits<float>::max();
     float bestQx = 0, bestQy = 0, bestAlong = 0;
     const Edge* nearest = nullptr;
-    bool inside = false;
-    for (const Edge& e : part.edges) {
+    for (size_t i = 0; i < count; ++i) {
+        const Edge& e = part.edges[edges ? edges[i] : i];
         const float wx = x - e.ax, wy = y - e.ay;
         const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
         const float qx = wx - t * e.dx, qy = wy - t * e.dy;
@@ -324,11 +327,6 @@ OutlineDistance ShapeOutline::PartDistance(const Part& part, float x, float y) {
             bestQy = qy;
             bestAlong = e.along + t * e.length;
             nearest = &e;
-        }
-        const float by = e.ay + e.dy;
-        if ((e.ay > y) != (by > y)) {
-            const float crossX = e.ax + (y - e.ay) / e.dy * e.dx;
-            if (x < crossX) inside = !inside;
         }
     }
     const float distance = std::sqrt(best);
@@ -346,12 +344,24 @@ OutlineDistance ShapeOutline::PartDistance(const Part& part, float x, float y) {
     return result;
 }
 
-OutlineDistance ShapeOutline::Distance(float x, float y) const {
+OutlineDistance ShapeOutline::PartDistance(const Part& part, float x, float y) {
+    bool inside = false;
+    for (const Edge& e : part.edges) {
+        const float by = e.ay + e.dy;
+        if ((e.ay > y) != (by > y)) {
+            const float crossX = e.ax + (y - e.ay) / e.dy * e.dx;
+            if (x < crossX) inside = !inside;
+        }
+    }
+    return Nearest(part, x, y, nullptr, part.edges.size(), inside);
+}
+
+OutlineDistance ShapeOutline::Combine(const std::vector<Part>& parts, const OutlineDistance* perPart) {
     OutlineDistance result{std::numeric_limits<float>::max(), 0, 0, -1};
     bool first = true;
-    for (const Part& part : parts_) {
-        OutlineDistance d = PartDistance(part, x, y);
-        if (part.subtract) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const OutlineDistance& d = perPart[i];
+        if (parts[i].subtract) {
             if (first) continue;
             if (-d.distance > result.distance) result = {-d.distance, d.along, -d.normalX, -d.normalY};
         } else if (first || d.distance < result.distance) {
@@ -360,6 +370,76 @@ OutlineDistance ShapeOutline::Distance(float x, float y) const {
         first = false;
     }
     return result;
+}
+
+OutlineDistance ShapeOutline::Distance(float x, float y) const {
+    OutlineDistance perPart[16];
+    std::vector<OutlineDistance> many;
+    OutlineDistance* distances = perPart;
+    if (parts_.size() > std::size(perPart)) {
+        many.resize(parts_.size());
+        distances = many.data();
+    }
+    for (size_t i = 0; i < parts_.size(); ++i) distances[i] = PartDistance(parts_[i], x, y);
+    return Combine(parts_, distances);
+}
+
+void ShapeOutline::SelectNear(float centreX, float centreY, float radius, NearEdges& out) const {
+    out.edges.clear();
+    out.partStart.clear();
+    for (const Part& part : parts_) {
+        out.partStart.push_back(uint32_t(out.edges.size()));
+        // A point within radius of the centre is at most nearest + radius
+        // from the outline, so only edges within nearest + 2 radius of the
+        // centre can hold its nearest point.
+        float nearest2 = std::numeric_limits<float>::max();
+        std::vector<float>& scratch = scratch_;
+        scratch.resize(part.edges.size());
+        for (size_t i = 0; i < part.edges.size(); ++i) {
+            const Edge& e = part.edges[i];
+            const float wx = centreX - e.ax, wy = centreY - e.ay;
+            const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
+            const float qx = wx - t * e.dx, qy = wy - t * e.dy;
+            scratch[i] = qx * qx + qy * qy;
+            nearest2 = std::min(nearest2, scratch[i]);
+        }
+        const float bound = std::sqrt(nearest2) + 2 * radius;
+        const float bound2 = bound * bound;
+        for (size_t i = 0; i < part.edges.size(); ++i)
+            if (scratch[i] <= bound2) out.edges.push_back(uint32_t(i));
+    }
+    out.partStart.push_back(uint32_t(out.edges.size()));
+}
+
+void ShapeOutline::CrossingsOfRow(float y, RowCrossings& out) const {
+    out.crossings.clear();
+    out.partStart.clear();
+    for (const Part& part : parts_) {
+        out.partStart.push_back(uint32_t(out.crossings.size()));
+        for (const Edge& e : part.edges) {
+            const float by = e.ay + e.dy;
+            if ((e.ay > y) != (by > y)) out.crossings.push_back(e.ax + (y - e.ay) / e.dy * e.dx);
+        }
+    }
+    out.partStart.push_back(uint32_t(out.crossings.size()));
+}
+
+OutlineDistance ShapeOutline::Distance(float x, float y, const NearEdges& near, const RowCrossings& row) const {
+    OutlineDistance perPart[16];
+    std::vector<OutlineDistance> many;
+    OutlineDistance* distances = perPart;
+    if (parts_.size() > std::size(perPart)) {
+        many.resize(parts_.size());
+        distances = many.data();
+    }
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        bool inside = false;
+        for (uint32_t c = row.partStart[i]; c < row.partStart[i + 1]; ++c)
+            if (x < row.crossings[c]) inside = !inside;
+        const uint32_t first = near.partStart[i];
+        distances[i] = Nearest(parts_[i], x, y, near.edges.data() + first, near.partStart[i + 1] - first, inside);
+    }
+    return Combine(parts_, distances);
 }
 
 ShapeOutline BuildShapeOutline(uint32_t shape, float left, float top, float width, float height) {

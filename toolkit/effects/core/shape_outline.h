@@ -3,6 +3,7 @@
 // the nearest point's position along the outline and the outward normal
 // there (what the border patterns and the bevels' lighting need).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,21 @@ public:
     // the magnitude never overstates the distance to the outline.
     OutlineDistance Distance(float x, float y) const;
 
+    // The same, faster for many points: the edges that can be nearest to
+    // any point within `radius` of a centre are selected once, and which
+    // side of each part a point lies on comes from that row's crossings.
+    struct NearEdges {
+        std::vector<uint32_t> edges;      // indices into the parts' edges, part by part
+        std::vector<uint32_t> partStart;  // first entry of each part, and one past the last
+    };
+    struct RowCrossings {
+        std::vector<float> crossings;     // x positions, part by part
+        std::vector<uint32_t> partStart;
+    };
+    void SelectNear(float centreX, float centreY, float radius, NearEdges& out) const;
+    void CrossingsOfRow(float y, RowCrossings& out) const;
+    OutlineDistance Distance(float x, float y, const NearEdges& near, const RowCrossings& row) const;
+
 private:
     struct Edge {
         float ax, ay, dx, dy, inverseLength2, along, length;
@@ -44,7 +60,11 @@ private:
         float orientation;  // +1 counter-clockwise in screen coordinates, else -1
     };
     static OutlineDistance PartDistance(const Part& part, float x, float y);
+    static OutlineDistance Nearest(const Part& part, float x, float y, const uint32_t* edges, size_t count,
+                                   bool inside);
+    static OutlineDistance Combine(const std::vector<Part>& parts, const OutlineDistance* perPart);
     std::vector<Part> parts_;
+    mutable std::vector<float> scratch_;  // SelectNear's distances, kept to avoid reallocating
 };
 
 // The outline of `shape` inside the box (left, top, width, height) in

@@ -81,8 +81,17 @@ public:
     }
 
     void Render() {
-        for (int32_t ty = 0; ty < image_.Height(); ty += kTile)
+        for (int32_t ty = 0; ty < image_.Height(); ty += kTile) {
+            // The crossings of the tile row's pixel rows, for the shape and
+            // for its shadow, found once for all tiles of the row.
+            const int32_t rows = std::min(kTile, image_.Height() - ty);
+            for (int32_t r = 0; r < rows; ++r) {
+                const float py = float(ty + r) + 0.5f;
+                outline_.CrossingsOfRow(py, shapeRows_[r]);
+                if (hasShadow_) outline_.CrossingsOfRow(py - shadowY_, shadowRows_[r]);
+            }
             for (int32_t tx = 0; tx < image_.Width(); tx += kTile) RenderTile(tx, ty);
+        }
     }
 
 private:
@@ -98,25 +107,31 @@ private:
         const int32_t right = std::min(tx + kTile, image_.Width());
         const int32_t bottom = std::min(ty + kTile, image_.Height());
         const float cx = float(tx) + kTile / 2.0f, cy = float(ty) + kTile / 2.0f;
-        const Coverage shape = outline_.IsEmpty() ? Coverage::None : Classify(outline_.Distance(cx, cy).distance, edges_[3]);
-        Coverage shadow = Coverage::None;
-        if (hasShadow_ && !outline_.IsEmpty())
-            shadow = Classify(outline_.Distance(cx - shadowX_, cy - shadowY_).distance, 0);
+        Coverage shape = Coverage::None, shadow = Coverage::None;
+        if (!outline_.IsEmpty()) {
+            shape = Classify(outline_.Distance(cx, cy).distance, edges_[3]);
+            if (shape == Coverage::PerPixel) outline_.SelectNear(cx, cy, kTileReach, shapeNear_);
+            if (hasShadow_) {
+                shadow = Classify(outline_.Distance(cx - shadowX_, cy - shadowY_).distance, 0);
+                if (shadow == Coverage::PerPixel) outline_.SelectNear(cx - shadowX_, cy - shadowY_, kTileReach, shadowNear_);
+            }
+        }
         for (int32_t y = ty; y < bottom; ++y)
-            for (int32_t x = tx; x < right; ++x) image_.Set(x, y, ToColorRef(PixelColor(x, y, shape, shadow)));
+            for (int32_t x = tx; x < right; ++x)
+                image_.Set(x, y, ToColorRef(PixelColor(x, y, y - ty, shape, shadow)));
     }
 
-    Color PixelColor(int32_t x, int32_t y, Coverage shape, Coverage shadow) const {
+    Color PixelColor(int32_t x, int32_t y, int32_t rowInTile, Coverage shape, Coverage shadow) const {
         const float px = float(x) + 0.5f, py = float(y) + 0.5f;
         Color under = Background(x, y);
         if (shadow == Coverage::Full) under = shadow_;
         else if (shadow == Coverage::PerPixel) {
-            const float d = outline_.Distance(px - shadowX_, py - shadowY_).distance;
+            const float d = outline_.Distance(px - shadowX_, py - shadowY_, shadowNear_, shadowRows_[rowInTile]).distance;
             under = Mix(under, shadow_, std::clamp(0.5f - d, 0.0f, 1.0f));
         }
         if (shape == Coverage::None) return under;
         if (shape == Coverage::Full) return Fill(x, y, under);
-        const OutlineDistance d = outline_.Distance(px, py);
+        const OutlineDistance d = outline_.Distance(px, py, shapeNear_, shapeRows_[rowInTile]);
         const float depth = -d.distance;
         // Blend across the nearest boundary within half a pixel.
         for (float edge : edges_) {
@@ -208,6 +223,8 @@ private:
     float outer_ = 0, border_ = 0, inner_ = 0;
     float edges_[4] = {0, 0, 0, 0};
     Color back_{}, fore_{}, shadow_{};
+    ShapeOutline::NearEdges shapeNear_, shadowNear_;
+    ShapeOutline::RowCrossings shapeRows_[kTile], shadowRows_[kTile];
 };
 
 }  // namespace
