@@ -194,6 +194,13 @@ void Win32DialogView::PostMessage(uint32_t message, uintptr_t wParam, intptr_t l
     ::PostMessageA(window_, message, wParam, lParam);
 }
 
+void Win32DialogView::RemovePostedMessages(uint32_t message) {
+    if (!window_) return;
+    MSG waiting;
+    while (::PeekMessageA(&waiting, window_, message, message, PM_REMOVE | PM_NOYIELD)) {
+    }
+}
+
 // As MFC's CWnd::CenterWindow: over the owner when it is shown and not
 // minimised, else over the work area; kept inside the work area.
 void Win32DialogView::CenterWindow() {
@@ -230,6 +237,7 @@ void Win32DialogView::MessageBox(const std::string& text, const std::string& cap
 }
 
 PumpResult Win32DialogView::PumpOneMessage() {
+    ++pumps_;
     MSG message;
     if (!::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return PumpResult::Empty;
     if (message.message == WM_QUIT) {
@@ -366,6 +374,10 @@ void Win32DialogView::RepaintItem(int32_t id) {
     if (!item) return;
     ::InvalidateRect(item, nullptr, FALSE);
     ::UpdateWindow(item);
+}
+
+void Win32DialogView::InvalidateItem(int32_t id) {
+    if (HWND item = Item(id)) ::InvalidateRect(item, nullptr, FALSE);
 }
 
 void Win32DialogView::ForwardDrawItem(int32_t id, const DrawItemRequest& request) {
@@ -561,58 +573,61 @@ size_t Win32DialogView::TreeGetCount(int32_t id) {
     return tree ? size_t(::SendMessageA(tree, TVM_GETCOUNT, 0, 0)) : 0;
 }
 
-// ---- drop-down lists ------------------------------------------------------------
+// ---- drop-down lists ----------------------------------------------------------
 
-void Win32DialogView::ComboResetContent(int32_t id) {
-    if (HWND combo = Item(id)) ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+void Win32DialogView::ListResetContent(int32_t id) {
+    if (HWND list = Item(id)) ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
 }
 
-int32_t Win32DialogView::ComboAddString(int32_t id, const std::string& text) {
-    HWND combo = Item(id);
-    if (!combo) return -1;
-    const LRESULT index = ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-    return index < 0 ? -1 : int32_t(index);
+int32_t Win32DialogView::ListAddEntry(int32_t id, const std::string& text, intptr_t data) {
+    HWND list = Item(id);
+    if (!list) return -1;
+    const LRESULT index = ::SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (index < 0) return -1;
+    ::SendMessageA(list, CB_SETITEMDATA, WPARAM(index), LPARAM(data));
+    return int32_t(index);
 }
 
-void Win32DialogView::ComboSetItemData(int32_t id, int32_t index, intptr_t data) {
-    if (HWND combo = Item(id)) ::SendMessageA(combo, CB_SETITEMDATA, WPARAM(index), LPARAM(data));
+void Win32DialogView::ListSetEntryData(int32_t id, int32_t index, intptr_t data) {
+    if (HWND list = Item(id)) ::SendMessageA(list, CB_SETITEMDATA, WPARAM(index), LPARAM(data));
 }
 
-intptr_t Win32DialogView::ComboGetItemData(int32_t id, int32_t index) {
-    HWND combo = Item(id);
-    if (!combo || index < 0 || index >= ComboGetCount(id)) return 0;
-    return intptr_t(::SendMessageA(combo, CB_GETITEMDATA, WPARAM(index), 0));
-}
-
-void Win32DialogView::ComboSetCurSel(int32_t id, int32_t index) {
-    HWND combo = Item(id);
-    if (!combo) return;
+void Win32DialogView::ListSelectEntry(int32_t id, int32_t index) {
+    HWND list = Item(id);
+    if (!list) return;
     // Windows clears the selection for an index outside the list; Wine keeps
     // the old one. Clearing it explicitly gives the same on both.
-    if (index < 0 || index >= ComboGetCount(id)) index = -1;
-    ::SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0);
+    if (index < 0 || index >= int32_t(::SendMessageA(list, CB_GETCOUNT, 0, 0))) index = -1;
+    ::SendMessageA(list, CB_SETCURSEL, WPARAM(index), 0);
 }
 
-int32_t Win32DialogView::ComboGetCurSel(int32_t id) {
-    HWND combo = Item(id);
-    return combo ? int32_t(::SendMessageA(combo, CB_GETCURSEL, 0, 0)) : -1;
+int32_t Win32DialogView::ListGetSelection(int32_t id) {
+    HWND list = Item(id);
+    return list ? int32_t(::SendMessageA(list, CB_GETCURSEL, 0, 0)) : -1;
 }
 
-int32_t Win32DialogView::ComboGetCount(int32_t id) {
-    HWND combo = Item(id);
-    if (!combo) return 0;
-    const LRESULT count = ::SendMessageA(combo, CB_GETCOUNT, 0, 0);
-    return count < 0 ? 0 : int32_t(count);
+intptr_t Win32DialogView::ListGetEntryData(int32_t id, int32_t index) {
+    HWND list = Item(id);
+    if (!list || index < 0) return 0;
+    const LRESULT data = ::SendMessageA(list, CB_GETITEMDATA, WPARAM(index), 0);
+    return data == CB_ERR ? 0 : intptr_t(data);
 }
 
-std::string Win32DialogView::ComboGetItemText(int32_t id, int32_t index) {
-    HWND combo = Item(id);
-    if (!combo || index < 0 || index >= ComboGetCount(id)) return {};
-    const LRESULT length = ::SendMessageA(combo, CB_GETLBTEXTLEN, WPARAM(index), 0);
+std::string Win32DialogView::ListGetEntryText(int32_t id, int32_t index) {
+    HWND list = Item(id);
+    if (!list || index < 0) return {};
+    const LRESULT length = ::SendMessageA(list, CB_GETLBTEXTLEN, WPARAM(index), 0);
     if (length < 0) return {};
     std::vector<char> buffer(size_t(length) + 1, '\0');
-    ::SendMessageA(combo, CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(buffer.data()));
+    if (::SendMessageA(list, CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(buffer.data())) < 0) return {};
     return std::string(buffer.data());
+}
+
+size_t Win32DialogView::ListGetCount(int32_t id) {
+    HWND list = Item(id);
+    if (!list) return 0;
+    const LRESULT count = ::SendMessageA(list, CB_GETCOUNT, 0, 0);
+    return count < 0 ? 0 : size_t(count);
 }
 
 }  // namespace qv::win32

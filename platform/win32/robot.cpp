@@ -112,14 +112,14 @@ public:
         return true;
     }
 
-    // As the list reports the user's choice: the entry is selected, then the
-    // parent hears CBN_SELCHANGE from the list's window.
-    bool SelectComboItem(int32_t id, int32_t index) override {
-        HWND combo = Item(id);
-        if (Ended() || !IsReachable(combo) || !HasClass(combo, "ComboBox")) return false;
-        if (index < 0 || index >= int32_t(::SendMessageA(combo, CB_GETCOUNT, 0, 0))) return false;
-        ::SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0);
-        ::SendMessageA(Window(), WM_COMMAND, MAKEWPARAM(WORD(id), CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    // As the list reports the user's choice: CBN_SELCHANGE after the
+    // selection has moved. A hidden or disabled list takes no choice.
+    bool ChooseListEntry(int32_t id, int32_t index) override {
+        HWND list = Item(id);
+        if (Ended() || !IsReachable(list) || index < 0) return false;
+        if (index >= int32_t(::SendMessageA(list, CB_GETCOUNT, 0, 0))) return false;
+        ::SendMessageA(list, CB_SETCURSEL, WPARAM(index), 0);
+        ::SendMessageA(Window(), WM_COMMAND, MAKEWPARAM(WORD(id), CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
         Pump();
         return true;
     }
@@ -144,6 +144,8 @@ public:
         ::PostMessageA(target, WM_KEYDOWN, VK_ESCAPE, kEscapeKeyData);
     }
 
+    void PostMouseMove(int32_t id) override { dialog_.PostMouseMove(id); }
+
     int MessageBoxCount() override { return dialog_.View().MessageBoxCount(); }
 
     void Wait(uint32_t milliseconds) override {
@@ -159,6 +161,7 @@ public:
 
     int BeepCount() override { return dialog_.View().BeepCount(); }
     int DrawItemCount(int32_t id) override { return dialog_.DrawItemCount(id); }
+    int WaitCursorMoves() override { return dialog_.WaitCursorMoves(); }
 
     // Runs what is pending, as the modal loop would, until the queue is empty
     // (posted messages, due timers, paints) or the dialog has ended.

@@ -56,10 +56,10 @@ const ShapeCategory kShapeCategories[kShapeCategoryCount] = {
     {1529, SHF_CATEGORY11, 11000, 11014, kCategory11, std::size(kCategory11)},
 };
 
-const StyleList kBackStyles = {kBackStyleEntries, std::size(kBackStyleEntries)};
-const StyleList kFillStyles = {kFillStyleEntries, std::size(kFillStyleEntries)};
-const StyleList kBorderStyles = {kBorderStyleEntries, std::size(kBorderStyleEntries)};
-const StyleList kBevelStyles = {kBevelStyleEntries, std::size(kBevelStyleEntries)};
+const StyleList kShapeBackStyles = {kBackStyleEntries, std::size(kBackStyleEntries)};
+const StyleList kShapeFillStyles = {kFillStyleEntries, std::size(kFillStyleEntries)};
+const StyleList kShapeBorderStyles = {kBorderStyleEntries, std::size(kBorderStyleEntries)};
+const StyleList kShapeBevelStyles = {kBevelStyleEntries, std::size(kBevelStyleEntries)};
 
 bool HasInnerBevel(uint32_t shape) { return shape == 1000 || shape == 1001 || shape == 2000 || shape == 2001; }
 

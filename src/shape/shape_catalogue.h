@@ -36,10 +36,10 @@ struct StyleList {
     size_t count;
 };
 
-extern const StyleList kBackStyles;    // 5 entries; the first 3 without a background target
-extern const StyleList kFillStyles;    // 8
-extern const StyleList kBorderStyles;  // 6
-extern const StyleList kBevelStyles;   // 3, for the inner and the outer bevel
+extern const StyleList kShapeBackStyles;    // 5 entries; the first 3 without a background target
+extern const StyleList kShapeFillStyles;    // 8
+extern const StyleList kShapeBorderStyles;  // 6
+extern const StyleList kShapeBevelStyles;   // 3, for the inner and the outer bevel
 
 // Back styles 3 and 4 take a background image.
 constexpr uint32_t kFirstImageBackStyle = 3;

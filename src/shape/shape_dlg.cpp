@@ -150,17 +150,17 @@ bool CQVShapeDlg::InitControls() {
     }
 
     // Without a background target the image back styles are not offered.
-    const size_t backStyles = m_bHasBackTarget ? kBackStyles.count : kBackStylesWithoutImage;
+    const size_t backStyles = m_bHasBackTarget ? kShapeBackStyles.count : kBackStylesWithoutImage;
     if (!m_bHasBackTarget) view.ShowItem(kBackImageButton, false);
     if (m_params.backStyle > kMaxBackStyle) m_params.backStyle = 0;
-    FillStyleList(kBackStyleList, kBackStyles, backStyles, m_params.backStyle);
+    FillStyleList(kBackStyleList, kShapeBackStyles, backStyles, m_params.backStyle);
     if (IsImageBackStyle(m_params.backStyle)) view.EnableItem(kBackImageButton, true);
 
-    FillStyleList(kFillStyleList, kFillStyles, kFillStyles.count, m_params.fillStyle);
-    FillStyleList(kBorderStyleList, kBorderStyles, kBorderStyles.count, m_params.borderStyle);
+    FillStyleList(kFillStyleList, kShapeFillStyles, kShapeFillStyles.count, m_params.fillStyle);
+    FillStyleList(kBorderStyleList, kShapeBorderStyles, kShapeBorderStyles.count, m_params.borderStyle);
     view.SetItemText(kBorderWidthEdit, qv::UnsignedNumberText(m_params.borderWidth));
-    FillStyleList(kInnerStyleList, kBevelStyles, kBevelStyles.count, m_params.innerStyle);
-    FillStyleList(kOuterStyleList, kBevelStyles, kBevelStyles.count, m_params.outerStyle);
+    FillStyleList(kInnerStyleList, kShapeBevelStyles, kShapeBevelStyles.count, m_params.innerStyle);
+    FillStyleList(kOuterStyleList, kShapeBevelStyles, kShapeBevelStyles.count, m_params.outerStyle);
     view.SetItemText(kInnerWidthEdit, qv::UnsignedNumberText(m_params.innerWidth));
     view.SetItemText(kOuterWidthEdit, qv::UnsignedNumberText(m_params.outerWidth));
     view.SetItemText(kShadowXEdit, qv::SignedNumberText(m_params.shadowX));
@@ -174,9 +174,9 @@ bool CQVShapeDlg::InitControls() {
 // selection; the value itself is kept.
 void CQVShapeDlg::FillStyleList(int32_t list, const StyleList& styles, size_t count, uint32_t value) {
     qv::DialogView& view = View();
-    view.ComboResetContent(list);
-    for (size_t i = 0; i < count; ++i) view.ComboAddString(list, GetDlgString(styles.entries[i].stringId));
-    view.ComboSetCurSel(list, value < count ? int32_t(value) : -1);
+    view.ListResetContent(list);
+    for (size_t i = 0; i < count; ++i) view.ListAddEntry(list, GetDlgString(styles.entries[i].stringId), intptr_t(styles.entries[i].code));
+    view.ListSelectEntry(list, value < count ? int32_t(value) : -1);
 }
 
 void CQVShapeDlg::LayoutRows() {
@@ -230,7 +230,7 @@ intptr_t CQVShapeDlg::OnShapeTreeSelChanged(const qv::DialogMessage& message) {
 }
 
 intptr_t CQVShapeDlg::OnBackStyleSelChange(const qv::DialogMessage&) {
-    const uint32_t position = uint32_t(View().ComboGetCurSel(kBackStyleList));
+    const uint32_t position = uint32_t(View().ListGetSelection(kBackStyleList));
     const bool changed = position != m_params.backStyle;
     m_params.backStyle = position;
     if (m_bAutoPreview && changed) RepaintPreview();
@@ -239,7 +239,7 @@ intptr_t CQVShapeDlg::OnBackStyleSelChange(const qv::DialogMessage&) {
 }
 
 intptr_t CQVShapeDlg::StoreStyle(int32_t list, uint32_t SHAPEPARAMS::*field) {
-    const uint32_t position = uint32_t(View().ComboGetCurSel(list));
+    const uint32_t position = uint32_t(View().ListGetSelection(list));
     const bool changed = position != m_params.*field;
     m_params.*field = position;
     if (m_bAutoPreview && changed) RepaintPreview();

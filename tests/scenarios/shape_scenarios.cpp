@@ -63,8 +63,8 @@ TEST(ShapeScenario, CancelLeavesEveryFieldAsItWasAfterAnyChange) {
     const SHAPEPARAMS before = p;
     const int32_t status = RunShapeScenario(p, [&](qv::UserRobot& user) {
         EXPECT_TRUE(user.SelectTreeItemByData(Dlg::kShapeTree, 6002));
-        EXPECT_TRUE(user.SelectComboItem(Dlg::kFillStyleList, 4));
-        EXPECT_TRUE(user.SelectComboItem(Dlg::kBackStyleList, 3));  // paints a placeholder image
+        EXPECT_TRUE(user.ChooseListEntry(Dlg::kFillStyleList, 4));
+        EXPECT_TRUE(user.ChooseListEntry(Dlg::kBackStyleList, 3));  // paints a placeholder image
         user.PickColor(Dlg::kShadowColorPicker, 0x112233);
         user.FocusItem(Dlg::kOuterWidthEdit);
         user.TypeChars("77");
@@ -82,11 +82,11 @@ TEST(ShapeScenario, OkWritesTheChangedFieldsAndNothingElse) {
     p.helpUserData = &helpUserData;
     const SHAPEPARAMS before = p;
     const int32_t status = RunShapeScenario(p, [&](qv::UserRobot& user) {
-        user.SelectComboItem(Dlg::kFillStyleList, 6);
-        user.SelectComboItem(Dlg::kBorderStyleList, 4);
-        user.SelectComboItem(Dlg::kInnerStyleList, 0);
-        user.SelectComboItem(Dlg::kOuterStyleList, 1);
-        user.SelectComboItem(Dlg::kBackStyleList, 2);
+        user.ChooseListEntry(Dlg::kFillStyleList, 6);
+        user.ChooseListEntry(Dlg::kBorderStyleList, 4);
+        user.ChooseListEntry(Dlg::kInnerStyleList, 0);
+        user.ChooseListEntry(Dlg::kOuterStyleList, 1);
+        user.ChooseListEntry(Dlg::kBackStyleList, 2);
         for (auto [picker, color] : {std::pair{Dlg::kForeColorPicker, 0x010101u}, {Dlg::kBackColorPicker, 0x020202u},
                                      {Dlg::kBorderColorPicker, 0x030303u}, {Dlg::kInnerHilitePicker, 0x040404u},
                                      {Dlg::kInnerShadowPicker, 0x050505u}, {Dlg::kOuterHilitePicker, 0x060606u},
@@ -134,10 +134,10 @@ TEST(ShapeScenario, ValuesWithoutAListEntryShowNoSelectionAndComeBackUnchanged) 
     p.backStyle = 3;  // an image back style, but there is no background target
     int innerSelection = 0, fillSelection = 0, backSelection = 0, backEntries = 0;
     RunShapeScenario(p, [&](qv::UserRobot& user) {
-        innerSelection = user.View().ComboGetCurSel(Dlg::kInnerStyleList);
-        fillSelection = user.View().ComboGetCurSel(Dlg::kFillStyleList);
-        backSelection = user.View().ComboGetCurSel(Dlg::kBackStyleList);
-        backEntries = user.View().ComboGetCount(Dlg::kBackStyleList);
+        innerSelection = user.View().ListGetSelection(Dlg::kInnerStyleList);
+        fillSelection = user.View().ListGetSelection(Dlg::kFillStyleList);
+        backSelection = user.View().ListGetSelection(Dlg::kBackStyleList);
+        backEntries = user.View().ListGetCount(Dlg::kBackStyleList);
         user.Click(qv::kIdOk);
     });
     EXPECT_EQ(innerSelection, -1);
@@ -159,7 +159,7 @@ TEST(ShapeScenario, OutOfRangeValuesAreReplacedAsTheDialogOpens) {
     int beeps = 0;
     RunShapeScenario(p, [&](qv::UserRobot& user) {
         beeps = user.BeepCount();
-        EXPECT_EQ(user.View().ComboGetCurSel(Dlg::kBackStyleList), 0);
+        EXPECT_EQ(user.View().ListGetSelection(Dlg::kBackStyleList), 0);
         EXPECT_EQ(user.View().GetItemText(Dlg::kBorderWidthEdit), "0");
         user.Click(qv::kIdOk);
     });
@@ -313,8 +313,8 @@ TEST(ShapeScenario, WithoutABackgroundTargetThreeBackStylesAndNoImageButton) {
     bool buttonShown = true;
     std::vector<std::string> texts;
     RunShapeScenario(p, [&](qv::UserRobot& user) {
-        entries = user.View().ComboGetCount(Dlg::kBackStyleList);
-        for (int i = 0; i < entries; ++i) texts.push_back(user.View().ComboGetItemText(Dlg::kBackStyleList, i));
+        entries = user.View().ListGetCount(Dlg::kBackStyleList);
+        for (int i = 0; i < entries; ++i) texts.push_back(user.View().ListGetEntryText(Dlg::kBackStyleList, i));
         buttonShown = user.View().IsItemVisible(Dlg::kBackImageButton);
         user.Click(qv::kIdOk);
     });
@@ -334,10 +334,10 @@ TEST(ShapeScenario, ImageBackStylesEnableTheImageButton) {
     int entries = 0;
     RunShapeScenario(p, [&](qv::UserRobot& user) {
         shown = user.View().IsItemVisible(Dlg::kBackImageButton);
-        entries = user.View().ComboGetCount(Dlg::kBackStyleList);
+        entries = user.View().ListGetCount(Dlg::kBackStyleList);
         enabled.push_back(user.View().IsItemEnabled(Dlg::kBackImageButton));
         for (int style : {3, 0, 4, 2}) {
-            user.SelectComboItem(Dlg::kBackStyleList, style);
+            user.ChooseListEntry(Dlg::kBackStyleList, style);
             enabled.push_back(user.View().IsItemEnabled(Dlg::kBackImageButton));
         }
         user.Click(qv::kIdCancel);
@@ -364,7 +364,7 @@ TEST(ShapeScenario, OkAfterAnImageBackStyleHandsTheBlackPlaceholderOver) {
         const qv::Rect preview = user.View().GetItemWindowRect(Dlg::kPreviewArea);
         innerWidth = preview.Width() - 2 * Dlg::kShapeInset;
         innerHeight = preview.Height() - 2 * Dlg::kShapeInset;
-        user.SelectComboItem(Dlg::kBackStyleList, 4);  // repaints: the placeholder is made
+        user.ChooseListEntry(Dlg::kBackStyleList, 4);  // repaints: the placeholder is made
         user.Click(qv::kIdOk);
     });
     ASSERT_TRUE(back.bitmap.flags & QVBITMAP_FLAG_ALLOCATED);
@@ -518,10 +518,10 @@ TEST(ShapeScenario, AutomaticPreviewRepaintsEveryAcceptedChange) {
         user.SelectTreeItemByData(Dlg::kShapeTree, 5004);
         paints.push_back(count() - before);
         before = count();
-        user.SelectComboItem(Dlg::kFillStyleList, 2);
+        user.ChooseListEntry(Dlg::kFillStyleList, 2);
         paints.push_back(count() - before);
         before = count();
-        user.SelectComboItem(Dlg::kFillStyleList, 2);  // the same entry again
+        user.ChooseListEntry(Dlg::kFillStyleList, 2);  // the same entry again
         paints.push_back(count() - before);
         before = count();
         user.PickColor(Dlg::kBorderColorPicker, 0x123456);
@@ -544,7 +544,7 @@ TEST(ShapeScenario, ManualPreviewRepaintsOnlyWhenPreviewIsPressed) {
         previewButtonShown = user.View().IsItemVisible(Dlg::kPreviewButton);
         const int before = user.DrawItemCount(Dlg::kPreviewArea);
         user.SelectTreeItemByData(Dlg::kShapeTree, 5004);
-        user.SelectComboItem(Dlg::kBorderStyleList, 3);
+        user.ChooseListEntry(Dlg::kBorderStyleList, 3);
         user.PickColor(Dlg::kForeColorPicker, 0x654321);
         afterChanges = user.DrawItemCount(Dlg::kPreviewArea) - before;
         user.Click(Dlg::kPreviewButton);

@@ -53,19 +53,19 @@ struct Control {
 
     std::unique_ptr<TreeModel> tree;  // tree views
 
-    // Drop-down lists: entries in order, with their item data.
-    struct ComboEntry {
+    // Drop-down lists.
+    struct ListEntry {
         std::string text;
         intptr_t data = 0;
     };
-    std::vector<ComboEntry> comboEntries;
-    int32_t comboSelection = -1;
+    std::vector<ListEntry> entries;
+    int32_t selectedEntry = -1;
+    bool IsList() const { return kind == ControlKind::ComboBoxList; }
 
     bool IsEdit() const { return kind == ControlKind::Edit; }
     bool IsOwnerDrawn() const { return kind == ControlKind::OwnerDrawButton; }
     bool IsChildWindow() const { return childHandler != nullptr; }
     bool IsScrollBar() const { return kind == ControlKind::ScrollBarHorz; }
-    bool IsComboBox() const { return kind == ControlKind::ComboBoxList; }
     bool PaintsItself() const { return IsOwnerDrawn() || IsChildWindow(); }
     // The client area's size (the window less its edge).
     int32_t ClientWidth() const;
@@ -78,17 +78,20 @@ public:
     ~DialogWindow() override;
 
     // DialogView.
-    void* NativeWindow() override { return this; }
+    // The window's token: what the headless backend knows a window by.
+    void* NativeWindow() override { return reinterpret_cast<void*>(token_); }
     void SetCaption(const std::string& text) override { caption_ = text; }
     void AddContextHelpButton() override { contextHelp_ = true; }
     Rect GetWindowRect() override { return window_; }
     void MoveWindow(const Rect& screenRect, bool repaint) override;
     void EndDialog(int32_t result) override;
     void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    void RemovePostedMessages(uint32_t message) override;
     void CenterWindow() override;
     bool IsChildWindow(WindowToken window) override;
     void MessageBox(const std::string& text, const std::string& caption) override;
     PumpResult PumpOneMessage() override;
+    int PumpCount() override { return pumps_; }
 
     bool HasItem(int32_t id) override { return Find(id) != nullptr; }
     void ShowItem(int32_t id, bool show) override;
@@ -117,6 +120,7 @@ public:
     void KillTimer(int32_t id) override;
 
     void RepaintItem(int32_t id) override;
+    void InvalidateItem(int32_t id) override;  // paints at the next idle moment of the loop
     void ForwardDrawItem(int32_t id, const DrawItemRequest& request) override;
     void AttachItemHandler(int32_t id, ItemHandler* handler) override;
     intptr_t SendNotify(int32_t fromId, NotifyHeader& header) override;
@@ -139,15 +143,14 @@ public:
     intptr_t TreeGetItemData(int32_t id, TreeItem item) override;
     std::string TreeGetItemText(int32_t id, TreeItem item) override;
     size_t TreeGetCount(int32_t id) override;
-
-    void ComboResetContent(int32_t id) override;
-    int32_t ComboAddString(int32_t id, const std::string& text) override;
-    void ComboSetItemData(int32_t id, int32_t index, intptr_t data) override;
-    intptr_t ComboGetItemData(int32_t id, int32_t index) override;
-    void ComboSetCurSel(int32_t id, int32_t index) override;
-    int32_t ComboGetCurSel(int32_t id) override;
-    int32_t ComboGetCount(int32_t id) override;
-    std::string ComboGetItemText(int32_t id, int32_t index) override;
+    void ListResetContent(int32_t id) override;
+    int32_t ListAddEntry(int32_t id, const std::string& text, intptr_t data) override;
+    void ListSetEntryData(int32_t id, int32_t index, intptr_t data) override;
+    void ListSelectEntry(int32_t id, int32_t index) override;
+    int32_t ListGetSelection(int32_t id) override;
+    intptr_t ListGetEntryData(int32_t id, int32_t index) override;
+    std::string ListGetEntryText(int32_t id, int32_t index) override;
+    size_t ListGetCount(int32_t id) override;
 
     // The backend's side.
     intptr_t Deliver(const DialogMessage& message) { return controller_.OnMessage(message); }
@@ -163,8 +166,12 @@ public:
     void FocusFirstTabStop();
     void PaintNextDueItem();  // paints the first control waiting for its paint, if any
     bool HasItemsDueForPaint() const;
-    void InvalidateItem(int32_t id);  // paints at the next idle moment of the loop
     void LoseFocus(int32_t index);    // the control at index lost the focus
+    // The mouse moved over the control (or the dialog, for an unknown or
+    // unreachable one): the controller is asked for the cursor (Msg::SetCursor),
+    // else the window's own arrow shows.
+    void MoveMouseOver(int32_t id);
+    int WaitCursorMoves() const { return waitCursorMoves_; }
 
     bool IsVisible() const { return visible_; }
     bool HasEnded() const { return ended_; }
@@ -205,8 +212,6 @@ private:
     void PaintChildWindow(Control& control);
     void ResizeSurface(Control& control);
     Control* FindScrollBar(int32_t id);
-    Control* FindComboBox(int32_t id);
-    Control::ComboEntry* FindComboEntry(int32_t id, int32_t index);
 
     DialogController& controller_;
     std::string caption_;
@@ -223,6 +228,8 @@ private:
     bool contextHelp_ = false;
     int beeps_ = 0;
     int messageBoxes_ = 0;
+    int pumps_ = 0;
+    int waitCursorMoves_ = 0;
     bool hasParent_ = false;
     std::optional<ColorRef> colorAnswer_;
 };

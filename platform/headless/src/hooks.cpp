@@ -30,6 +30,8 @@ MessageBoxTexts LastMessageBox() {
     return {thread.lastMessageBoxText, thread.lastMessageBoxCaption};
 }
 
+int TotalColorChooserCount() { return UiThread::Current().colorChooserTotal; }
+
 CursorToken CurrentCursor() { return UiThread::Current().cursor; }
 
 DialogView* CurrentDialog() { return Innermost(); }

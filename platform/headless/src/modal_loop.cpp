@@ -107,13 +107,13 @@ public:
         return true;
     }
 
-    // As the user picking an entry: the list selects it, then tells the
-    // dialog with CBN_SELCHANGE.
-    bool SelectComboItem(int32_t id, int32_t index) override {
+    // As the user choosing in the list: the selection moves, then the
+    // dialog gets CBN_SELCHANGE from the list.
+    bool ChooseListEntry(int32_t id, int32_t index) override {
         const int32_t reachable = ReachableIndex(id);
-        if (reachable < 0 || !dialog_.At(reachable).IsComboBox()) return false;
-        if (index < 0 || index >= dialog_.ComboGetCount(id)) return false;
-        dialog_.ComboSetCurSel(id, index);
+        if (reachable < 0 || !dialog_.At(reachable).IsList()) return false;
+        if (index < 0 || size_t(index) >= dialog_.At(reachable).entries.size()) return false;
+        dialog_.ListSelectEntry(id, index);
         dialog_.DeliverCommand(id, Notify::ComboSelChange);
         Settle();
         return true;
@@ -143,6 +143,10 @@ public:
         thread.PostEscape(focused ? focused : &dialog_);
     }
 
+    void PostMouseMove(int32_t id) override {
+        if (!dialog_.HasEnded()) UiThread::Current().PostMouseMove(&dialog_, id);
+    }
+
     int MessageBoxCount() override { return dialog_.MessageBoxCount(); }
 
     void Wait(uint32_t milliseconds) override {
@@ -151,6 +155,7 @@ public:
 
     int BeepCount() override { return dialog_.BeepCount(); }
     int DrawItemCount(int32_t id) override { return dialog_.DrawItemCount(id); }
+    int WaitCursorMoves() override { return dialog_.WaitCursorMoves(); }
 
 private:
     static void Settle() { UiThread::Current().Settle(); }

@@ -55,6 +55,7 @@ public:
 
     bool NeedsPalette() override { return needsPalette_; }
     GdiObject CreateHalftonePalette() override;
+    GdiObject StockDefaultPalette() override { return Stock::DefaultPalette; }
     GdiObject SelectPalette(GdiObject palette, bool forceBackground) override;
     void RealizePalette() override { ++realizeCount_; }
 
@@ -65,6 +66,7 @@ public:
     bool ReadImage(const Rect& area, uint8_t* bits) override;
     ColorRef GetPixel(int32_t x, int32_t y) override;
     void SetPixel(int32_t x, int32_t y, ColorRef color) override;
+    bool DirectPixels(const Rect& area, SurfacePixels& pixels) override;
 
     // Headless extras.
     int32_t Width() const { return width_; }

@@ -169,7 +169,7 @@ inline effects::PixelImage ExpectedImage(const QVBITMAPHANDLE& bitmap, const QV_
 
 // ---- the painter -----------------------------------------------------------------------
 
-// An entry point of "QVEFX14N.DLL" found by name, as the dialogs bind it.
+// An entry point found by name in "QVEFX14N.DLL", as the dialogs bind them.
 template <class Fn>
 class EffectsEntry {
 public:
@@ -205,7 +205,6 @@ private:
     Fn entry_ = nullptr;
 };
 
-// Q_EfxPaintBitmap.
 class Painter : public EffectsEntry<QV_EFX_PAINTBITMAP> {
 public:
     Painter() : EffectsEntry("Q_EfxPaintBitmap") {}

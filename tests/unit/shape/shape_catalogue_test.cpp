@@ -66,7 +66,7 @@ TEST(ShapeCatalogue, StyleListsHaveTheirEntriesAndEveryTextExists) {
         const StyleList& list;
         size_t count;
         uint32_t firstString;
-    } lists[] = {{kBackStyles, 5, 1530}, {kFillStyles, 8, 1535}, {kBorderStyles, 6, 1543}, {kBevelStyles, 3, 1549}};
+    } lists[] = {{kShapeBackStyles, 5, 1530}, {kShapeFillStyles, 8, 1535}, {kShapeBorderStyles, 6, 1543}, {kShapeBevelStyles, 3, 1549}};
     for (const auto& l : lists) {
         ASSERT_EQ(l.list.count, l.count);
         for (size_t i = 0; i < l.count; ++i) {

@@ -138,18 +138,18 @@ TEST_F(ShapePreviewTest, OnlyTheImageBackStylesGetABackgroundImageAndThePlacehol
     Run([&](qv::UserRobot& user) {
         area = PreviewRect(user);
         gCalls.clear();
-        user.SelectComboItem(Dlg::kBackStyleList, 3);
+        user.ChooseListEntry(Dlg::kBackStyleList, 3);
         user.View().RepaintItem(Dlg::kPreviewArea);
-        user.SelectComboItem(Dlg::kBackStyleList, 4);
+        user.ChooseListEntry(Dlg::kBackStyleList, 4);
         placeholder = gCalls;
         gCalls.clear();
-        for (int style : {0, 1, 2}) user.SelectComboItem(Dlg::kBackStyleList, style);
-        user.SelectComboItem(Dlg::kBackStyleList, 3);
+        for (int style : {0, 1, 2}) user.ChooseListEntry(Dlg::kBackStyleList, style);
+        user.ChooseListEntry(Dlg::kBackStyleList, 3);
         user.ChooseFile(Dlg::kBackImageButton, file.string());
-        for (int style : {1, 2}) user.SelectComboItem(Dlg::kBackStyleList, style);
+        for (int style : {1, 2}) user.ChooseListEntry(Dlg::kBackStyleList, style);
         plain = gCalls;
         gCalls.clear();
-        user.SelectComboItem(Dlg::kBackStyleList, 4);
+        user.ChooseListEntry(Dlg::kBackStyleList, 4);
         loaded = gCalls;
         user.Click(qv::kIdCancel);
     });

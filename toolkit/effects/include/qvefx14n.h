@@ -80,7 +80,7 @@ typedef int32_t(QVDLG_API* QV_EFX_PAINTBITMAP)(QV_HDC dc, const QVBITMAPHANDLE* 
 
 /* Draws shape `shape` (codes 1000-1001, 2000-2001, 3000-3003, 4000-4003,
  * 5000-5011, 6000-6004, 7000-7012, 8000-8012, 9000-9005, 10000-10002,
- * 11000-11014; what each draws is listed in shape_painter.cpp) into *rect,
+ * 11000-11014; what each draws is listed in core/shape_outline.cpp) into *rect,
  * with smooth edges, over what the context shows there:
  *   backStyle   0 nothing behind the shape, 1 rect filled with backColor,
  *               2 backColor at half strength, 3 the background image tiled,
@@ -103,8 +103,8 @@ typedef int32_t(QVDLG_API* QV_EFX_PAINTBITMAP)(QV_HDC dc, const QVBITMAPHANDLE* 
  *               the shape shrinks to leave room for it.
  * Widths and offsets are taken up to the rectangle's size, so that any
  * value costs the same. Nothing is painted outside *rect. reserved is
- * ignored (callers pass 0). Returns QV_SUCCESS, or QV_ERR_INVALID_ARG (a null context or
- * rectangle, an unknown shape or style), QV_ERR_BAD_SIZE (an empty
+ * ignored (callers pass 0). Returns QV_SUCCESS, or QV_ERR_INVALID_ARG (a
+ * null context or rectangle, an unknown shape or style), QV_ERR_BAD_SIZE (an empty
  * rectangle, a side above 8192 or more than 16777216 pixels) or
  * QV_ERR_NO_MEMORY, painting nothing then. */
 int32_t QVDLG_API Q_EfxDraw3dShape(QV_HDC dc, uint32_t shape, const QV_RECT* rect, QVDLG_COLORREF backColor,
@@ -126,6 +126,43 @@ typedef int32_t(QVDLG_API* QV_EFX_DRAW3DSHAPE)(QV_HDC dc, uint32_t shape, const 
                                                 QVDLG_COLORREF outerShadowColor, uint32_t outerStyle,
                                                 uint32_t outerWidth, int32_t shadowX, int32_t shadowY,
                                                 QVDLG_COLORREF shadowColor, uint32_t reserved);
+/* Fills *rect on dc with a two-colour pattern in backColor and foreColor
+ * (their RGB parts), the pattern's cells counted from the rectangle's top
+ * left corner: 0 solid fore colour, 2 horizontal stripes, 3 vertical
+ * stripes, 4 diagonal hatch, 5 cross hatch, 6 checks, 7 dots (the numbers
+ * that fill styles 0 to 6 of a transition give: 0 for 0, k + 1 for k).
+ * Paints nothing outside the rectangle, and nothing at all when it fails:
+ *   QV_ERR_INVALID_ARG  dc or rect is null, or the pattern number is unknown;
+ *   QV_ERR_BAD_SIZE     the rectangle is empty, a side exceeds 8192 pixels,
+ *                       or it has more than 16777216 pixels;
+ *   QV_ERR_NO_MEMORY    the off-screen image could not be allocated. */
+int32_t QVDLG_API Q_EfxPatternFillRect(QV_HDC dc, const QV_RECT* rect, uint32_t pattern,
+                                       QVDLG_COLORREF backColor, QVDLG_COLORREF foreColor);
+typedef int32_t(QVDLG_API* QV_EFX_PATTERNFILLRECT)(QV_HDC dc, const QV_RECT* rect, uint32_t pattern,
+                                                    QVDLG_COLORREF backColor, QVDLG_COLORREF foreColor);
+
+/* Paints pass `pass` of `passes` of a transition: the fill of fillStyle
+ * (0 to 6: the pattern Q_EfxPatternFillRect paints for it, in backColor
+ * and foreColor; a gradient style code: the gradient Q_EfxGradientFillRect
+ * paints from backColor to foreColor in gradientSteps bands), at the size
+ * of *destination, revealed by `effect` exactly as Q_EfxPaintBitmap reveals
+ * its image: the same effects, grain steps, delay, passes, status callback,
+ * transparency (fill pixels of transparentColor stay unpainted) and wand.
+ * Results as Q_EfxPaintBitmap's; an unknown fill style is QV_ERR_INVALID_ARG. */
+int32_t QVDLG_API Q_EfxPaintTransition(QV_HDC dc, uint32_t fillStyle, QVDLG_COLORREF backColor,
+                                       QVDLG_COLORREF foreColor, uint32_t gradientSteps,
+                                       const QV_RECT* destination, uint32_t effect, uint32_t grain,
+                                       uint32_t delay, int32_t reserved10, int32_t reserved11, uint32_t pass,
+                                       uint32_t passes, int32_t transparent, QVDLG_COLORREF transparentColor,
+                                       uint32_t wandSize, QVDLG_COLORREF wandColor, uint32_t rasterOperation);
+typedef int32_t(QVDLG_API* QV_EFX_PAINTTRANSITION)(QV_HDC dc, uint32_t fillStyle, QVDLG_COLORREF backColor,
+                                                    QVDLG_COLORREF foreColor, uint32_t gradientSteps,
+                                                    const QV_RECT* destination, uint32_t effect,
+                                                    uint32_t grain, uint32_t delay, int32_t reserved10,
+                                                    int32_t reserved11, uint32_t pass, uint32_t passes,
+                                                    int32_t transparent, QVDLG_COLORREF transparentColor,
+                                                    uint32_t wandSize, QVDLG_COLORREF wandColor,
+                                                    uint32_t rasterOperation);
 
 #ifdef __cplusplus
 }

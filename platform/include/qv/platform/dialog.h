@@ -33,6 +33,10 @@ namespace qv {
 // that the Win32 backend passes them through unchanged).
 namespace Msg {
 constexpr uint32_t ShowWindow = 0x0018;
+// The mouse moved over the dialog or one of its controls (control: the one
+// under it, 0 for the dialog): a non-zero result means the controller has
+// set the cursor; otherwise the window's own cursor is shown.
+constexpr uint32_t SetCursor = 0x0020;
 constexpr uint32_t DrawItem = 0x002B;
 constexpr uint32_t Notify = 0x004E;
 constexpr uint32_t Help = 0x0053;         // context help (F1 or the title-bar button)
@@ -51,6 +55,10 @@ constexpr int32_t ComboSelChange = 1;       // CBN_SELCHANGE
 constexpr int32_t TreeSelChangedA = -402;   // TVN_SELCHANGEDA
 constexpr int32_t TreeSelChangedW = -451;   // TVN_SELCHANGEDW
 constexpr int32_t ColorChanged = 1;         // the colour picker's WM_NOTIFY code
+
+// EN_ codes (EN_SETFOCUS 0x0100 up to EN_ALIGN_RTL_EC 0x0701): what happened
+// to an edit box's text or focus, which the program itself causes too.
+constexpr bool IsEditNotification(int32_t code) { return code >= 0x0100 && code <= 0x07FF; }
 }  // namespace Notify
 
 // Scroll codes of Msg::HScroll (the low word of wParam; the high word holds
@@ -133,8 +141,9 @@ public:
     virtual ~DialogView() = default;
 
     // The dialog window.
-    // Its handle for the platform's own dialogs that it owns (an HWND on
-    // Win32; a token of the in-memory window in headless builds).
+    // Its handle for the platform's own dialogs and the nested dialogs that
+    // it owns (an HWND on Win32; the in-memory window's token in headless
+    // builds).
     virtual void* NativeWindow() = 0;
     virtual void SetCaption(const std::string& text) = 0;
     virtual void AddContextHelpButton() = 0;  // WS_EX_CONTEXTHELP
@@ -145,6 +154,9 @@ public:
     // PumpOneMessage) as a DialogMessage decoded as Win32 would (commands:
     // control = low word, code = high word of wParam).
     virtual void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
+    // Removes the messages with this identifier that were posted to the
+    // dialog and are still waiting in the queue.
+    virtual void RemovePostedMessages(uint32_t message) = 0;
     // Centres the dialog over its owner, or over the screen without one.
     virtual void CenterWindow() = 0;
     // True when the window is a child (at any depth) of the dialog.
@@ -153,6 +165,9 @@ public:
     virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
     // Takes the next message of the thread's queue, for any window.
     virtual PumpResult PumpOneMessage() = 0;
+    // How often PumpOneMessage has been called on this dialog (a preview
+    // animation calls it at every painting step).
+    virtual int PumpCount() = 0;
 
     // Controls by identifier.
     virtual bool HasItem(int32_t id) = 0;
@@ -187,6 +202,9 @@ public:
     // Painting: invalidate without erasing and update at once, which raises
     // the owner-draw request synchronously.
     virtual void RepaintItem(int32_t id) = 0;
+    // Invalidate without erasing: the control paints when the loop is next
+    // idle, or at once at the next RepaintItem (one paint for both).
+    virtual void InvalidateItem(int32_t id) = 0;
     // Hands an owner-draw request to the control's own window (for controls
     // that draw themselves, such as colour pickers).
     virtual void ForwardDrawItem(int32_t id, const DrawItemRequest& request) = 0;
@@ -219,19 +237,6 @@ public:
     virtual DrawContext* GetItemDC(int32_t id) = 0;
     virtual void ReleaseItemDC(int32_t id, DrawContext* dc) = 0;
 
-    // Drop-down lists (ControlKind::ComboBoxList). Entries are kept in the
-    // order they are added (the templates' lists are not sorted); index -1
-    // is no selection. Selecting from code does not notify, as CB_SETCURSEL;
-    // an index outside the list clears the selection.
-    virtual void ComboResetContent(int32_t id) = 0;
-    virtual int32_t ComboAddString(int32_t id, const std::string& text) = 0;  // the new index, -1 on failure
-    virtual void ComboSetItemData(int32_t id, int32_t index, intptr_t data) = 0;
-    virtual intptr_t ComboGetItemData(int32_t id, int32_t index) = 0;  // 0 outside the list
-    virtual void ComboSetCurSel(int32_t id, int32_t index) = 0;
-    virtual int32_t ComboGetCurSel(int32_t id) = 0;
-    virtual int32_t ComboGetCount(int32_t id) = 0;
-    virtual std::string ComboGetItemText(int32_t id, int32_t index) = 0;
-
     // Tree views.
     virtual TreeItem TreeInsertItem(int32_t id, TreeItem parent, const std::string& text,
                                     intptr_t data) = 0;  // appended last; kTreeRoot = top level
@@ -243,6 +248,18 @@ public:
     virtual intptr_t TreeGetItemData(int32_t id, TreeItem item) = 0;
     virtual std::string TreeGetItemText(int32_t id, TreeItem item) = 0;
     virtual size_t TreeGetCount(int32_t id) = 0;
+
+    // Drop-down lists (ControlKind::ComboBoxList), entries in the order they
+    // were added, each with a text and a value. As the CB_ messages, none of
+    // these notifies. Index -1 is no entry.
+    virtual void ListResetContent(int32_t id) = 0;
+    virtual int32_t ListAddEntry(int32_t id, const std::string& text, intptr_t data) = 0;  // its index, or -1
+    virtual void ListSetEntryData(int32_t id, int32_t index, intptr_t data) = 0;
+    virtual void ListSelectEntry(int32_t id, int32_t index) = 0;
+    virtual int32_t ListGetSelection(int32_t id) = 0;
+    virtual intptr_t ListGetEntryData(int32_t id, int32_t index) = 0;  // 0 for no entry
+    virtual std::string ListGetEntryText(int32_t id, int32_t index) = 0;
+    virtual size_t ListGetCount(int32_t id) = 0;
 };
 
 // What the window system calls on a dialog's controller.

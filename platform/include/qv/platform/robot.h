@@ -44,12 +44,10 @@ public:
     virtual void CancelFileChoice(int32_t buttonId) = 0;
     // Selects the tree item whose item data equals data (first match).
     virtual bool SelectTreeItemByData(int32_t id, intptr_t data) = 0;
-
-    // Picks the entry at index of a shown and enabled drop-down list, as the
-    // user choosing it with the mouse: the list selects it and the dialog
-    // gets CBN_SELCHANGE. False when the list cannot be reached or has no
-    // such entry.
-    virtual bool SelectComboItem(int32_t id, int32_t index) = 0;
+    // Chooses entry `index` of a shown, enabled drop-down list as the user
+    // would: the list selects it and the dialog gets CBN_SELCHANGE. False
+    // when there is no such entry or the list cannot be reached.
+    virtual bool ChooseListEntry(int32_t id, int32_t index) = 0;
 
     // Scrolls a scroll bar as the user would: Msg::HScroll with the code
     // (qv::Scroll) and, for the thumb codes, the position.
@@ -60,6 +58,10 @@ public:
     // and the Escape key pressed in the control with the focus.
     virtual void PostClick(int32_t id) = 0;
     virtual void PostEscape() = 0;
+    // The mouse moving over a control (or the dialog, when the control is
+    // hidden or disabled), queued likewise: the window under it is asked for
+    // its cursor.
+    virtual void PostMouseMove(int32_t id) = 0;
     // Message boxes opened while the driver runs are answered with OK at
     // once and counted.
     virtual int MessageBoxCount() = 0;
@@ -71,6 +73,8 @@ public:
     // What the dialog did that the user perceives.
     virtual int BeepCount() = 0;
     virtual int DrawItemCount(int32_t id) = 0;  // owner-draw requests delivered for id
+    // Mouse moves (PostMouseMove) after which the wait cursor was showing.
+    virtual int WaitCursorMoves() = 0;
 };
 
 using ModalDriver = std::function<void(UserRobot& user)>;

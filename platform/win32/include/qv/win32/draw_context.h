@@ -34,6 +34,7 @@ public:
 
     bool NeedsPalette() override;
     GdiObject CreateHalftonePalette() override;
+    GdiObject StockDefaultPalette() override;
     GdiObject SelectPalette(GdiObject palette, bool forceBackground) override;
     void RealizePalette() override;
 
@@ -44,6 +45,7 @@ public:
     bool ReadImage(const Rect& area, uint8_t* bits) override;
     ColorRef GetPixel(int32_t x, int32_t y) override;
     void SetPixel(int32_t x, int32_t y, ColorRef color) override;
+    bool DirectPixels(const Rect& area, SurfacePixels& pixels) override;
 
 private:
     HDC dc_;
