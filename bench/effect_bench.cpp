@@ -270,13 +270,10 @@ StepFigures MeasureAnimationStep(uint32_t effect) {
 
 // ---- the report ------------------------------------------------------------------
 
-double OrNotMeasured(const std::optional<double>& value) { return value ? *value : qvbench::kNotMeasured; }
+using qvbench::OrNotMeasured;
 
-// 1 (and a note on stderr) when the figure is missing, else 0.
 int NoteMissing(const std::optional<double>& figure, const std::string& name) {
-    if (figure) return 0;
-    std::fprintf(stderr, "effect_bench: %s could not be measured\n", name.c_str());
-    return 1;
+    return qvbench::NoteMissing("effect_bench", figure, name);
 }
 
 // The opening's aim as figures (not a check): well under 100 ms, and at

@@ -7,6 +7,7 @@
 #include "../res/templates.h"
 #include "effect/paint_effect_dlg.h"
 #include "gradient/gradient_dlg.h"
+#include "shape/shape_dlg.h"
 #include "qv/platform/system.h"
 #include "transition/transition_dlg.h"
 #include "qvdlgefx14n.h"
@@ -133,7 +134,7 @@ int32_t RunUnbuiltDialog(QVDLG_HWND, Record* record) {
 extern "C" {
 
 int32_t QVDLG_API Q_DlgGetShape(QVDLG_HWND parent, SHAPEPARAMS* params) {
-    return RunUnbuiltDialog(parent, params);
+    return RunDialog(parent, params, &CQVShapeDlg::RunShapeDialog);
 }
 
 int32_t QVDLG_API Q_DlgGetEffect(QVDLG_HWND parent, PAINTEFFECTPARAMS* params) {
