@@ -432,6 +432,67 @@ bool Win32DialogView::ChooseColor(ColorRef& color) {
     return true;
 }
 
+bool Win32DialogView::ChooseFont(FontChooserRequest& request) {
+    if (!request.logFont) return false;
+    if (fontAnswer_) {
+        const FontAnswer answer = *fontAnswer_;
+        fontAnswer_.reset();
+        if (!answer.pick) return false;
+        *request.logFont = answer.font;
+        request.color = answer.color;
+        return true;
+    }
+    if (IsDriverRunning()) return false;  // nobody there to answer a real chooser
+
+    CHOOSEFONTA choose{};
+    choose.lStructSize = request.structSize;
+    choose.hwndOwner = window_;
+    choose.hDC = nullptr;
+    choose.lpLogFont = reinterpret_cast<LOGFONTA*>(request.logFont);
+    choose.Flags = request.flags;
+    choose.rgbColors = request.color & 0xFFFFFF;
+    if (!::ChooseFontA(&choose)) return false;
+    request.color = choose.rgbColors;
+    return true;
+}
+
+// ---- drop-down lists -------------------------------------------------------------
+
+void Win32DialogView::ComboResetContent(int32_t id) {
+    if (HWND combo = Item(id)) ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+}
+
+int32_t Win32DialogView::ComboAddString(int32_t id, const std::string& text) {
+    HWND combo = Item(id);
+    if (!combo) return -1;
+    const LRESULT index = ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    return index < 0 ? -1 : int32_t(index);
+}
+
+void Win32DialogView::ComboSetItemData(int32_t id, int32_t index, intptr_t data) {
+    if (HWND combo = Item(id)) ::SendMessageA(combo, CB_SETITEMDATA, WPARAM(index), LPARAM(data));
+}
+
+intptr_t Win32DialogView::ComboGetItemData(int32_t id, int32_t index) {
+    HWND combo = Item(id);
+    return combo ? intptr_t(::SendMessageA(combo, CB_GETITEMDATA, WPARAM(index), 0)) : -1;
+}
+
+void Win32DialogView::ComboSetCurSel(int32_t id, int32_t index) {
+    if (HWND combo = Item(id)) ::SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0);
+}
+
+int32_t Win32DialogView::ComboGetCurSel(int32_t id) {
+    HWND combo = Item(id);
+    return combo ? int32_t(::SendMessageA(combo, CB_GETCURSEL, 0, 0)) : -1;
+}
+
+int32_t Win32DialogView::ComboGetCount(int32_t id) {
+    HWND combo = Item(id);
+    const LRESULT count = combo ? ::SendMessageA(combo, CB_GETCOUNT, 0, 0) : 0;
+    return count < 0 ? 0 : int32_t(count);
+}
+
 // ---- scroll bars ----------------------------------------------------------------
 
 void Win32DialogView::SetScrollRange(int32_t id, int32_t minimum, int32_t maximum, bool redraw) {

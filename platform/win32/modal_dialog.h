@@ -81,6 +81,15 @@ public:
     void SetScrollPos(int32_t id, int32_t position, bool redraw) override;
     int32_t GetScrollPos(int32_t id) override;
 
+    bool ChooseFont(FontChooserRequest& request) override;
+    void ComboResetContent(int32_t id) override;
+    int32_t ComboAddString(int32_t id, const std::string& text) override;
+    void ComboSetItemData(int32_t id, int32_t index, intptr_t data) override;
+    intptr_t ComboGetItemData(int32_t id, int32_t index) override;
+    void ComboSetCurSel(int32_t id, int32_t index) override;
+    int32_t ComboGetCurSel(int32_t id) override;
+    int32_t ComboGetCount(int32_t id) override;
+
     bool CreateChildWindow(int32_t id, const Rect& clientRect, bool staticEdge, ChildWindowHandler* handler) override;
     DrawContext* GetItemDC(int32_t id) override;
     void ReleaseItemDC(int32_t id, DrawContext* dc) override;
@@ -99,6 +108,14 @@ public:
     int BeepCount() const { return beeps_; }
     int MessageBoxCount() const { return messageBoxes_; }
     void AnswerNextColorChoice(std::optional<ColorRef> color) { colorAnswer_ = color; }
+    // The robot's answer to the next font chooser: a font and colour, or a
+    // cancel (an empty answer with answered set).
+    struct FontAnswer {
+        bool pick;
+        LogFont font;
+        ColorRef color;
+    };
+    void AnswerNextFontChoice(std::optional<FontAnswer> answer) { fontAnswer_ = answer; }
 
     // The handler attached to a control, or null.
     ItemHandler* HandlerOf(int32_t id) const;
@@ -125,6 +142,7 @@ private:
     mutable std::map<int32_t, HWND> itemCache_;
     std::vector<ItemDC> itemDCs_;
     std::optional<ColorRef> colorAnswer_;
+    std::optional<FontAnswer> fontAnswer_;
 };
 
 class ModalDialog {

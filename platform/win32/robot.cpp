@@ -102,6 +102,23 @@ public:
         Click(buttonId);
     }
 
+    void ChooseFontWith(int32_t buttonId, bool pick, const LogFont& font, ColorRef color) override {
+        if (Ended()) return;
+        dialog_.View().AnswerNextFontChoice(Win32DialogView::FontAnswer{pick, font, color});
+        Click(buttonId);
+        dialog_.View().AnswerNextFontChoice(std::nullopt);
+    }
+
+    // As the list reports the user's choice: the selection moves, then the
+    // dialog gets CBN_SELCHANGE.
+    void SelectComboItem(int32_t id, int32_t index) override {
+        HWND combo = Item(id);
+        if (Ended() || !IsReachable(combo) || !HasClass(combo, "ComboBox")) return;
+        ::SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0);
+        ::SendMessageA(Window(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        Pump();
+    }
+
     bool SelectTreeItemByData(int32_t id, intptr_t data) override {
         HWND tree = Item(id);
         if (Ended() || !tree) return false;

@@ -22,4 +22,10 @@ void MoveItemBy(DialogView& dialog, int32_t id, int32_t dx, int32_t dy) {
     dialog.MoveItem(id, client, false);
 }
 
+void CloseRowGap(DialogView& dialog, int32_t hiddenRowFirst, int32_t nextRowFirst,
+                 const std::vector<int32_t>& below) {
+    const int32_t dy = dialog.GetItemWindowRect(hiddenRowFirst).top - dialog.GetItemWindowRect(nextRowFirst).top;
+    for (int32_t id : below) MoveItemBy(dialog, id, 0, dy);
+}
+
 }  // namespace qv

@@ -7,6 +7,7 @@
 #include "../res/templates.h"
 #include "effect/paint_effect_dlg.h"
 #include "gradient/gradient_dlg.h"
+#include "text/text_dlg.h"
 #include "qv/platform/system.h"
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
@@ -84,7 +85,7 @@ int32_t QVDLG_API Q_DlgGetGradient(QVDLG_HWND parent, GRADIENTPARAMS* params) {
 }
 
 int32_t QVDLG_API Q_DlgGetText(QVDLG_HWND parent, TEXTPARAMS* params) {
-    return RunUnbuiltDialog(parent, params);
+    return RunDialog(parent, params, &CQVTextDlg::RunTextDialog);
 }
 
 }  // extern "C"

@@ -4,7 +4,7 @@
 
 namespace {
 
-const qv::DialogTemplate* const kTemplates[] = {&kGradientTemplate, &kPaintEffectTemplate};
+const qv::DialogTemplate* const kTemplates[] = {&kGradientTemplate, &kPaintEffectTemplate, &kTextTemplate};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 extern const qv::DialogTemplate kGradientTemplate;     // 6800
 extern const qv::DialogTemplate kPaintEffectTemplate;  // 4600
+extern const qv::DialogTemplate kTextTemplate;         // 6600
 
 // The library's templates as a module of the resource chain. nativeModule is
 // filled in when the library starts.

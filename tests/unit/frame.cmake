@@ -9,6 +9,7 @@ endif()
 if(NOT QV_WIN32)
   qv_test(common_tests SOURCES unit/common/helpers_test.cpp unit/common/layout_test.cpp
                         unit/gradient/gradient_catalogue_test.cpp unit/effect/effect_catalogue_test.cpp
+                        unit/text/text_catalogue_test.cpp
                         LIBS qvdlgefx_core)
   qv_test(gradient_tests SOURCES unit/gradient/gradient_preview_test.cpp LIBS qvdlgefx qvefx14n)
 endif()

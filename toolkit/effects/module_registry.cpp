@@ -8,5 +8,6 @@ void QvRegisterEffectsModule() {
     qv::headless::RegisterModule("QVEFX14N.DLL", {
         {"Q_EfxGradientFillRect", reinterpret_cast<void*>(&Q_EfxGradientFillRect)},
         {"Q_EfxPaintBitmap", reinterpret_cast<void*>(&Q_EfxPaintBitmap)},
+        {"Q_EfxDrawRotated3dText", reinterpret_cast<void*>(&Q_EfxDrawRotated3dText)},
     });
 }

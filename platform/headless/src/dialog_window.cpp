@@ -539,6 +539,65 @@ bool DialogWindow::ChooseColor(ColorRef& color) {
     return true;
 }
 
+bool DialogWindow::ChooseFont(FontChooserRequest& request) {
+    UiThread::Current().NoteFontChooserRequest(request);
+    std::optional<FontAnswer> answer = fontAnswer_;
+    fontAnswer_.reset();
+    if (!answer || !request.logFont) return false;  // nobody picks a font: as if cancelled
+    *request.logFont = answer->font;
+    request.color = answer->color;
+    return true;
+}
+
+// ---- drop-down lists -----------------------------------------------------------
+
+Control* DialogWindow::FindComboBox(int32_t id) {
+    Control* control = Find(id);
+    return control && control->IsComboBox() ? control : nullptr;
+}
+
+void DialogWindow::ComboResetContent(int32_t id) {
+    if (Control* combo = FindComboBox(id)) {
+        combo->comboEntries.clear();
+        combo->comboSelection = -1;
+    }
+}
+
+int32_t DialogWindow::ComboAddString(int32_t id, const std::string& text) {
+    Control* combo = FindComboBox(id);
+    if (!combo) return -1;
+    combo->comboEntries.push_back({text, 0});
+    return int32_t(combo->comboEntries.size()) - 1;
+}
+
+void DialogWindow::ComboSetItemData(int32_t id, int32_t index, intptr_t data) {
+    Control* combo = FindComboBox(id);
+    if (combo && index >= 0 && size_t(index) < combo->comboEntries.size()) combo->comboEntries[size_t(index)].data = data;
+}
+
+intptr_t DialogWindow::ComboGetItemData(int32_t id, int32_t index) {
+    const Control* combo = FindComboBox(id);
+    if (!combo || index < 0 || size_t(index) >= combo->comboEntries.size()) return -1;
+    return combo->comboEntries[size_t(index)].data;
+}
+
+void DialogWindow::ComboSetCurSel(int32_t id, int32_t index) {
+    Control* combo = FindComboBox(id);
+    if (!combo) return;
+    // As CB_SETCURSEL: an index outside the list clears the selection.
+    combo->comboSelection = (index >= 0 && size_t(index) < combo->comboEntries.size()) ? index : -1;
+}
+
+int32_t DialogWindow::ComboGetCurSel(int32_t id) {
+    const Control* combo = FindComboBox(id);
+    return combo ? combo->comboSelection : -1;
+}
+
+int32_t DialogWindow::ComboGetCount(int32_t id) {
+    const Control* combo = FindComboBox(id);
+    return combo ? int32_t(combo->comboEntries.size()) : 0;
+}
+
 // ---- scroll bars -------------------------------------------------------------
 
 Control* DialogWindow::FindScrollBar(int32_t id) {

@@ -53,10 +53,19 @@ struct Control {
 
     std::unique_ptr<TreeModel> tree;  // tree views
 
+    // Drop-down lists: entries with their item data, and the selection.
+    struct ComboEntry {
+        std::string text;
+        intptr_t data = 0;
+    };
+    std::vector<ComboEntry> comboEntries;
+    int32_t comboSelection = -1;
+
     bool IsEdit() const { return kind == ControlKind::Edit; }
     bool IsOwnerDrawn() const { return kind == ControlKind::OwnerDrawButton; }
     bool IsChildWindow() const { return childHandler != nullptr; }
     bool IsScrollBar() const { return kind == ControlKind::ScrollBarHorz; }
+    bool IsComboBox() const { return kind == ControlKind::ComboBoxList; }
     bool PaintsItself() const { return IsOwnerDrawn() || IsChildWindow(); }
     // The client area's size (the window less its edge).
     int32_t ClientWidth() const;
@@ -112,6 +121,15 @@ public:
     void AttachItemHandler(int32_t id, ItemHandler* handler) override;
     intptr_t SendNotify(int32_t fromId, NotifyHeader& header) override;
     bool ChooseColor(ColorRef& color) override;
+    bool ChooseFont(FontChooserRequest& request) override;
+
+    void ComboResetContent(int32_t id) override;
+    int32_t ComboAddString(int32_t id, const std::string& text) override;
+    void ComboSetItemData(int32_t id, int32_t index, intptr_t data) override;
+    intptr_t ComboGetItemData(int32_t id, int32_t index) override;
+    void ComboSetCurSel(int32_t id, int32_t index) override;
+    int32_t ComboGetCurSel(int32_t id) override;
+    int32_t ComboGetCount(int32_t id) override;
 
     void SetScrollRange(int32_t id, int32_t minimum, int32_t maximum, bool redraw) override;
     void SetScrollPos(int32_t id, int32_t position, bool redraw) override;
@@ -173,6 +191,12 @@ public:
     // The colour the next ChooseColor answers with, as the user picking it
     // (headless has no chooser of its own to show).
     void AnswerNextColorChoice(std::optional<ColorRef> color) { colorAnswer_ = color; }
+    // Likewise the font chooser: a font and colour, or none (cancelled).
+    struct FontAnswer {
+        LogFont font;
+        ColorRef color;
+    };
+    void AnswerNextFontChoice(std::optional<FontAnswer> answer) { fontAnswer_ = answer; }
 
     // The focus saved when a nested dialog took it, restored when that ends.
     int32_t savedFocus = -1;
@@ -187,6 +211,7 @@ private:
     void PaintChildWindow(Control& control);
     void ResizeSurface(Control& control);
     Control* FindScrollBar(int32_t id);
+    Control* FindComboBox(int32_t id);
 
     DialogController& controller_;
     std::string caption_;
@@ -205,6 +230,7 @@ private:
     int messageBoxes_ = 0;
     bool hasParent_ = false;
     std::optional<ColorRef> colorAnswer_;
+    std::optional<FontAnswer> fontAnswer_;
 };
 
 }  // namespace qv::headless

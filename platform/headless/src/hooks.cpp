@@ -30,6 +30,12 @@ MessageBoxTexts LastMessageBox() {
     return {thread.lastMessageBoxText, thread.lastMessageBoxCaption};
 }
 
+FontChooserRecord LastFontChooserRequest() {
+    const UiThread& thread = UiThread::Current();
+    return {thread.fontChooserTotal, thread.lastFontRequest.structSize, thread.lastFontRequest.flags,
+            thread.lastFontRequest.color, thread.lastFontRequestStart};
+}
+
 CursorToken CurrentCursor() { return UiThread::Current().cursor; }
 
 DialogView* CurrentDialog() { return Innermost(); }

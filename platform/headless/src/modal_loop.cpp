@@ -97,6 +97,20 @@ public:
         ClearOpenFileAnswers();
     }
 
+    void ChooseFontWith(int32_t buttonId, bool pick, const LogFont& font, ColorRef color) override {
+        if (pick) dialog_.AnswerNextFontChoice(DialogWindow::FontAnswer{font, color});
+        Click(buttonId);
+        dialog_.AnswerNextFontChoice(std::nullopt);
+    }
+
+    void SelectComboItem(int32_t id, int32_t index) override {
+        const int32_t at = ReachableIndex(id);
+        if (at < 0 || !dialog_.At(at).IsComboBox()) return;
+        dialog_.ComboSetCurSel(id, index);
+        dialog_.DeliverCommand(id, Notify::ComboSelChange);
+        Settle();
+    }
+
     bool SelectTreeItemByData(int32_t id, intptr_t data) override {
         if (dialog_.HasEnded()) return false;
         Control* tree = dialog_.Find(id);

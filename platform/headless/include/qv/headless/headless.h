@@ -68,6 +68,18 @@ struct MessageBoxTexts {
 };
 MessageBoxTexts LastMessageBox();
 
+// The font chooser is never shown either: a robot answers it
+// (UserRobot::ChooseFontWith), and without an answer it counts as cancelled.
+// The last request of this thread as the dialog filled it.
+struct FontChooserRecord {
+    int count = 0;  // requests on this thread so far
+    uint32_t structSize = 0;
+    uint32_t flags = 0;
+    ColorRef color = 0;  // the initial colour
+    LogFont start{};     // the description the chooser started from
+};
+FontChooserRecord LastFontChooserRequest();
+
 constexpr CursorToken kArrowCursor = 1;
 constexpr CursorToken kWaitCursor = 2;
 CursorToken CurrentCursor();  // kArrowCursor until a dialog shows the wait cursor
@@ -128,6 +140,9 @@ constexpr ColorRef kInvalidColor = 0xFFFFFFFF;
 // counting, when it is deselected or the context is destroyed.
 size_t LiveGdiObjectCount();
 size_t LiveGdiObjectCount(DrawContext* dc);  // those made through dc
+
+// Font objects made with CreateFontObject and not yet deleted.
+size_t LiveFontCount();
 
 // Palettes: contexts are true colour unless made palette-based here.
 void SetNeedsPalette(DrawContext* dc, bool needsPalette);
