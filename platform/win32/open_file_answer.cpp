@@ -44,11 +44,11 @@ BOOL CALLBACK FindOpenFileDialog(HWND window, LPARAM lParam) {
 
 }  // namespace
 
-OpenFileAnswer::OpenFileAnswer(HWND owner, std::optional<std::string> path, DWORD timeoutMs)
+OpenFileAnswer::OpenFileAnswer(HWND owner, std::optional<std::string> path, DWORD timeoutMs, UINT intervalMs)
     : owner_(owner), path_(std::move(path)), deadline_(::GetTickCount() + timeoutMs) {
     if (tActiveAnswer) return;  // one at a time: this one never answers
     tActiveAnswer = this;
-    timer_ = ::SetTimer(nullptr, 0, 50, &OpenFileAnswer::OnTimer);
+    timer_ = ::SetTimer(nullptr, 0, intervalMs, &OpenFileAnswer::OnTimer);
 }
 
 OpenFileAnswer::~OpenFileAnswer() {

@@ -214,7 +214,9 @@ int32_t DecodeImageFile(const std::string& path, ImageFacts& facts, PixelTarget*
     facts.frameCount = frames;
 
     ComPtr<IWICBitmapFrameDecode> frame;
-    if (FAILED(result = decoder->GetFrame(0, frame.Out()))) return OpenFailure(result);
+    // The format is known from here on: a failure now means a broken file.
+    if (FAILED(result = decoder->GetFrame(0, frame.Out())))
+        return result == E_OUTOFMEMORY ? QV_ERR_NO_MEMORY : QV_ERR_FILE_CORRUPT;
     UINT width = 0, height = 0;
     if (FAILED(frame->GetSize(&width, &height))) return QV_ERR_FILE_CORRUPT;
     facts.width = width;

@@ -16,7 +16,8 @@ namespace qv::win32 {
 // One answer at a time per thread; it gives up after timeoutMs.
 class OpenFileAnswer {
 public:
-    OpenFileAnswer(HWND owner, std::optional<std::string> path, DWORD timeoutMs = 20000);
+    // The dialog is looked for every intervalMs.
+    OpenFileAnswer(HWND owner, std::optional<std::string> path, DWORD timeoutMs = 20000, UINT intervalMs = 50);
     ~OpenFileAnswer();
     OpenFileAnswer(const OpenFileAnswer&) = delete;
     OpenFileAnswer& operator=(const OpenFileAnswer&) = delete;
