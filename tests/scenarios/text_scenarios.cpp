@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -409,7 +410,8 @@ TEST(TextScenario, PickingAFontReplacesTheOldOneAndSetsTheColour) {
 }
 
 TEST(TextScenario, ForegroundPlaceholderAndLoadedImageStayAfterCancel) {
-    const std::string path = "text_scenario_fore.bmp";
+    // A full path: the open-file dialog starts in a folder of its own.
+    const std::string path = std::filesystem::absolute("text_scenario_fore.bmp").string();
     ASSERT_TRUE(qv::fixtures::WriteFile(path, qv::fixtures::MakeBmp(9, 7)));
     TextRecord text;
     QVBITMAPHANDLE& fore = text.fore;
