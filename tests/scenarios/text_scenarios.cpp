@@ -15,7 +15,9 @@
 #include "../support/image_fixtures.h"
 #include "text/text_dlg.h"
 
-#if !defined(_WIN32)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include "qv/headless/headless.h"
 #endif
 
@@ -493,6 +495,53 @@ TEST(TextScenario, HiddenRowsCloseUp) {
     EXPECT_EQ(angle.top, textEdit.top) << "the angle row takes the first row's place";
     EXPECT_LT(shadowX.top, shadowColor.top + 4) << "X and Y take the shadow colour's place";
     DeleteFont(p.font);
+}
+
+// GDI objects of the process (fonts included).
+size_t GdiObjectCount() {
+#if defined(_WIN32)
+    return size_t(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+#else
+    return qv::headless::LiveGdiObjectCount() + qv::headless::LiveFontCount();
+#endif
+}
+
+TEST(TextScenario, HundredRunsOfEachOwnershipCaseLeaveTheGdiObjectCount) {
+    struct Case {
+        const char* name;
+        bool fontButton;
+        bool callerFont;
+        bool pickFont;
+    };
+    const Case cases[] = {{"caller's font kept", false, true, false},
+                          {"default font deleted by the run", false, false, false},
+                          {"default font handed to the caller", true, false, false},
+                          {"picked font replaces the caller's", true, true, true}};
+    qv::LogFont picked{};
+    picked.height = -18;
+    std::strcpy(picked.faceName, "Arial");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // One run first, so that what a first run sets up once is not counted.
+        for (int warmUp = 0; warmUp < 2; ++warmUp) {
+            const size_t before = GdiObjectCount();
+            for (int run = 0; run < (warmUp ? 100 : 1); ++run) {
+                TextRecord text;
+                TEXTPARAMS p = MakeParams(c.fontButton ? kAllRows : (kAllRows & ~TXF_SHOWFONT), text);
+                p.useForeImage = 1;  // the preview makes and releases a device context of the placeholder
+                QVDLG_HFONT mine = c.callerFont ? MakeFont("Arial", -14) : nullptr;
+                p.font = mine;
+                RunTextScenario(p, [&](qv::UserRobot& user) {
+                    if (c.pickFont) user.ChooseFontWith(Dlg::kFontButton, true, picked, 0x00FF00);
+                    user.Click(qv::kIdOk);
+                });
+                if (p.font) DeleteFont(p.font);
+                if (mine && mine != p.font && IsFont(mine)) DeleteFont(mine);
+                Q_FreeBitmap(&text.fore);
+            }
+            if (warmUp) EXPECT_EQ(GdiObjectCount(), before);
+        }
+    }
 }
 
 }  // namespace
