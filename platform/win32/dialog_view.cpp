@@ -194,6 +194,13 @@ void Win32DialogView::PostMessage(uint32_t message, uintptr_t wParam, intptr_t l
     ::PostMessageA(window_, message, wParam, lParam);
 }
 
+void Win32DialogView::RemovePostedMessages(uint32_t message) {
+    if (!window_) return;
+    MSG waiting;
+    while (::PeekMessageA(&waiting, window_, message, message, PM_REMOVE | PM_NOYIELD)) {
+    }
+}
+
 // As MFC's CWnd::CenterWindow: over the owner when it is shown and not
 // minimised, else over the work area; kept inside the work area.
 void Win32DialogView::CenterWindow() {
@@ -230,6 +237,7 @@ void Win32DialogView::MessageBox(const std::string& text, const std::string& cap
 }
 
 PumpResult Win32DialogView::PumpOneMessage() {
+    ++pumps_;
     MSG message;
     if (!::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return PumpResult::Empty;
     if (message.message == WM_QUIT) {
@@ -366,6 +374,10 @@ void Win32DialogView::RepaintItem(int32_t id) {
     if (!item) return;
     ::InvalidateRect(item, nullptr, FALSE);
     ::UpdateWindow(item);
+}
+
+void Win32DialogView::InvalidateItem(int32_t id) {
+    if (HWND item = Item(id)) ::InvalidateRect(item, nullptr, FALSE);
 }
 
 void Win32DialogView::ForwardDrawItem(int32_t id, const DrawItemRequest& request) {

@@ -40,10 +40,12 @@ public:
     void MoveWindow(const Rect& screenRect, bool repaint) override;
     void EndDialog(int32_t result) override;
     void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    void RemovePostedMessages(uint32_t message) override;
     void CenterWindow() override;
     bool IsChildWindow(WindowToken window) override;
     void MessageBox(const std::string& text, const std::string& caption) override;
     PumpResult PumpOneMessage() override;
+    int PumpCount() override { return pumps_; }
 
     bool HasItem(int32_t id) override;
     void ShowItem(int32_t id, bool show) override;
@@ -72,6 +74,7 @@ public:
     void KillTimer(int32_t id) override;
 
     void RepaintItem(int32_t id) override;
+    void InvalidateItem(int32_t id) override;
     void ForwardDrawItem(int32_t id, const DrawItemRequest& request) override;
     void AttachItemHandler(int32_t id, ItemHandler* handler) override;
     intptr_t SendNotify(int32_t fromId, NotifyHeader& header) override;
@@ -135,6 +138,7 @@ private:
     HWND window_ = nullptr;
     int beeps_ = 0;
     int messageBoxes_ = 0;
+    int pumps_ = 0;
     std::map<int32_t, ItemHandler*> itemHandlers_;
     std::map<int32_t, HWND> childWindows_;  // framework child windows by the identifier they took over
     // Template controls found so far: GetDlgItem asks the server for the
@@ -170,6 +174,11 @@ public:
     // Queues such a click behind the messages already waiting in the
     // thread's queue (the robot's PostClick).
     void PostClick(int32_t id);
+    // Queues a mouse move over the control (the robot's PostMouseMove): when
+    // handled, the window under the mouse is asked for its cursor, as the
+    // system asks it (WM_SETCURSOR); counted when the wait cursor shows.
+    void PostMouseMove(int32_t id);
+    int WaitCursorMoves() const { return waitCursorMoves_; }
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -181,6 +190,7 @@ private:
     void Detach();
     void PostDriver();
     void RunDriver();
+    void MoveMouseOver(int32_t id);
     bool IsOwnMessage(LPARAM lParam) const { return lParam == reinterpret_cast<LPARAM>(this); }
 
     // Counts the dialog's messages being handled, so that a message pump
@@ -206,6 +216,7 @@ private:
     bool driverAwaitsShow_ = false;
     bool driverAwaitsLoop_ = false;
     int handlingDepth_ = 0;
+    int waitCursorMoves_ = 0;
     std::map<int32_t, int> drawItemCounts_;
     std::exception_ptr driverFailure_;
 };

@@ -149,6 +149,8 @@ public:
         ::PostMessageA(target, WM_KEYDOWN, VK_ESCAPE, kEscapeKeyData);
     }
 
+    void PostMouseMove(int32_t id) override { dialog_.PostMouseMove(id); }
+
     int MessageBoxCount() override { return dialog_.View().MessageBoxCount(); }
 
     void Wait(uint32_t milliseconds) override {
@@ -164,6 +166,7 @@ public:
 
     int BeepCount() override { return dialog_.View().BeepCount(); }
     int DrawItemCount(int32_t id) override { return dialog_.DrawItemCount(id); }
+    int WaitCursorMoves() override { return dialog_.WaitCursorMoves(); }
 
     // Runs what is pending, as the modal loop would, until the queue is empty
     // (posted messages, due timers, paints) or the dialog has ended.

@@ -275,11 +275,7 @@ bool CQVPaintEffectDlg::ValidateEdits() {
     return true;
 }
 
-void CQVPaintEffectDlg::ReportInvalidEdit(int32_t edit) {
-    View().MessageBeep();
-    View().SetFocusItem(edit);
-    View().SelectAllText(edit);
-}
+void CQVPaintEffectDlg::ReportInvalidEdit(int32_t edit) { ReportInvalidEntry(edit); }
 
 bool CQVPaintEffectDlg::ApplyEdits() {
     if (!ExchangeEditValues(true)) return false;
@@ -400,9 +396,11 @@ intptr_t CQVPaintEffectDlg::OnDrawItem(const qv::DialogMessage& message) {
 
 void CQVPaintEffectDlg::OnOK() {
     if (m_bPreviewRunning) {
-        // Stop the animation; the posted OK is handled once it has returned.
+        // Stop the animation; the posted OK is handled once it has returned,
+        // and no restart queued before it plays first.
         m_bAbortRequest = true;
         m_nResult = 101;
+        View().RemovePostedMessages(UM_RESTARTPREVIEW);
         View().PostMessage(qv::Msg::Command, qv::kIdOk, 0);
         return;
     }
@@ -413,8 +411,10 @@ void CQVPaintEffectDlg::OnOK() {
 
 void CQVPaintEffectDlg::OnCancel() {
     if (m_bPreviewRunning) {
+        // Cancel stops the animation and any restart still queued.
         m_bAbortRequest = true;
         m_nResult = 101;
+        View().RemovePostedMessages(UM_RESTARTPREVIEW);
         return;
     }
     CQVEffectsDialog::OnCancel();

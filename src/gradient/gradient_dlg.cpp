@@ -107,11 +107,7 @@ bool CQVGradientDlg::InitControls() {
 
 void CQVGradientDlg::RepaintPreview() { View().RepaintItem(kPreviewArea); }
 
-void CQVGradientDlg::ReportInvalidSteps() {
-    View().MessageBeep();
-    View().SetFocusItem(kStepsEdit);
-    View().SelectAllText(kStepsEdit);
-}
+void CQVGradientDlg::ReportInvalidSteps() { ReportInvalidEntry(kStepsEdit); }
 
 uint32_t CQVGradientDlg::ReadSteps() { return qv::ReadUnsignedNumber(View().GetItemText(kStepsEdit)).value_or(0); }
 
@@ -144,8 +140,6 @@ intptr_t CQVGradientDlg::OnTimer(const qv::DialogMessage& message) {
 }
 
 intptr_t CQVGradientDlg::OnStepsKillFocus(const qv::DialogMessage&) {
-    // Closing moves the focus away too; a cancelled dialog does not complain.
-    if (m_bClosing) return 0;
     if (!qv::ReadUnsignedNumber(View().GetItemText(kStepsEdit))) ReportInvalidSteps();
     return 0;
 }

@@ -324,9 +324,7 @@ intptr_t CQVTextDlg::OnAngleKillFocus(const qv::DialogMessage&) {
 void CQVTextDlg::OnShadowOffsetChange(int32_t editId, int32_t& field) {
     const int32_t value = qv::ReadSignedNumber(View().GetItemText(editId)).value_or(0);
     if (value < -kMaxShadowOffset || value > kMaxShadowOffset) {
-        View().MessageBeep();
-        View().SetFocusItem(editId);
-        View().SelectAllText(editId);
+        ReportInvalidEntry(editId);
         return;
     }
     if (value == field) return;
@@ -403,10 +401,13 @@ intptr_t CQVTextDlg::OnFontClicked(const qv::DialogMessage&) {
 
 void CQVTextDlg::OnOK() {
     CQVEffectsDialog::OnOK();
-    // m_strText never exceeds textMax - 1 characters; a buffer of size 0
+    // At most textMax - 1 characters and the terminator; a buffer of size 0
     // gets nothing, not even the terminator.
-    if (m_pParams->text && m_pParams->textMax > 0)
-        std::memcpy(m_pParams->text, m_strText.c_str(), m_strText.size() + 1);
+    if (m_pParams->text && m_pParams->textMax > 0) {
+        const size_t length = std::min(m_strText.size(), size_t(m_pParams->textMax) - 1);
+        std::memcpy(m_pParams->text, m_strText.data(), length);
+        m_pParams->text[length] = '\0';
+    }
     m_nResult = 1;
 }
 

@@ -19,12 +19,13 @@ intptr_t CQVTextDlg::OnDrawItem(const qv::DialogMessage& message) {
 
 void CQVTextDlg::DrawTextPreview(const qv::DrawItemRequest& request) {
     qv::DrawContext& dc = *request.dc;
-    const qv::CursorToken previousCursor = View().SetWaitCursor();
-    qv::PaintSolidRect(dc, request.item, qv::kPreviewBackground);
-    if (qv::IsAllocated(m_pParams->bitmap)) qv::DrawPreviewFrame(dc, request.item, *m_pParams->bitmap);
+    {
+        const WaitCursor wait(View());
+        qv::PaintSolidRect(dc, request.item, qv::kPreviewBackground);
+        if (qv::IsAllocated(m_pParams->bitmap)) qv::DrawPreviewFrame(dc, request.item, *m_pParams->bitmap);
+    }
     qv::Rect inner = request.item;
     inner.Inflate(-kTextInset, -kTextInset);
-    View().RestoreCursor(previousCursor);
 
     QV_HDC foreDC = nullptr;
     QVBITMAPHANDLE* fore = m_pParams->foreBitmap;

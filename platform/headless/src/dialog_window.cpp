@@ -172,7 +172,27 @@ void DialogWindow::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lPar
     UiThread::Current().Post(this, Decode(message, wParam, lParam));
 }
 
-PumpResult DialogWindow::PumpOneMessage() { return UiThread::Current().PumpOne(); }
+void DialogWindow::RemovePostedMessages(uint32_t message) { UiThread::Current().RemovePosted(this, message); }
+
+PumpResult DialogWindow::PumpOneMessage() {
+    ++pumps_;
+    return UiThread::Current().PumpOne();
+}
+
+void DialogWindow::MoveMouseOver(int32_t id) {
+    // As WindowFromPoint: a hidden or disabled control is not under the
+    // mouse; its dialog is.
+    const Control* control = Find(id);
+    const bool reachable = control && control->visible && control->enabled;
+    DialogMessage message;
+    message.message = Msg::SetCursor;
+    message.control = reachable ? id : 0;
+    message.wParam = reachable ? uintptr_t(control->token) : uintptr_t(token_);
+    message.lParam = intptr_t(1 | (0x0200 << 16));  // HTCLIENT, WM_MOUSEMOVE
+    UiThread& thread = UiThread::Current();
+    if (Deliver(message) == 0) thread.cursor = kArrowCursor;  // the window class's cursor
+    if (thread.cursor == kWaitCursor) ++waitCursorMoves_;
+}
 
 void DialogWindow::MessageBox(const std::string& text, const std::string& caption) {
     // Nobody is there to read it: it is answered with OK at once.
@@ -533,6 +553,7 @@ intptr_t DialogWindow::SendNotify(int32_t fromId, NotifyHeader& header) {
 }
 
 bool DialogWindow::ChooseColor(ColorRef& color) {
+    ++UiThread::Current().colorChooserTotal;
     if (!colorAnswer_) return false;  // nobody picks a colour: as if the chooser was cancelled
     color = *colorAnswer_;
     colorAnswer_.reset();

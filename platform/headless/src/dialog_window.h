@@ -85,10 +85,12 @@ public:
     void MoveWindow(const Rect& screenRect, bool repaint) override;
     void EndDialog(int32_t result) override;
     void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    void RemovePostedMessages(uint32_t message) override;
     void CenterWindow() override;
     bool IsChildWindow(WindowToken window) override;
     void MessageBox(const std::string& text, const std::string& caption) override;
     PumpResult PumpOneMessage() override;
+    int PumpCount() override { return pumps_; }
 
     bool HasItem(int32_t id) override { return Find(id) != nullptr; }
     void ShowItem(int32_t id, bool show) override;
@@ -117,6 +119,7 @@ public:
     void KillTimer(int32_t id) override;
 
     void RepaintItem(int32_t id) override;
+    void InvalidateItem(int32_t id) override;  // paints at the next idle moment of the loop
     void ForwardDrawItem(int32_t id, const DrawItemRequest& request) override;
     void AttachItemHandler(int32_t id, ItemHandler* handler) override;
     intptr_t SendNotify(int32_t fromId, NotifyHeader& header) override;
@@ -163,8 +166,12 @@ public:
     void FocusFirstTabStop();
     void PaintNextDueItem();  // paints the first control waiting for its paint, if any
     bool HasItemsDueForPaint() const;
-    void InvalidateItem(int32_t id);  // paints at the next idle moment of the loop
     void LoseFocus(int32_t index);    // the control at index lost the focus
+    // The mouse moved over the control (or the dialog, for an unknown or
+    // unreachable one): the controller is asked for the cursor (Msg::SetCursor),
+    // else the window's own arrow shows.
+    void MoveMouseOver(int32_t id);
+    int WaitCursorMoves() const { return waitCursorMoves_; }
 
     bool IsVisible() const { return visible_; }
     bool HasEnded() const { return ended_; }
@@ -228,6 +235,8 @@ private:
     bool contextHelp_ = false;
     int beeps_ = 0;
     int messageBoxes_ = 0;
+    int pumps_ = 0;
+    int waitCursorMoves_ = 0;
     bool hasParent_ = false;
     std::optional<ColorRef> colorAnswer_;
     std::optional<FontAnswer> fontAnswer_;

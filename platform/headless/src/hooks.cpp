@@ -35,6 +35,7 @@ FontChooserRecord LastFontChooserRequest() {
     return {thread.fontChooserTotal, thread.lastFontRequest.structSize, thread.lastFontRequest.flags,
             thread.lastFontRequest.color, thread.lastFontRequestStart};
 }
+int TotalColorChooserCount() { return UiThread::Current().colorChooserTotal; }
 
 CursorToken CurrentCursor() { return UiThread::Current().cursor; }
 

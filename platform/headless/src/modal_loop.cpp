@@ -145,6 +145,10 @@ public:
         thread.PostEscape(focused ? focused : &dialog_);
     }
 
+    void PostMouseMove(int32_t id) override {
+        if (!dialog_.HasEnded()) UiThread::Current().PostMouseMove(&dialog_, id);
+    }
+
     int MessageBoxCount() override { return dialog_.MessageBoxCount(); }
 
     void Wait(uint32_t milliseconds) override {
@@ -153,6 +157,7 @@ public:
 
     int BeepCount() override { return dialog_.BeepCount(); }
     int DrawItemCount(int32_t id) override { return dialog_.DrawItemCount(id); }
+    int WaitCursorMoves() override { return dialog_.WaitCursorMoves(); }
 
 private:
     static void Settle() { UiThread::Current().Settle(); }

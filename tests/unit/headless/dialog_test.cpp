@@ -93,7 +93,7 @@ TEST_F(DialogTest, BaseUnitsScaleTheLayout) {
         EXPECT_EQ(surface->GetPixel(0, 80), qv::headless::kInvalidColor);
         user.Click(qv::kIdOk);
     });
-    qv::headless::SetDialogBaseUnits(6, 12);
+    qv::headless::SetDialogBaseUnits(qv::kTemplateFontBaseUnitX, qv::kTemplateFontBaseUnitY);
 }
 
 TEST_F(DialogTest, ControlsStartInTheirTemplateStateAndReportChanges) {
@@ -519,6 +519,58 @@ TEST_F(DialogTest, BeepsAreCountedAndTheWaitCursorIsRestored) {
         user.Click(qv::kIdOk);
     });
     EXPECT_EQ(qv::headless::TotalBeepCount(), beepsBefore + 2);
+}
+
+// InvalidateItem, RemovePostedMessages, PumpCount and the mouse asking for
+// the cursor, as on Win32.
+TEST_F(DialogTest, InvalidationsRemovedMessagesPumpsAndTheCursorAtMouseMoves) {
+    bool answerCursor = false;
+    std::vector<int32_t> cursorControls;
+    controller.onMessage = [&](const qv::DialogMessage& m) {
+        if (m.message != qv::Msg::SetCursor) return;
+        cursorControls.push_back(m.control);
+        if (answerCursor) controller.view->SetWaitCursor();
+    };
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        const int draws = user.DrawItemCount(kPreview);
+        view.InvalidateItem(kPreview);
+        view.RepaintItem(kPreview);
+        user.Wait(0);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 1) << "one paint for the invalidation and the repaint";
+        view.InvalidateItem(kPreview);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 1) << "not at once";
+        user.Wait(0);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 2) << "when the loop is idle";
+
+        controller.ClearLog();
+        view.PostMessage(qv::Msg::User + 11, 0, 0);
+        view.PostMessage(qv::Msg::User + 12, 0, 0);
+        view.PostMessage(qv::Msg::User + 11, 1, 0);
+        view.RemovePostedMessages(qv::Msg::User + 11);
+        const int pumps = view.PumpCount();
+        EXPECT_EQ(view.PumpOneMessage(), qv::PumpResult::Dispatched);
+        EXPECT_EQ(view.PumpOneMessage(), qv::PumpResult::Empty);
+        EXPECT_EQ(view.PumpCount() - pumps, 2);
+        EXPECT_EQ(controller.log, (Log{"message 0x40c"}));
+
+        // Unanswered, the window's arrow shows; a disabled control is not
+        // under the mouse, its dialog is.
+        view.SetWaitCursor();
+        user.PostMouseMove(kApply);
+        user.Wait(0);
+        EXPECT_EQ(qv::headless::CurrentCursor(), qv::headless::kArrowCursor);
+        answerCursor = true;
+        controller.messageResult = 1;  // "the cursor is set"
+        user.PostMouseMove(kDisabledButton);
+        user.Wait(0);
+        controller.messageResult = 0;
+        EXPECT_EQ(qv::headless::CurrentCursor(), qv::headless::kWaitCursor);
+        EXPECT_EQ(user.WaitCursorMoves(), 1);
+        view.RestoreCursor(qv::headless::kArrowCursor);
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(cursorControls, (std::vector<int32_t>{kApply, 0}));
 }
 
 TEST_F(DialogTest, ScrollBarPositionsStayInsideTheirRange) {

@@ -37,6 +37,10 @@ namespace qv {
 // that the Win32 backend passes them through unchanged).
 namespace Msg {
 constexpr uint32_t ShowWindow = 0x0018;
+// The mouse moved over the dialog or one of its controls (control: the one
+// under it, 0 for the dialog): a non-zero result means the controller has
+// set the cursor; otherwise the window's own cursor is shown.
+constexpr uint32_t SetCursor = 0x0020;
 constexpr uint32_t DrawItem = 0x002B;
 constexpr uint32_t Notify = 0x004E;
 constexpr uint32_t Help = 0x0053;         // context help (F1 or the title-bar button)
@@ -55,6 +59,10 @@ constexpr int32_t ComboSelChange = 1;       // CBN_SELCHANGE
 constexpr int32_t TreeSelChangedA = -402;   // TVN_SELCHANGEDA
 constexpr int32_t TreeSelChangedW = -451;   // TVN_SELCHANGEDW
 constexpr int32_t ColorChanged = 1;         // the colour picker's WM_NOTIFY code
+
+// EN_ codes (EN_SETFOCUS 0x0100 up to EN_ALIGN_RTL_EC 0x0701): what happened
+// to an edit box's text or focus, which the program itself causes too.
+constexpr bool IsEditNotification(int32_t code) { return code >= 0x0100 && code <= 0x07FF; }
 }  // namespace Notify
 
 // Scroll codes of Msg::HScroll (the low word of wParam; the high word holds
@@ -158,6 +166,9 @@ public:
     // PumpOneMessage) as a DialogMessage decoded as Win32 would (commands:
     // control = low word, code = high word of wParam).
     virtual void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
+    // Removes the messages with this identifier that were posted to the
+    // dialog and are still waiting in the queue.
+    virtual void RemovePostedMessages(uint32_t message) = 0;
     // Centres the dialog over its owner, or over the screen without one.
     virtual void CenterWindow() = 0;
     // True when the window is a child (at any depth) of the dialog.
@@ -166,6 +177,9 @@ public:
     virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
     // Takes the next message of the thread's queue, for any window.
     virtual PumpResult PumpOneMessage() = 0;
+    // How often PumpOneMessage has been called on this dialog (a preview
+    // animation calls it at every painting step).
+    virtual int PumpCount() = 0;
 
     // Controls by identifier.
     virtual bool HasItem(int32_t id) = 0;
@@ -200,6 +214,9 @@ public:
     // Painting: invalidate without erasing and update at once, which raises
     // the owner-draw request synchronously.
     virtual void RepaintItem(int32_t id) = 0;
+    // Invalidate without erasing: the control paints when the loop is next
+    // idle, or at once at the next RepaintItem (one paint for both).
+    virtual void InvalidateItem(int32_t id) = 0;
     // Hands an owner-draw request to the control's own window (for controls
     // that draw themselves, such as colour pickers).
     virtual void ForwardDrawItem(int32_t id, const DrawItemRequest& request) = 0;

@@ -60,6 +60,10 @@ public:
     // and the Escape key pressed in the control with the focus.
     virtual void PostClick(int32_t id) = 0;
     virtual void PostEscape() = 0;
+    // The mouse moving over a control (or the dialog, when the control is
+    // hidden or disabled), queued likewise: the window under it is asked for
+    // its cursor.
+    virtual void PostMouseMove(int32_t id) = 0;
     // Message boxes opened while the driver runs are answered with OK at
     // once and counted.
     virtual int MessageBoxCount() = 0;
@@ -71,6 +75,8 @@ public:
     // What the dialog did that the user perceives.
     virtual int BeepCount() = 0;
     virtual int DrawItemCount(int32_t id) = 0;  // owner-draw requests delivered for id
+    // Mouse moves (PostMouseMove) after which the wait cursor was showing.
+    virtual int WaitCursorMoves() = 0;
 };
 
 using ModalDriver = std::function<void(UserRobot& user)>;

@@ -29,7 +29,8 @@ int LoadCount(const std::string& fileName);  // loads not yet freed
 // Dialog base units in pixels used to turn dialog units into pixels, as
 // MapDialogRect: x * baseX / 4 and y * baseY / 8 with MulDiv rounding
 // (positions and sizes each mapped). Values below 1 are ignored.
-void SetDialogBaseUnits(int x, int y);  // default 6, 12: "MS Sans Serif" 8 under Wine
+// The default is what the templates' font gives (kTemplateFontBaseUnitX/Y).
+void SetDialogBaseUnits(int x, int y);
 
 // Every dialog opens with its window's top-left corner at this screen
 // point. Its non-client frame is fixed: kFrameThickness pixels on each side
@@ -79,6 +80,8 @@ struct FontChooserRecord {
     LogFont start{};     // the description the chooser started from
 };
 FontChooserRecord LastFontChooserRequest();
+// Colour choosers opened (ChooseColor) on this thread.
+int TotalColorChooserCount();
 
 constexpr CursorToken kArrowCursor = 1;
 constexpr CursorToken kWaitCursor = 2;
