@@ -8,6 +8,7 @@
 #include "common/layout.h"
 #include "common/preview_frame.h"
 #include "qv/framework/number_text.h"
+#include "qv/platform/system.h"
 #include "text_catalogue.h"
 
 QV_DEFINE_MESSAGE_MAP(
@@ -44,7 +45,11 @@ std::vector<EntryPointSlot> CQVTextDlg::EntryPoints() {
 
 int32_t CQVTextDlg::CheckBeforeLoad() {
     m_nFlags = m_pParams->flags;
-    if (HasFlag(TXF_SHOWTEXT) && !m_pParams->text) return DLG_STATUS_INVALID_PARAMETER;
+    // A text buffer that is not readable and writable for its whole size
+    // counts as none: the dialog never reads or writes through it.
+    m_pText = m_pParams->text;
+    if (m_pText && !qv::IsReadWriteMemory(m_pText, m_pParams->textMax)) m_pText = nullptr;
+    if (HasFlag(TXF_SHOWTEXT) && !m_pText) return DLG_STATUS_INVALID_PARAMETER;
     if (HasFlag(TXF_SHOWFOREIMAGE) && !m_pParams->foreBitmap) return DLG_STATUS_NO_BITMAP;
     if (!HasFlag(TXF_SHOWFOREIMAGE)) m_nFlags &= ~TXF_SHOWFOREIMAGEBUTTON;
     return 0;
@@ -132,8 +137,7 @@ void CQVTextDlg::InitControls() {
     }
 
     // The caller's buffer is read no further than its size.
-    const char* text = m_pParams->text;
-    m_strText = text ? std::string(text, strnlen(text, m_pParams->textMax)) : std::string();
+    m_strText = m_pText ? std::string(m_pText, strnlen(m_pText, m_pParams->textMax)) : std::string();
     view.SetItemText(kTextEdit, m_strText);
 
     view.ComboResetContent(kStyleList);
@@ -403,10 +407,10 @@ void CQVTextDlg::OnOK() {
     CQVEffectsDialog::OnOK();
     // At most textMax - 1 characters and the terminator; a buffer of size 0
     // gets nothing, not even the terminator.
-    if (m_pParams->text && m_pParams->textMax > 0) {
+    if (m_pText && m_pParams->textMax > 0) {
         const size_t length = std::min(m_strText.size(), size_t(m_pParams->textMax) - 1);
-        std::memcpy(m_pParams->text, m_strText.data(), length);
-        m_pParams->text[length] = '\0';
+        std::memcpy(m_pText, m_strText.data(), length);
+        m_pText[length] = '\0';
     }
     m_nResult = 1;
 }

@@ -115,6 +115,7 @@ private:
     bool HasFlag(uint32_t flag) const { return (m_nFlags & flag) != 0; }
 
     TEXTPARAMS* m_pParams = nullptr;
+    char* m_pText = nullptr;  // the record's text buffer, or null when it cannot be used
     DrawRotated3dTextFn* m_pfnDrawRotated3dText = nullptr;
     bool m_bAutoPreview = false;
     qv::LogFont m_logFont{};

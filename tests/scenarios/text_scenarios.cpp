@@ -118,6 +118,35 @@ TEST(TextScenario, MissingTextOrForegroundImageFailsWithoutOpening) {
     }
 }
 
+TEST(TextScenario, TextBufferThatCannotBeWrittenCountsAsNone) {
+    static const char kReadOnly[] = "read-only sample";
+    struct Case {
+        const char* name;
+        bool readOnly;       // else: a textMax far beyond the buffer
+        bool showText;
+        int32_t status;
+    };
+    const Case cases[] = {{"read-only, text row", true, true, DLG_STATUS_INVALID_PARAMETER},
+                          {"too short, text row", false, true, DLG_STATUS_INVALID_PARAMETER},
+                          {"read-only, no text row", true, false, DLG_STATUS_OK}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextRecord text;
+        TEXTPARAMS p = MakeParams(c.showText ? kAllRows : (kAllRows & ~TXF_SHOWTEXT), text);
+        if (c.readOnly) p.text = const_cast<char*>(kReadOnly);
+        else p.textMax = 0x7FFFFFFF;
+        std::string shown = "?";
+        const int32_t status = RunTextScenario(p, [&](qv::UserRobot& user) {
+            shown = user.View().GetItemText(Dlg::kTextEdit);
+            user.Click(qv::kIdOk);
+        });
+        EXPECT_EQ(status, c.status);
+        if (status == DLG_STATUS_OK) EXPECT_EQ(shown, "") << "nothing is read through it";
+        EXPECT_STREQ(text.buffer, "Sample");
+        DeleteFont(p.font);
+    }
+}
+
 TEST(TextScenario, ForegroundImageButtonOnlyWithTheForegroundImageRow) {
     for (uint32_t extra : {0u, unsigned(TXF_SHOWFOREIMAGE)}) {
         TextRecord text;
