@@ -18,4 +18,5 @@ endif()
 
 if(NOT QV_WIN32)
   qv_test(effect_tests SOURCES unit/effect/paint_effect_preview_test.cpp LIBS qvdlgefx)
+  qv_test(text_tests SOURCES unit/text/text_preview_test.cpp LIBS qvdlgefx qvefx14n)
 endif()
