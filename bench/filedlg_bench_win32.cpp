@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_figures.h"
+#include "qv/filedlg/image_file_info.h"
 #include "qv/win32/open_file_answer.h"
 #include "qvtoolkit.h"
 
@@ -85,17 +86,6 @@ std::optional<double> DecodeWithCodec(const std::wstring& path) {
     return qvbench::MicrosecondsBetween(start, qvbench::Clock::now());
 }
 
-void ReleaseInfo(QVIMAGEFILEINFO* info) {
-    if (!info) return;
-    if (info->bitmap) {
-        Q_FreeBitmap(info->bitmap);
-        ::GlobalFree(info->bitmap);
-    }
-    if (info->formatName) ::GlobalFree(info->formatName);
-    if (info->description) ::GlobalFree(info->description);
-    ::GlobalFree(info);
-}
-
 // Through the file dialog, answered as soon as it shows; with answerOnly,
 // the same dialog cancelled (what the dialog itself costs).
 std::optional<double> OpenThroughFileDialog(const std::string& path, bool answerOnly) {
@@ -119,7 +109,7 @@ std::optional<double> OpenThroughFileDialog(const std::string& path, bool answer
     }
     const double elapsed = qvbench::MicrosecondsBetween(start, qvbench::Clock::now());
     const bool loaded = options.info && options.info->bitmap && options.info->bitmap->width == kWidth;
-    ReleaseInfo(options.info);
+    qv::ReleaseImageFileInfo(options.info);
     if (answerOnly) return status == DLG_STATUS_CANCEL ? std::optional<double>(elapsed) : std::nullopt;
     return status == DLG_STATUS_OK && loaded ? std::optional<double>(elapsed) : std::nullopt;
 }

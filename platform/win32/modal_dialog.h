@@ -85,13 +85,6 @@ public:
     int32_t GetScrollPos(int32_t id) override;
 
     bool ChooseFont(FontChooserRequest& request) override;
-    void ComboResetContent(int32_t id) override;
-    int32_t ComboAddString(int32_t id, const std::string& text) override;
-    void ComboSetItemData(int32_t id, int32_t index, intptr_t data) override;
-    intptr_t ComboGetItemData(int32_t id, int32_t index) override;
-    void ComboSetCurSel(int32_t id, int32_t index) override;
-    int32_t ComboGetCurSel(int32_t id) override;
-    int32_t ComboGetCount(int32_t id) override;
 
     bool CreateChildWindow(int32_t id, const Rect& clientRect, bool staticEdge, ChildWindowHandler* handler) override;
     DrawContext* GetItemDC(int32_t id) override;
@@ -106,6 +99,14 @@ public:
     intptr_t TreeGetItemData(int32_t id, TreeItem item) override;
     std::string TreeGetItemText(int32_t id, TreeItem item) override;
     size_t TreeGetCount(int32_t id) override;
+    void ListResetContent(int32_t id) override;
+    int32_t ListAddEntry(int32_t id, const std::string& text, intptr_t data) override;
+    void ListSetEntryData(int32_t id, int32_t index, intptr_t data) override;
+    void ListSelectEntry(int32_t id, int32_t index) override;
+    int32_t ListGetSelection(int32_t id) override;
+    intptr_t ListGetEntryData(int32_t id, int32_t index) override;
+    std::string ListGetEntryText(int32_t id, int32_t index) override;
+    size_t ListGetCount(int32_t id) override;
 
     // What the robot reads and arranges.
     int BeepCount() const { return beeps_; }

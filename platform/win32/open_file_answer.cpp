@@ -72,6 +72,11 @@ bool OpenFileAnswer::TryAnswer() {
     DialogSearch search{owner_, nullptr};
     ::EnumThreadWindows(::GetCurrentThreadId(), FindOpenFileDialog, reinterpret_cast<LPARAM>(&search));
     if (!search.found) return false;
+    HWND help = ::GetDlgItem(search.found, pshHelp);
+    if (pressHelp_ && help && ::IsWindowVisible(help)) {
+        ::SendMessageA(search.found, WM_COMMAND, MAKEWPARAM(pshHelp, BN_CLICKED), reinterpret_cast<LPARAM>(help));
+        helpPressed_ = true;
+    }
     const int button = path_ && !path_->empty() ? IDOK : IDCANCEL;
     if (button == IDOK) {
         HWND edit = FileNameEdit(search.found);

@@ -109,22 +109,24 @@ public:
         dialog_.View().AnswerNextFontChoice(std::nullopt);
     }
 
-    // As the list reports the user's choice: the selection moves, then the
-    // dialog gets CBN_SELCHANGE.
-    void SelectComboItem(int32_t id, int32_t index) override {
-        HWND combo = Item(id);
-        if (Ended() || !IsReachable(combo) || !HasClass(combo, "ComboBox")) return;
-        ::SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0);
-        ::SendMessageA(Window(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
-        Pump();
-    }
-
     bool SelectTreeItemByData(int32_t id, intptr_t data) override {
         HWND tree = Item(id);
         if (Ended() || !tree) return false;
         const HTREEITEM found = FindByData(tree, TreeView_GetRoot(tree), data);
         if (!found) return false;
         ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(found));
+        Pump();
+        return true;
+    }
+
+    // As the list reports the user's choice: CBN_SELCHANGE after the
+    // selection has moved. A hidden or disabled list takes no choice.
+    bool ChooseListEntry(int32_t id, int32_t index) override {
+        HWND list = Item(id);
+        if (Ended() || !IsReachable(list) || index < 0) return false;
+        if (index >= int32_t(::SendMessageA(list, CB_GETCOUNT, 0, 0))) return false;
+        ::SendMessageA(list, CB_SETCURSEL, WPARAM(index), 0);
+        ::SendMessageA(Window(), WM_COMMAND, MAKEWPARAM(WORD(id), CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
         Pump();
         return true;
     }

@@ -4,27 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "qv/platform/system.h"
+#include "qv/filedlg/image_file_info.h"
 
 namespace {
 
 constexpr uint32_t kFileNameCharacters = 264;
 // One filter pair, "ALL" showing "*.*", ended by an empty pair.
 constexpr char kAllFilesFilter[] = "ALL\0*.*\0";
-
-// Releases the information block and its parts. The bitmap's image should
-// be gone by now (the handler frees it); one that is still there, because no
-// handler took it, is freed first so that nothing is lost with its handle.
-void ReleaseInfoBlock(QVIMAGEFILEINFO* info) {
-    if (!info) return;
-    if (info->bitmap) {
-        if (info->bitmap->flags & QVBITMAP_FLAG_ALLOCATED) Q_FreeBitmap(info->bitmap);
-        qv::GlobalFreeBlock(info->bitmap);
-    }
-    qv::GlobalFreeBlock(info->formatName);
-    qv::GlobalFreeBlock(info->description);
-    qv::GlobalFreeBlock(info);
-}
 
 }  // namespace
 
@@ -69,6 +55,8 @@ ImageFileOutcome LoadImageFile(CQVBaseDialog& dialog, qv::DialogView& view, uint
     if (outcome == ImageFileOutcome::Failed) view.MessageBox(kImageFileErrorText, kImageFileErrorCaption);
 
     if (afterLoad) afterLoad();
-    ReleaseInfoBlock(info);
+    // An image still held after the dialog's step, because no step took it,
+    // goes too, so that nothing is lost with its handle.
+    qv::ReleaseImageFileInfo(info);
     return outcome;
 }

@@ -9,6 +9,7 @@
 #include "gradient/gradient_dlg.h"
 #include "text/text_dlg.h"
 #include "qv/platform/system.h"
+#include "transition/transition_dlg.h"
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
 
@@ -141,7 +142,7 @@ int32_t QVDLG_API Q_DlgGetEffect(QVDLG_HWND parent, PAINTEFFECTPARAMS* params) {
 }
 
 int32_t QVDLG_API Q_DlgGetTransition(QVDLG_HWND parent, TRANSITIONPARAMS* params) {
-    return RunUnbuiltDialog(parent, params);
+    return RunDialog(parent, params, &CQVTransitionDlg::RunTransitionDialog);
 }
 
 int32_t QVDLG_API Q_DlgGetGradient(QVDLG_HWND parent, GRADIENTPARAMS* params) {

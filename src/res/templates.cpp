@@ -4,7 +4,8 @@
 
 namespace {
 
-const qv::DialogTemplate* const kTemplates[] = {&kGradientTemplate, &kPaintEffectTemplate, &kTextTemplate};
+const qv::DialogTemplate* const kTemplates[] = {&kGradientTemplate, &kPaintEffectTemplate, &kTransitionTemplate,
+                                                &kTextTemplate};
 
 }  // namespace
 

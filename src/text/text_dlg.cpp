@@ -140,11 +140,9 @@ void CQVTextDlg::InitControls() {
     m_strText = m_pText ? std::string(m_pText, strnlen(m_pText, m_pParams->textMax)) : std::string();
     view.SetItemText(kTextEdit, m_strText);
 
-    view.ComboResetContent(kStyleList);
-    for (const TextStyleEntry& entry : kTextStyles) {
-        const int32_t index = view.ComboAddString(kStyleList, GetDlgString(entry.stringId));
-        view.ComboSetItemData(kStyleList, index, intptr_t(entry.code));
-    }
+    view.ListResetContent(kStyleList);
+    for (const TextStyleEntry& entry : kTextStyles)
+        view.ListAddEntry(kStyleList, GetDlgString(entry.stringId), intptr_t(entry.code));
     UpdateStyleRows(SelectByCode(kStyleList, m_pParams->style));
 
     FillList(kAlignment1List, kAlignments1, kAlignmentCount);
@@ -165,23 +163,20 @@ void CQVTextDlg::InitControls() {
 
 void CQVTextDlg::FillList(int32_t listId, const AlignmentEntry* entries, size_t count) {
     qv::DialogView& view = View();
-    view.ComboResetContent(listId);
-    for (size_t i = 0; i < count; ++i) {
-        const int32_t index = view.ComboAddString(listId, GetDlgString(entries[i].stringId));
-        view.ComboSetItemData(listId, index, intptr_t(entries[i].code));
-    }
+    view.ListResetContent(listId);
+    for (size_t i = 0; i < count; ++i) view.ListAddEntry(listId, GetDlgString(entries[i].stringId), intptr_t(entries[i].code));
 }
 
 uint32_t CQVTextDlg::SelectByCode(int32_t listId, uint32_t code) {
     qv::DialogView& view = View();
     int32_t selected = 0;
-    for (int32_t i = 0; i < view.ComboGetCount(listId); ++i)
-        if (uint32_t(view.ComboGetItemData(listId, i)) == code) {
+    for (int32_t i = 0; i < int32_t(view.ListGetCount(listId)); ++i)
+        if (uint32_t(view.ListGetEntryData(listId, i)) == code) {
             selected = i;
             break;
         }
-    view.ComboSetCurSel(listId, selected);
-    return uint32_t(view.ComboGetItemData(listId, selected));
+    view.ListSelectEntry(listId, selected);
+    return uint32_t(view.ListGetEntryData(listId, selected));
 }
 
 void CQVTextDlg::LayoutRows() {
@@ -240,7 +235,7 @@ void CQVTextDlg::UpdateStyleRows(uint32_t style) {
 void CQVTextDlg::RepaintPreview() { View().RepaintItem(kPreviewArea); }
 
 intptr_t CQVTextDlg::OnStyleSelChange(const qv::DialogMessage&) {
-    const uint32_t code = uint32_t(View().ComboGetItemData(kStyleList, View().ComboGetCurSel(kStyleList)));
+    const uint32_t code = uint32_t(View().ListGetEntryData(kStyleList, View().ListGetSelection(kStyleList)));
     const uint32_t previous = m_pParams->style;
     m_pParams->style = code;
     if (m_bAutoPreview && code != previous) RepaintPreview();
@@ -249,7 +244,7 @@ intptr_t CQVTextDlg::OnStyleSelChange(const qv::DialogMessage&) {
 }
 
 void CQVTextDlg::OnAlignmentSelChange(int32_t listId, uint32_t& code) {
-    const uint32_t selected = uint32_t(View().ComboGetItemData(listId, View().ComboGetCurSel(listId)));
+    const uint32_t selected = uint32_t(View().ListGetEntryData(listId, View().ListGetSelection(listId)));
     const uint32_t previous = code;
     code = selected;
     m_pParams->alignment = m_nAlign1 | m_nAlign2;

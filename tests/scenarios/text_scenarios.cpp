@@ -196,7 +196,7 @@ TEST(TextScenario, CancelKeepsANewStyleButNotANewText) {
     TEXTPARAMS p = MakeParams(kAllRows, text);
     RunTextScenario(p, [&](qv::UserRobot& user) {
         TypeInto(user, Dlg::kTextEdit, "changed");
-        user.SelectComboItem(Dlg::kStyleList, 11);  // code 7
+        user.ChooseListEntry(Dlg::kStyleList, 11);  // code 7
         user.Click(qv::kIdCancel);
     });
     EXPECT_EQ(p.style, 7u);
@@ -212,7 +212,7 @@ TEST(TextScenario, UnknownStyleShowsTheFirstEntryDisablesItsControlsAndStays) {
     bool borderEnabled = true, shadowEnabled = true, offsetEnabled = true, borderAfterPick = false;
     RunTextScenario(p, [&](qv::UserRobot& user) {
         qv::DialogView& view = user.View();
-        selected = view.ComboGetCurSel(Dlg::kStyleList);
+        selected = view.ListGetSelection(Dlg::kStyleList);
         borderEnabled = view.IsItemEnabled(Dlg::kBorderColorPicker);
         shadowEnabled = view.IsItemEnabled(Dlg::kShadowColorPicker);
         offsetEnabled = view.IsItemEnabled(Dlg::kShadowXEdit);
@@ -225,7 +225,7 @@ TEST(TextScenario, UnknownStyleShowsTheFirstEntryDisablesItsControlsAndStays) {
     EXPECT_EQ(p.style, 12u);
 
     RunTextScenario(p, [&](qv::UserRobot& user) {
-        user.SelectComboItem(Dlg::kStyleList, 2);  // code 8: a border
+        user.ChooseListEntry(Dlg::kStyleList, 2);  // code 8: a border
         borderAfterPick = user.View().IsItemEnabled(Dlg::kBorderColorPicker);
         user.Click(qv::kIdOk);
     });
@@ -350,10 +350,10 @@ TEST(TextScenario, BothAlignmentListsOrTogether) {
     p.alignment = 0x20 | 0x100 | 0x4000;  // a bit outside both groups
     int32_t first = -1, second = -1;
     RunTextScenario(p, [&](qv::UserRobot& user) {
-        first = user.View().ComboGetCurSel(Dlg::kAlignment1List);
-        second = user.View().ComboGetCurSel(Dlg::kAlignment2List);
-        user.SelectComboItem(Dlg::kAlignment1List, 1);
-        user.SelectComboItem(Dlg::kAlignment2List, 2);
+        first = user.View().ListGetSelection(Dlg::kAlignment1List);
+        second = user.View().ListGetSelection(Dlg::kAlignment2List);
+        user.ChooseListEntry(Dlg::kAlignment1List, 1);
+        user.ChooseListEntry(Dlg::kAlignment2List, 2);
         user.Click(qv::kIdOk);
     });
     EXPECT_EQ(first, 2);

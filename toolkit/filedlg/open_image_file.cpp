@@ -6,6 +6,7 @@
 #include <string>
 
 #include "image_codec.h"
+#include "qv/filedlg/image_file_info.h"
 #include "qv/platform/system.h"
 #include "qvtoolkit.h"
 
@@ -80,17 +81,6 @@ char* GlobalText(const std::string& text) {
     return block;
 }
 
-void FreeInfoBlock(QVIMAGEFILEINFO* info) {
-    if (!info) return;
-    if (info->bitmap) {
-        Q_FreeBitmap(info->bitmap);
-        qv::GlobalFreeBlock(info->bitmap);
-    }
-    qv::GlobalFreeBlock(info->formatName);
-    qv::GlobalFreeBlock(info->description);
-    qv::GlobalFreeBlock(info);
-}
-
 // The information block for a loaded file; null when memory runs out, and
 // then the image is released with the target.
 QVIMAGEFILEINFO* MakeInfoBlock(const std::string& path, const ImageFacts& facts, uint32_t options,
@@ -122,7 +112,7 @@ QVIMAGEFILEINFO* MakeInfoBlock(const std::string& path, const ImageFacts& facts,
         complete = info->bitmap != nullptr;
     }
     if (!complete) {
-        FreeInfoBlock(info);
+        qv::ReleaseImageFileInfo(info);
         return nullptr;
     }
     return info;

@@ -1,7 +1,9 @@
 // The image file dialog on Windows: GetOpenFileName, and Windows Imaging
 // Component for decoding.
 #include <windows.h>
+#include <commctrl.h>
 #include <commdlg.h>
+#include <dlgs.h>
 #include <wincodec.h>
 
 #include <string>
@@ -18,19 +20,28 @@ struct HelpTarget {
     void* userData;
 };
 
-// The hook of an Explorer-style dialog: its Help button arrives as CDN_HELP.
+// The Help button's click reaches the file dialog's window as a command.
+// It is taken there, before the dialog turns it into its own help messages
+// (CDN_HELP on Windows, the owner's HELPMSGSTRING), so that the callback is
+// called once on every platform.
+LRESULT CALLBACK HelpButtonSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR data) {
+    if (message == WM_COMMAND && LOWORD(wParam) == pshHelp && HIWORD(wParam) == BN_CLICKED) {
+        const auto* target = reinterpret_cast<const HelpTarget*>(data);
+        target->callback(QVOPEN_HELP_KIND, pshHelp, target->userData);
+        return 0;
+    }
+    if (message == WM_NCDESTROY) ::RemoveWindowSubclass(window, HelpButtonSubclass, 1);
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+
+// The hook of an Explorer-style dialog: a child of the dialog's window.
 UINT_PTR CALLBACK HelpHook(HWND hook, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         const auto* openFile = reinterpret_cast<const OPENFILENAMEA*>(lParam);
-        ::SetWindowLongPtrA(hook, GWLP_USERDATA, openFile->lCustData);
-        return TRUE;
+        ::SetWindowSubclass(::GetParent(hook), HelpButtonSubclass, 1, DWORD_PTR(openFile->lCustData));
     }
-    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == UINT(CDN_HELP)) {
-        const auto* target = reinterpret_cast<const HelpTarget*>(::GetWindowLongPtrA(hook, GWLP_USERDATA));
-        if (target && target->callback) target->callback(QVOPEN_HELP_KIND, pshHelp, target->userData);
-        return TRUE;
-    }
-    return FALSE;
+    return 0;
 }
 
 }  // namespace

@@ -570,55 +570,6 @@ bool DialogWindow::ChooseFont(FontChooserRequest& request) {
     return true;
 }
 
-// ---- drop-down lists -----------------------------------------------------------
-
-Control* DialogWindow::FindComboBox(int32_t id) {
-    Control* control = Find(id);
-    return control && control->IsComboBox() ? control : nullptr;
-}
-
-void DialogWindow::ComboResetContent(int32_t id) {
-    if (Control* combo = FindComboBox(id)) {
-        combo->comboEntries.clear();
-        combo->comboSelection = -1;
-    }
-}
-
-int32_t DialogWindow::ComboAddString(int32_t id, const std::string& text) {
-    Control* combo = FindComboBox(id);
-    if (!combo) return -1;
-    combo->comboEntries.push_back({text, 0});
-    return int32_t(combo->comboEntries.size()) - 1;
-}
-
-void DialogWindow::ComboSetItemData(int32_t id, int32_t index, intptr_t data) {
-    Control* combo = FindComboBox(id);
-    if (combo && index >= 0 && size_t(index) < combo->comboEntries.size()) combo->comboEntries[size_t(index)].data = data;
-}
-
-intptr_t DialogWindow::ComboGetItemData(int32_t id, int32_t index) {
-    const Control* combo = FindComboBox(id);
-    if (!combo || index < 0 || size_t(index) >= combo->comboEntries.size()) return -1;
-    return combo->comboEntries[size_t(index)].data;
-}
-
-void DialogWindow::ComboSetCurSel(int32_t id, int32_t index) {
-    Control* combo = FindComboBox(id);
-    if (!combo) return;
-    // As CB_SETCURSEL: an index outside the list clears the selection.
-    combo->comboSelection = (index >= 0 && size_t(index) < combo->comboEntries.size()) ? index : -1;
-}
-
-int32_t DialogWindow::ComboGetCurSel(int32_t id) {
-    const Control* combo = FindComboBox(id);
-    return combo ? combo->comboSelection : -1;
-}
-
-int32_t DialogWindow::ComboGetCount(int32_t id) {
-    const Control* combo = FindComboBox(id);
-    return combo ? int32_t(combo->comboEntries.size()) : 0;
-}
-
 // ---- scroll bars -------------------------------------------------------------
 
 Control* DialogWindow::FindScrollBar(int32_t id) {
@@ -749,6 +700,62 @@ std::string DialogWindow::TreeGetItemText(int32_t id, TreeItem item) {
 size_t DialogWindow::TreeGetCount(int32_t id) {
     const Control* control = Find(id);
     return control && control->tree ? control->tree->Count() : 0;
+}
+
+// ---- drop-down lists ---------------------------------------------------------
+
+namespace {
+
+Control::ListEntry* EntryOf(Control* control, int32_t index) {
+    if (!control || !control->IsList() || index < 0 || size_t(index) >= control->entries.size()) return nullptr;
+    return &control->entries[size_t(index)];
+}
+
+}  // namespace
+
+void DialogWindow::ListResetContent(int32_t id) {
+    Control* control = Find(id);
+    if (!control || !control->IsList()) return;
+    control->entries.clear();
+    control->selectedEntry = -1;
+}
+
+int32_t DialogWindow::ListAddEntry(int32_t id, const std::string& text, intptr_t data) {
+    Control* control = Find(id);
+    if (!control || !control->IsList()) return -1;
+    control->entries.push_back({text, data});
+    return int32_t(control->entries.size() - 1);
+}
+
+void DialogWindow::ListSetEntryData(int32_t id, int32_t index, intptr_t data) {
+    if (Control::ListEntry* entry = EntryOf(Find(id), index)) entry->data = data;
+}
+
+void DialogWindow::ListSelectEntry(int32_t id, int32_t index) {
+    Control* control = Find(id);
+    if (!control || !control->IsList()) return;
+    // As CB_SETCURSEL: an index out of range clears the selection.
+    control->selectedEntry = EntryOf(control, index) ? index : -1;
+}
+
+int32_t DialogWindow::ListGetSelection(int32_t id) {
+    const Control* control = Find(id);
+    return control && control->IsList() ? control->selectedEntry : -1;
+}
+
+intptr_t DialogWindow::ListGetEntryData(int32_t id, int32_t index) {
+    const Control::ListEntry* entry = EntryOf(Find(id), index);
+    return entry ? entry->data : 0;
+}
+
+std::string DialogWindow::ListGetEntryText(int32_t id, int32_t index) {
+    const Control::ListEntry* entry = EntryOf(Find(id), index);
+    return entry ? entry->text : std::string();
+}
+
+size_t DialogWindow::ListGetCount(int32_t id) {
+    const Control* control = Find(id);
+    return control && control->IsList() ? control->entries.size() : 0;
 }
 
 }  // namespace qv::headless

@@ -53,19 +53,19 @@ struct Control {
 
     std::unique_ptr<TreeModel> tree;  // tree views
 
-    // Drop-down lists: entries with their item data, and the selection.
-    struct ComboEntry {
+    // Drop-down lists.
+    struct ListEntry {
         std::string text;
         intptr_t data = 0;
     };
-    std::vector<ComboEntry> comboEntries;
-    int32_t comboSelection = -1;
+    std::vector<ListEntry> entries;
+    int32_t selectedEntry = -1;
+    bool IsList() const { return kind == ControlKind::ComboBoxList; }
 
     bool IsEdit() const { return kind == ControlKind::Edit; }
     bool IsOwnerDrawn() const { return kind == ControlKind::OwnerDrawButton; }
     bool IsChildWindow() const { return childHandler != nullptr; }
     bool IsScrollBar() const { return kind == ControlKind::ScrollBarHorz; }
-    bool IsComboBox() const { return kind == ControlKind::ComboBoxList; }
     bool PaintsItself() const { return IsOwnerDrawn() || IsChildWindow(); }
     // The client area's size (the window less its edge).
     int32_t ClientWidth() const;
@@ -78,7 +78,8 @@ public:
     ~DialogWindow() override;
 
     // DialogView.
-    void* NativeWindow() override { return this; }
+    // The window's token: what the headless backend knows a window by.
+    void* NativeWindow() override { return reinterpret_cast<void*>(token_); }
     void SetCaption(const std::string& text) override { caption_ = text; }
     void AddContextHelpButton() override { contextHelp_ = true; }
     Rect GetWindowRect() override { return window_; }
@@ -126,14 +127,6 @@ public:
     bool ChooseColor(ColorRef& color) override;
     bool ChooseFont(FontChooserRequest& request) override;
 
-    void ComboResetContent(int32_t id) override;
-    int32_t ComboAddString(int32_t id, const std::string& text) override;
-    void ComboSetItemData(int32_t id, int32_t index, intptr_t data) override;
-    intptr_t ComboGetItemData(int32_t id, int32_t index) override;
-    void ComboSetCurSel(int32_t id, int32_t index) override;
-    int32_t ComboGetCurSel(int32_t id) override;
-    int32_t ComboGetCount(int32_t id) override;
-
     void SetScrollRange(int32_t id, int32_t minimum, int32_t maximum, bool redraw) override;
     void SetScrollPos(int32_t id, int32_t position, bool redraw) override;
     int32_t GetScrollPos(int32_t id) override;
@@ -151,6 +144,14 @@ public:
     intptr_t TreeGetItemData(int32_t id, TreeItem item) override;
     std::string TreeGetItemText(int32_t id, TreeItem item) override;
     size_t TreeGetCount(int32_t id) override;
+    void ListResetContent(int32_t id) override;
+    int32_t ListAddEntry(int32_t id, const std::string& text, intptr_t data) override;
+    void ListSetEntryData(int32_t id, int32_t index, intptr_t data) override;
+    void ListSelectEntry(int32_t id, int32_t index) override;
+    int32_t ListGetSelection(int32_t id) override;
+    intptr_t ListGetEntryData(int32_t id, int32_t index) override;
+    std::string ListGetEntryText(int32_t id, int32_t index) override;
+    size_t ListGetCount(int32_t id) override;
 
     // The backend's side.
     intptr_t Deliver(const DialogMessage& message) { return controller_.OnMessage(message); }
@@ -218,7 +219,6 @@ private:
     void PaintChildWindow(Control& control);
     void ResizeSurface(Control& control);
     Control* FindScrollBar(int32_t id);
-    Control* FindComboBox(int32_t id);
 
     DialogController& controller_;
     std::string caption_;

@@ -103,20 +103,24 @@ public:
         dialog_.AnswerNextFontChoice(std::nullopt);
     }
 
-    void SelectComboItem(int32_t id, int32_t index) override {
-        const int32_t at = ReachableIndex(id);
-        if (at < 0 || !dialog_.At(at).IsComboBox()) return;
-        dialog_.ComboSetCurSel(id, index);
-        dialog_.DeliverCommand(id, Notify::ComboSelChange);
-        Settle();
-    }
-
     bool SelectTreeItemByData(int32_t id, intptr_t data) override {
         if (dialog_.HasEnded()) return false;
         Control* tree = dialog_.Find(id);
         const TreeItem item = tree && tree->tree ? tree->tree->FindByData(data) : 0;
         if (item == 0) return false;
         dialog_.TreeSelectItem(id, item);  // as TVM_SELECTITEM: the focus stays
+        Settle();
+        return true;
+    }
+
+    // As the user choosing in the list: the selection moves, then the
+    // dialog gets CBN_SELCHANGE from the list.
+    bool ChooseListEntry(int32_t id, int32_t index) override {
+        const int32_t reachable = ReachableIndex(id);
+        if (reachable < 0 || !dialog_.At(reachable).IsList()) return false;
+        if (index < 0 || size_t(index) >= dialog_.At(reachable).entries.size()) return false;
+        dialog_.ListSelectEntry(id, index);
+        dialog_.DeliverCommand(id, Notify::ComboSelChange);
         Settle();
         return true;
     }

@@ -301,6 +301,15 @@ void RasterDC::SetPixel(int32_t x, int32_t y, ColorRef color) {
     if (IsDrawable(x, y)) Store(x, y, color);
 }
 
+// A 32-bit surface without clipping: the rows are the context's own.
+bool RasterDC::DirectPixels(const Rect& area, SurfacePixels& pixels) {
+    if (bytesPerPixel_ != 4 || clip_ || area.IsEmpty()) return false;
+    if (area.left < 0 || area.top < 0 || area.right > width_ || area.bottom > height_) return false;
+    pixels.first = bits_ + int64_t(height_ - 1 - area.top) * stride_ + int64_t(area.left) * 4;
+    pixels.stride = -ptrdiff_t(stride_);
+    return true;
+}
+
 // ---- drawing ---------------------------------------------------------------
 
 void RasterDC::StampPen(int32_t x, int32_t y, const GdiObjectInfo& pen) {

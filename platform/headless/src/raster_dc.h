@@ -55,6 +55,7 @@ public:
 
     bool NeedsPalette() override { return needsPalette_; }
     GdiObject CreateHalftonePalette() override;
+    GdiObject StockDefaultPalette() override { return Stock::DefaultPalette; }
     GdiObject SelectPalette(GdiObject palette, bool forceBackground) override;
     void RealizePalette() override { ++realizeCount_; }
 
@@ -66,6 +67,7 @@ public:
     void SetPixel(int32_t x, int32_t y, ColorRef color) override;
     bool ReadImage(const Rect& source, std::vector<uint8_t>& pixels) override;
     bool SurfaceSize(int32_t& width, int32_t& height) override;
+    bool DirectPixels(const Rect& area, SurfacePixels& pixels) override;
 
     // Headless extras.
     int32_t Width() const { return width_; }

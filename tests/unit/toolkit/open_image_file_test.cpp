@@ -11,9 +11,11 @@
 #include <thread>
 
 #include "../../support/image_fixtures.h"
+#include "qv/filedlg/image_file_info.h"
 #include "qvtoolkit.h"
 
 #if defined(_WIN32)
+#include <dlgs.h>
 #include <objbase.h>
 
 #include "qv/win32/open_file_answer.h"
@@ -27,14 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using qv::fixtures::Bytes;
-
-void ReleaseBlock(void* block) {
-#if defined(_WIN32)
-    if (block) ::GlobalFree(block);
-#else
-    qv::GlobalFreeBlock(block);
-#endif
-}
 
 // What must be back where it was after a call that failed or was released.
 struct Leftovers {
@@ -107,15 +101,7 @@ protected:
     }
 
     void ReleaseInfo() {
-        QVIMAGEFILEINFO* info = options_.info;
-        if (!info) return;
-        if (info->bitmap) {
-            Q_FreeBitmap(info->bitmap);
-            ReleaseBlock(info->bitmap);
-        }
-        ReleaseBlock(info->formatName);
-        ReleaseBlock(info->description);
-        ReleaseBlock(info);
+        qv::ReleaseImageFileInfo(options_.info);
         options_.info = nullptr;
     }
 
@@ -268,6 +254,41 @@ TEST_F(OpenImageFileTest, BadArgumentsAreRefusedBeforeTheDialogOpens) {
 }
 
 #if defined(_WIN32)
+struct HelpCall {
+    int count = 0;
+    uint32_t kind = 0;
+    int32_t control = 0;
+    void* userData = nullptr;
+};
+HelpCall gHelp;
+void QVDLG_API RecordHelp(uint32_t kind, int32_t control, void* userData) {
+    ++gHelp.count;
+    gHelp.kind = kind;
+    gHelp.control = control;
+    gHelp.userData = userData;
+}
+
+// Given a help callback, the open-file dialog has a Help button that calls it.
+TEST_F(OpenImageFileTest, TheDialogsHelpButtonCallsTheHelpCallbackWithItsUserData) {
+    const std::string path = Fixture("help.bmp", qv::fixtures::MakeBmp(2, 2));
+    Open(std::nullopt);  // fills the description
+    int userData = 0;
+    options_.helpCallback = RecordHelp;
+    options_.helpUserData = &userData;
+    gHelp = HelpCall();
+    qv::win32::OpenFileAnswer answer(nullptr, path);
+    answer.PressHelpFirst();
+    EXPECT_EQ(Q_DlgOpenImageFile(nullptr, &openFile_, &options_), DLG_STATUS_OK);
+    EXPECT_TRUE(answer.HelpPressed());
+    EXPECT_EQ(gHelp.count, 1);
+    EXPECT_EQ(gHelp.kind, QVOPEN_HELP_KIND);
+    EXPECT_EQ(gHelp.control, pshHelp);
+    EXPECT_EQ(gHelp.userData, &userData);
+    ASSERT_NE(options_.info, nullptr);
+    EXPECT_EQ(fs::path(options_.info->fileName), fs::path(path));
+    ReleaseInfo();
+}
+
 // A host may have entered COM on its thread already, in either apartment.
 TEST_F(OpenImageFileTest, LoadsWhenTheHostHasEnteredEitherComApartment) {
     const std::string path = Fixture("com.png", qv::fixtures::MakePng(6, 4));

@@ -78,6 +78,43 @@ typedef int32_t(QVDLG_API* QV_EFX_PAINTBITMAP)(QV_HDC dc, const QVBITMAPHANDLE* 
                                                 QVDLG_COLORREF transparentColor, uint32_t wandSize,
                                                 QVDLG_COLORREF wandColor, uint32_t rasterOperation);
 
+/* Fills *rect on dc with a two-colour pattern in backColor and foreColor
+ * (their RGB parts), the pattern's cells counted from the rectangle's top
+ * left corner: 0 solid fore colour, 2 horizontal stripes, 3 vertical
+ * stripes, 4 diagonal hatch, 5 cross hatch, 6 checks, 7 dots (the numbers
+ * that fill styles 0 to 6 of a transition give: 0 for 0, k + 1 for k).
+ * Paints nothing outside the rectangle, and nothing at all when it fails:
+ *   QV_ERR_INVALID_ARG  dc or rect is null, or the pattern number is unknown;
+ *   QV_ERR_BAD_SIZE     the rectangle is empty, a side exceeds 8192 pixels,
+ *                       or it has more than 16777216 pixels;
+ *   QV_ERR_NO_MEMORY    the off-screen image could not be allocated. */
+int32_t QVDLG_API Q_EfxPatternFillRect(QV_HDC dc, const QV_RECT* rect, uint32_t pattern,
+                                       QVDLG_COLORREF backColor, QVDLG_COLORREF foreColor);
+typedef int32_t(QVDLG_API* QV_EFX_PATTERNFILLRECT)(QV_HDC dc, const QV_RECT* rect, uint32_t pattern,
+                                                    QVDLG_COLORREF backColor, QVDLG_COLORREF foreColor);
+
+/* Paints pass `pass` of `passes` of a transition: the fill of fillStyle
+ * (0 to 6: the pattern Q_EfxPatternFillRect paints for it, in backColor
+ * and foreColor; a gradient style code: the gradient Q_EfxGradientFillRect
+ * paints from backColor to foreColor in gradientSteps bands), at the size
+ * of *destination, revealed by `effect` exactly as Q_EfxPaintBitmap reveals
+ * its image: the same effects, grain steps, delay, passes, status callback,
+ * transparency (fill pixels of transparentColor stay unpainted) and wand.
+ * Results as Q_EfxPaintBitmap's; an unknown fill style is QV_ERR_INVALID_ARG. */
+int32_t QVDLG_API Q_EfxPaintTransition(QV_HDC dc, uint32_t fillStyle, QVDLG_COLORREF backColor,
+                                       QVDLG_COLORREF foreColor, uint32_t gradientSteps,
+                                       const QV_RECT* destination, uint32_t effect, uint32_t grain,
+                                       uint32_t delay, int32_t reserved10, int32_t reserved11, uint32_t pass,
+                                       uint32_t passes, int32_t transparent, QVDLG_COLORREF transparentColor,
+                                       uint32_t wandSize, QVDLG_COLORREF wandColor, uint32_t rasterOperation);
+typedef int32_t(QVDLG_API* QV_EFX_PAINTTRANSITION)(QV_HDC dc, uint32_t fillStyle, QVDLG_COLORREF backColor,
+                                                    QVDLG_COLORREF foreColor, uint32_t gradientSteps,
+                                                    const QV_RECT* destination, uint32_t effect,
+                                                    uint32_t grain, uint32_t delay, int32_t reserved10,
+                                                    int32_t reserved11, uint32_t pass, uint32_t passes,
+                                                    int32_t transparent, QVDLG_COLORREF transparentColor,
+                                                    uint32_t wandSize, QVDLG_COLORREF wandColor,
+                                                    uint32_t rasterOperation);
 /* Draws text in *rect on dc: in font (the stock GUI font when null; the
  * font's own escapement and orientation are not used), turned by `angle`
  * tenths of a degree counter-clockwise about the rectangle's centre. The

@@ -154,8 +154,9 @@ public:
     virtual ~DialogView() = default;
 
     // The dialog window.
-    // Its handle for the platform's own dialogs that it owns (an HWND on
-    // Win32; a token of the in-memory window in headless builds).
+    // Its handle for the platform's own dialogs and the nested dialogs that
+    // it owns (an HWND on Win32; the in-memory window's token in headless
+    // builds).
     virtual void* NativeWindow() = 0;
     virtual void SetCaption(const std::string& text) = 0;
     virtual void AddContextHelpButton() = 0;  // WS_EX_CONTEXTHELP
@@ -236,16 +237,6 @@ public:
     // user picked a font: request.logFont and request.color hold it.
     virtual bool ChooseFont(FontChooserRequest& request) = 0;
 
-    // Drop-down lists (ControlKind::ComboBoxList), as the CB_ messages.
-    // Setting the selection does not notify, as CB_SETCURSEL.
-    virtual void ComboResetContent(int32_t id) = 0;
-    virtual int32_t ComboAddString(int32_t id, const std::string& text) = 0;  // index, -1 on failure
-    virtual void ComboSetItemData(int32_t id, int32_t index, intptr_t data) = 0;
-    virtual intptr_t ComboGetItemData(int32_t id, int32_t index) = 0;  // -1 (CB_ERR) without the item
-    virtual void ComboSetCurSel(int32_t id, int32_t index) = 0;
-    virtual int32_t ComboGetCurSel(int32_t id) = 0;  // -1 without a selection
-    virtual int32_t ComboGetCount(int32_t id) = 0;
-
     // Scroll bars (ControlKind::ScrollBarHorz). Ranges and positions as
     // SetScrollRange/SetScrollPos; redraw as their last argument.
     virtual void SetScrollRange(int32_t id, int32_t minimum, int32_t maximum, bool redraw) = 0;
@@ -274,6 +265,18 @@ public:
     virtual intptr_t TreeGetItemData(int32_t id, TreeItem item) = 0;
     virtual std::string TreeGetItemText(int32_t id, TreeItem item) = 0;
     virtual size_t TreeGetCount(int32_t id) = 0;
+
+    // Drop-down lists (ControlKind::ComboBoxList), entries in the order they
+    // were added, each with a text and a value. As the CB_ messages, none of
+    // these notifies. Index -1 is no entry.
+    virtual void ListResetContent(int32_t id) = 0;
+    virtual int32_t ListAddEntry(int32_t id, const std::string& text, intptr_t data) = 0;  // its index, or -1
+    virtual void ListSetEntryData(int32_t id, int32_t index, intptr_t data) = 0;
+    virtual void ListSelectEntry(int32_t id, int32_t index) = 0;
+    virtual int32_t ListGetSelection(int32_t id) = 0;
+    virtual intptr_t ListGetEntryData(int32_t id, int32_t index) = 0;  // 0 for no entry
+    virtual std::string ListGetEntryText(int32_t id, int32_t index) = 0;
+    virtual size_t ListGetCount(int32_t id) = 0;
 };
 
 // What the window system calls on a dialog's controller.

@@ -2,6 +2,7 @@
 // previews and the painters use. Win32 wraps an HDC; headless draws into a
 // software raster with the same pixel rules.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -15,6 +16,14 @@ using GdiObject = uintptr_t;
 using NativeDC = void*;  // HDC on Win32, the DrawContext itself in headless
 
 constexpr int kHatchDiagCross = 5;  // HS_DIAGCROSS
+
+// Pixels of a context's surface that a painter may write itself: 32-bit
+// B, G, R, 0 rows. `first` is the pixel at the area's top left corner,
+// `stride` the bytes to the pixel below it (negative for bottom-up rows).
+struct SurfacePixels {
+    uint8_t* first = nullptr;
+    ptrdiff_t stride = 0;
+};
 
 class DrawContext {
 public:
@@ -52,6 +61,7 @@ public:
     // Palettes. NeedsPalette: the device is palette-based (8 bits or fewer).
     virtual bool NeedsPalette() = 0;
     virtual GdiObject CreateHalftonePalette() = 0;
+    virtual GdiObject StockDefaultPalette() = 0;  // DEFAULT_PALETTE
     virtual GdiObject SelectPalette(GdiObject palette, bool forceBackground) = 0;
     virtual void RealizePalette() = 0;
 
@@ -73,6 +83,14 @@ public:
     // The size of the bitmap a memory or bitmap context draws on; false for
     // a context without one.
     virtual bool SurfaceSize(int32_t& width, int32_t& height) = 0;
+
+    // The surface under `area` when a painter may write it directly, so that
+    // it need not render off-screen and blit: only when the whole area lies
+    // on a 32-bit surface, 1:1 and unclipped, where writing its pixels is
+    // exactly what drawing them would do. False otherwise (draw through the
+    // operations above). Drawing already issued is finished first; what is
+    // written shows without further calls.
+    virtual bool DirectPixels(const Rect& /*area*/, SurfacePixels& /*pixels*/) { return false; }
 };
 
 // Wraps a native handle (as passed to painters) for the time of one call.

@@ -45,11 +45,12 @@ public:
     // Clicks a button that opens the font chooser and answers it: with the
     // font and colour when pick is true, else as the user cancelling it.
     virtual void ChooseFontWith(int32_t buttonId, bool pick, const LogFont& font, ColorRef color) = 0;
-    // Chooses the entry at index in a drop-down list, as the user does
-    // (CBN_SELCHANGE follows); a hidden or disabled list takes nothing.
-    virtual void SelectComboItem(int32_t id, int32_t index) = 0;
     // Selects the tree item whose item data equals data (first match).
     virtual bool SelectTreeItemByData(int32_t id, intptr_t data) = 0;
+    // Chooses entry `index` of a shown, enabled drop-down list as the user
+    // would: the list selects it and the dialog gets CBN_SELCHANGE. False
+    // when there is no such entry or the list cannot be reached.
+    virtual bool ChooseListEntry(int32_t id, int32_t index) = 0;
 
     // Scrolls a scroll bar as the user would: Msg::HScroll with the code
     // (qv::Scroll) and, for the thumb codes, the position.

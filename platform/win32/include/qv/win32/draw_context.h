@@ -34,6 +34,7 @@ public:
 
     bool NeedsPalette() override;
     GdiObject CreateHalftonePalette() override;
+    GdiObject StockDefaultPalette() override;
     GdiObject SelectPalette(GdiObject palette, bool forceBackground) override;
     void RealizePalette() override;
 
@@ -45,6 +46,7 @@ public:
     void SetPixel(int32_t x, int32_t y, ColorRef color) override;
     bool ReadImage(const Rect& source, std::vector<uint8_t>& pixels) override;
     bool SurfaceSize(int32_t& width, int32_t& height) override;
+    bool DirectPixels(const Rect& area, SurfacePixels& pixels) override;
 
 private:
     HDC dc_;

@@ -23,6 +23,10 @@ public:
     OpenFileAnswer& operator=(const OpenFileAnswer&) = delete;
 
     bool Answered() const { return answered_; }
+    // Presses the dialog's Help button first, when it has a visible one;
+    // HelpPressed tells whether it did.
+    void PressHelpFirst() { pressHelp_ = true; }
+    bool HelpPressed() const { return helpPressed_; }
 
 private:
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
@@ -33,6 +37,8 @@ private:
     DWORD deadline_;
     UINT_PTR timer_ = 0;
     bool answered_ = false;
+    bool pressHelp_ = false;
+    bool helpPressed_ = false;
 };
 
 }  // namespace qv::win32
