@@ -67,7 +67,6 @@ protected:
     }
     void TearDown() override {
         qv::SetModalDriver(nullptr);
-        qv::headless::SetDialogBaseUnits(6, 12);
         if (params.font) qv::DeleteFontObject(params.font);
         Q_FreeBitmap(&fore);
         QvRegisterEffectsModule();
