@@ -20,8 +20,10 @@ log() { printf '== %s\n' "$*" >&2; }
 
 # ---- packages ---------------------------------------------------------------
 
-NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev)
-WIN32_PACKAGES=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb)
+NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev libstb-dev)
+# fonts-wine: "MS Sans Serif" and "Tahoma", which the dialogs are laid out
+# with; a plain install (no recommends) leaves them out.
+WIN32_PACKAGES=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb fonts-wine)
 # Only for ./run.sh robust: clang's libFuzzer with its sanitizer runtimes.
 ROBUST_PACKAGES=(clang libclang-rt-14-dev)
 
@@ -118,12 +120,44 @@ start_wine() {
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     touch "$WINEPREFIX/.qv-unmanaged"
   fi
+  install_wine_fonts
   wineserver -p >/dev/null 2>&1 || true
   WINE_STARTED=1
   # The first Wine process of a server starts Wine's background services, which
   # keep its output open: start them here, detached from ctest's pipes, or
   # ctest waits for them after the first test program has finished.
   wineboot >/dev/null 2>&1 </dev/null || true
+}
+
+# This Wine finds fonts only in the prefix's C:\windows\Fonts and through
+# fontconfig, not in fonts-wine's directory: without a copy, "MS Sans Serif"
+# and "Tahoma" fall back to another face and every dialog changes size.
+WINE_FONTS=/usr/share/wine/fonts
+
+install_wine_fonts() {
+  if [ ! -d "$WINE_FONTS" ]; then
+    log "Wine's fonts are missing ($WINE_FONTS, package fonts-wine): dialogs get other fonts and sizes"
+    return 0
+  fi
+  local target=$WINEPREFIX/drive_c/windows/Fonts f
+  mkdir -p "$target"
+  for f in "$WINE_FONTS"/*; do
+    [ -e "$target/${f##*/}" ] || cp "$f" "$target/"
+  done
+}
+
+# Fails with a clear message when the prefix does not give the dialogs the
+# fonts and base units the layout and its tests expect.
+check_wine_environment() {
+  # Into a file, not a pipe: a Wine process may leave a service holding a pipe open.
+  local out=$BUILD/wine-environment.txt
+  if ! (cd "$BUILD/win32/bin" && wine ./wine_environment_check.exe </dev/null >"$out" 2>&1); then
+    cat "$out" >&2
+    log "the Wine prefix $WINEPREFIX is not the environment the dialogs are laid out for (see above);"
+    log "delete it to have it made again, or fix its fonts"
+    return 1
+  fi
+  sed -n 1p "$out" >&2
 }
 
 # ---- commands ---------------------------------------------------------------
@@ -136,6 +170,7 @@ cmd_test() {
   build_win32
   start_display
   start_wine
+  check_wine_environment
   # One Wine program at a time: dialogs on one display take the focus from each other.
   (cd "$BUILD/win32" && ctest --output-on-failure -j 1)
 }
