@@ -211,13 +211,14 @@ cmd_bench() {
 # controller (coverage-guided with libFuzzer, and seeded, both under
 # AddressSanitizer and UBSan), the hostile client under
 # Wine, and every other program of tests/robust (robust_* programs of both
-# builds, given --full). Figures go to stdout and to $BUILD/robust/*.log.
+# builds, with their full-length arguments from robust_arguments). Figures go to stdout and to $BUILD/robust/*.log.
 # Settings: QV_ROBUST_FUZZ_RUNS (inputs, default 100000), QV_ROBUST_FUZZ_JOBS
 # (parallel fuzzers, default $JOBS), QV_ROBUST_FUZZ_SECONDS (a time limit
 # instead of the number of inputs), QV_ROBUST_CALLS (client calls per
 # export, default 2000), QV_ROBUST_SEED (default 1), QV_ROBUST_PARTS (any of
 # "fuzz replay client others", default all), QV_ROBUST_REPLAY_INPUTS (seeded
-# inputs of the replay under the g++ sanitizers, default 200000).
+# inputs of the replay under the g++ sanitizers, default 200000),
+# QV_ROBUST_CYCLES (open/close cycles per dialog, default 1000).
 # Sums the figures the event fuzzers and replays print at their end
 # ("events DIALOG runs N events N statuses S:N... failures N").
 sum_event_figures() {
@@ -225,6 +226,13 @@ sum_event_figures() {
       /^events [a-z]+ +runs/ { r[$2] += $4; e[$2] += $6; f[$2] += $NF; for (i = 8; i < NF - 1; ++i) { split($i, p, ":"); s[$2 " " p[1]] += p[2] } }
       END { for (d in r) { printf "events %s: runs %d, events %d, failures %d, statuses", d, r[d], e[d], f[d];
                            for (k in s) { split(k, q, " "); if (q[1] == d) printf " %s:%d", q[2], s[k] } print "" } }' "$@"
+}
+
+# The full-length arguments of a robustness program.
+robust_arguments() {
+  case "$(basename "$1")" in
+    robust_cycles*) echo "--cycles ${QV_ROBUST_CYCLES:-1000} --warmup 5 --max-growth-kb 64" ;;
+  esac
 }
 
 cmd_robust() {
@@ -292,13 +300,13 @@ cmd_robust() {
       [ -x "$program" ] || continue
       case "$(basename "$program")" in robust_event_*) continue ;; esac
       log "$(basename "$program")"
-      "$program" --full | tee "$logs/$(basename "$program").log" || failed=1
+      "$program" $(robust_arguments "$program") | tee "$logs/$(basename "$program").log" || failed=1
     done
     for program in "$BUILD"/win32/bin/robust_*.exe; do
       [ -f "$program" ] || continue
       case "$(basename "$program")" in robust_hostile_client.exe) continue ;; esac
       log "$(basename "$program")"
-      (cd "$BUILD/win32/bin" && wine "./$(basename "$program")" --full) | tee "$logs/$(basename "$program" .exe).log" || failed=1
+      (cd "$BUILD/win32/bin" && wine "./$(basename "$program")" $(robust_arguments "$program")) | tee "$logs/$(basename "$program" .exe).log" || failed=1
     done
   fi
   return $failed
