@@ -141,26 +141,6 @@ qvbench::TreeSize MeasureEffectTreeSize() {
     return size;
 }
 
-// The platform's own share of an opening: template 4600 shown by a dialog
-// that does nothing, from the call to the moment the driver runs.
-std::optional<double> TimeTemplateAlone() {
-    const qv::DialogTemplate* effectTemplate = qv::FindDialogTemplate(int32_t(CQVPaintEffectDlg::kTemplateId));
-    if (!effectTemplate) return std::nullopt;
-    qvbench::DoNothingDialog controller;
-    Clock::time_point idle{};
-    bool reached = false;
-    qv::SetModalDriver([&](qv::UserRobot& user) {
-        idle = Clock::now();
-        reached = true;
-        user.PressEscape();
-    });
-    const Clock::time_point start = Clock::now();
-    const int32_t result = qv::RunModalDialog(*effectTemplate, nullptr, controller);
-    qv::SetModalDriver(nullptr);
-    if (result != qv::kIdCancel || !reached) return std::nullopt;
-    return qvbench::MicrosecondsBetween(start, idle);
-}
-
 // ---- one status round per painter step ------------------------------------------
 
 // One report as the painter makes it between two steps: it reads the
@@ -290,13 +270,10 @@ StepFigures MeasureAnimationStep(uint32_t effect) {
 
 // ---- the report ------------------------------------------------------------------
 
-double OrNotMeasured(const std::optional<double>& value) { return value ? *value : qvbench::kNotMeasured; }
+using qvbench::OrNotMeasured;
 
-// 1 (and a note on stderr) when the figure is missing, else 0.
 int NoteMissing(const std::optional<double>& figure, const std::string& name) {
-    if (figure) return 0;
-    std::fprintf(stderr, "effect_bench: %s could not be measured\n", name.c_str());
-    return 1;
+    return qvbench::NoteMissing("effect_bench", figure, name);
 }
 
 // The opening's aim as figures (not a check): well under 100 ms, and at
@@ -328,7 +305,7 @@ int main() {
                  if (treeSize.width <= 0) return std::nullopt;
                  return qvbench::TimeBareTreeInsertion(items, treeSize);
              },
-             TimeTemplateAlone},
+             [] { return qvbench::TimeTemplateAlone(int32_t(CQVPaintEffectDlg::kTemplateId)); }},
             kWarmUpRuns, kRuns);
         const std::optional<double>& opening = openings[0];
         const std::optional<double>& openingWithPreview = openings[1];

@@ -19,6 +19,12 @@ UINT QueuedClickMessage() {
     return message;
 }
 
+// The private message of a mouse move the robot queued (wParam: the control).
+UINT QueuedMouseMoveMessage() {
+    static const UINT message = ::RegisterWindowMessageA("QvQueuedMouseMove");
+    return message;
+}
+
 // DM_GETDEFID, DM_SETDEFID and DM_REPOSITION lie in the user range but belong
 // to the dialog manager.
 bool IsDialogManagerMessage(UINT message) { return message >= DM_GETDEFID && message <= DM_REPOSITION; }
@@ -140,6 +146,22 @@ void ModalDialog::PostClick(int32_t id) {
     ::PostMessageA(view_.Window(), QueuedClickMessage(), WPARAM(id), reinterpret_cast<LPARAM>(this));
 }
 
+void ModalDialog::PostMouseMove(int32_t id) {
+    if (ended_ || !attached_) return;
+    ::PostMessageA(view_.Window(), QueuedMouseMoveMessage(), WPARAM(id), reinterpret_cast<LPARAM>(this));
+}
+
+// As the system does when the mouse moves: the window under it (a hidden
+// or disabled control is not; its dialog is then) gets WM_SETCURSOR, which
+// a control passes on to the dialog first.
+void ModalDialog::MoveMouseOver(int32_t id) {
+    if (ended_ || !attached_) return;
+    HWND item = view_.Item(id);
+    HWND target = IsReachable(item) ? item : view_.Window();
+    ::SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    if (::GetCursor() == ::LoadCursorA(nullptr, IDC_WAIT)) ++waitCursorMoves_;
+}
+
 intptr_t ModalDialog::Deliver(const DialogMessage& message) { return controller_.OnMessage(message); }
 
 // For messages whose result Win32 takes from DWLP_MSGRESULT.
@@ -181,6 +203,10 @@ INT_PTR ModalDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         if (IsOwnMessage(lParam)) ClickItem(int32_t(wParam));
         return TRUE;
     }
+    if (message == QueuedMouseMoveMessage()) {
+        if (IsOwnMessage(lParam)) MoveMouseOver(int32_t(wParam));
+        return TRUE;
+    }
     if (!attached_) return FALSE;
 
     DialogMessage m = Raw(message, wParam, lParam);
@@ -212,6 +238,13 @@ INT_PTR ModalDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         m.control = int32_t(wParam);
         Deliver(m);
         return TRUE;
+    case WM_SETCURSOR: {
+        HWND under = reinterpret_cast<HWND>(wParam);
+        m.control = under && under != view_.Window() ? ::GetDlgCtrlID(under) : 0;
+        if (!Deliver(m)) return FALSE;  // the window's own cursor
+        ::SetWindowLongPtrA(view_.Window(), DWLP_MSGRESULT, TRUE);
+        return TRUE;
+    }
     case WM_HSCROLL:
         m.control = lParam ? ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) : 0;
         m.code = LOWORD(wParam);

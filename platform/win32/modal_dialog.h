@@ -33,16 +33,19 @@ public:
     // CreateChildWindow, else the template's control.
     HWND Item(int32_t id) const;
 
+    void* NativeWindow() override { return window_; }
     void SetCaption(const std::string& text) override;
     void AddContextHelpButton() override;
     Rect GetWindowRect() override;
     void MoveWindow(const Rect& screenRect, bool repaint) override;
     void EndDialog(int32_t result) override;
     void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    void RemovePostedMessages(uint32_t message) override;
     void CenterWindow() override;
     bool IsChildWindow(WindowToken window) override;
     void MessageBox(const std::string& text, const std::string& caption) override;
     PumpResult PumpOneMessage() override;
+    int PumpCount() override { return pumps_; }
 
     bool HasItem(int32_t id) override;
     void ShowItem(int32_t id, bool show) override;
@@ -71,6 +74,7 @@ public:
     void KillTimer(int32_t id) override;
 
     void RepaintItem(int32_t id) override;
+    void InvalidateItem(int32_t id) override;
     void ForwardDrawItem(int32_t id, const DrawItemRequest& request) override;
     void AttachItemHandler(int32_t id, ItemHandler* handler) override;
     intptr_t SendNotify(int32_t fromId, NotifyHeader& header) override;
@@ -79,6 +83,8 @@ public:
     void SetScrollRange(int32_t id, int32_t minimum, int32_t maximum, bool redraw) override;
     void SetScrollPos(int32_t id, int32_t position, bool redraw) override;
     int32_t GetScrollPos(int32_t id) override;
+
+    bool ChooseFont(FontChooserRequest& request) override;
 
     bool CreateChildWindow(int32_t id, const Rect& clientRect, bool staticEdge, ChildWindowHandler* handler) override;
     DrawContext* GetItemDC(int32_t id) override;
@@ -93,11 +99,27 @@ public:
     intptr_t TreeGetItemData(int32_t id, TreeItem item) override;
     std::string TreeGetItemText(int32_t id, TreeItem item) override;
     size_t TreeGetCount(int32_t id) override;
+    void ListResetContent(int32_t id) override;
+    int32_t ListAddEntry(int32_t id, const std::string& text, intptr_t data) override;
+    void ListSetEntryData(int32_t id, int32_t index, intptr_t data) override;
+    void ListSelectEntry(int32_t id, int32_t index) override;
+    int32_t ListGetSelection(int32_t id) override;
+    intptr_t ListGetEntryData(int32_t id, int32_t index) override;
+    std::string ListGetEntryText(int32_t id, int32_t index) override;
+    size_t ListGetCount(int32_t id) override;
 
     // What the robot reads and arranges.
     int BeepCount() const { return beeps_; }
     int MessageBoxCount() const { return messageBoxes_; }
     void AnswerNextColorChoice(std::optional<ColorRef> color) { colorAnswer_ = color; }
+    // The robot's answer to the next font chooser: a font and colour, or a
+    // cancel (an empty answer with answered set).
+    struct FontAnswer {
+        bool pick;
+        LogFont font;
+        ColorRef color;
+    };
+    void AnswerNextFontChoice(std::optional<FontAnswer> answer) { fontAnswer_ = answer; }
 
     // The handler attached to a control, or null.
     ItemHandler* HandlerOf(int32_t id) const;
@@ -117,6 +139,7 @@ private:
     HWND window_ = nullptr;
     int beeps_ = 0;
     int messageBoxes_ = 0;
+    int pumps_ = 0;
     std::map<int32_t, ItemHandler*> itemHandlers_;
     std::map<int32_t, HWND> childWindows_;  // framework child windows by the identifier they took over
     // Template controls found so far: GetDlgItem asks the server for the
@@ -124,6 +147,7 @@ private:
     mutable std::map<int32_t, HWND> itemCache_;
     std::vector<ItemDC> itemDCs_;
     std::optional<ColorRef> colorAnswer_;
+    std::optional<FontAnswer> fontAnswer_;
 };
 
 class ModalDialog {
@@ -151,6 +175,11 @@ public:
     // Queues such a click behind the messages already waiting in the
     // thread's queue (the robot's PostClick).
     void PostClick(int32_t id);
+    // Queues a mouse move over the control (the robot's PostMouseMove): when
+    // handled, the window under the mouse is asked for its cursor, as the
+    // system asks it (WM_SETCURSOR); counted when the wait cursor shows.
+    void PostMouseMove(int32_t id);
+    int WaitCursorMoves() const { return waitCursorMoves_; }
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -162,6 +191,7 @@ private:
     void Detach();
     void PostDriver();
     void RunDriver();
+    void MoveMouseOver(int32_t id);
     bool IsOwnMessage(LPARAM lParam) const { return lParam == reinterpret_cast<LPARAM>(this); }
 
     // Counts the dialog's messages being handled, so that a message pump
@@ -187,6 +217,7 @@ private:
     bool driverAwaitsShow_ = false;
     bool driverAwaitsLoop_ = false;
     int handlingDepth_ = 0;
+    int waitCursorMoves_ = 0;
     std::map<int32_t, int> drawItemCounts_;
     std::exception_ptr driverFailure_;
 };

@@ -6,43 +6,17 @@
 #include "effect_catalogue.h"
 #include "paint_effect_dlg.h"
 
-namespace {
-
-constexpr int32_t kGoOn = 1;
-constexpr int32_t kStop = -100;
-
-// Shows the wait cursor for the lifetime of the object.
-class WaitCursor {
-public:
-    explicit WaitCursor(qv::DialogView& view) : m_view(view), m_previous(view.SetWaitCursor()) {}
-    ~WaitCursor() { m_view.RestoreCursor(m_previous); }
-
-private:
-    qv::DialogView& m_view;
-    qv::CursorToken m_previous;
-};
-
-}  // namespace
-
 int32_t QVDLG_API CQVPaintEffectDlg::PreviewStatusCallback(int32_t, void* userData) {
     auto* dialog = static_cast<CQVPaintEffectDlg*>(userData);
-    for (;;) {
-        if (!dialog->IsOpen()) return kStop;  // the dialog went away while messages were dispatched
-        switch (dialog->View().PumpOneMessage()) {
-        case qv::PumpResult::Empty: return kGoOn;
-        case qv::PumpResult::Escape: return kStop;
-        case qv::PumpResult::Dispatched: break;
-        }
-        if (dialog->m_bAbortRequest) {
-            dialog->m_bAbortRequest = false;
-            return kStop;
-        }
-    }
+    return dialog->DrainQueueDuringAnimation(dialog->m_bAbortRequest);
 }
 
 void CQVPaintEffectDlg::PaintPreview() {
+    // Never an animation inside another: the handlers that can run during
+    // one only ask it to stop.
+    if (m_bPreviewRunning) return;
     qv::DialogView& view = View();
-    WaitCursor wait(view);
+    const WaitCursor wait(view);
     if (m_bAbortRequest) {
         m_bAbortRequest = false;
         return;
@@ -54,6 +28,7 @@ void CQVPaintEffectDlg::PaintPreview() {
         m_bPreviewRunning = false;
         return;
     }
+    const AnimationScope animation(*this);
 
     const bool overSource = IsSourceImageEffect(m_pParams->effect) || !m_blankBitmap.IsAllocated();
     m_viewer.SetImage(overSource ? source : m_blankBitmap.Handle(), 0, true);

@@ -3,7 +3,6 @@
 
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #if defined(_WIN32)
@@ -170,6 +169,37 @@ int32_t PlayRevealPass(qv::DrawContext& dc, const qv::Rect& area, const EffectRe
     const std::unique_ptr<EffectPlayer> player = CreateEffectPlayer(effect, std::move(source), options);
     StepPainter painter(dc, area, *player, wandColor);
     return PlayPass(painter, *player, pass, passes, grain, delay);
+}
+
+int32_t PaintRevealCall(QV_HDC dc, const QV_RECT* destination, const RevealArguments& arguments,
+                        const std::function<int32_t()>& checkSource,
+                        const std::function<PixelImage(int32_t width, int32_t height)>& makeSource) {
+    if (!dc || !destination) return QV_ERR_INVALID_ARG;
+    if (arguments.rasterOperation != QV_SRCCOPY) return QV_ERR_INVALID_ARG;
+    const std::optional<EffectRef> found = FindEffect(arguments.effect);
+    if (!found) return QV_ERR_INVALID_ARG;
+    if (arguments.pass < 1 || arguments.pass > arguments.passes) return QV_ERR_INVALID_ARG;
+    if (const int32_t status = checkSource(); status != QV_SUCCESS) return status;
+    // 64-bit differences: a rectangle from INT32_MIN to INT32_MAX must not
+    // wrap round to a small size.
+    const int64_t width = int64_t(destination->right) - int64_t(destination->left);
+    const int64_t height = int64_t(destination->bottom) - int64_t(destination->top);
+    if (!IsPaintableSize(width, height)) return QV_ERR_BAD_SIZE;
+
+    try {
+        qv::AttachedDC target(reinterpret_cast<qv::NativeDC>(dc));
+        if (!target) return QV_ERR_INVALID_ARG;
+        PlayOptions options;
+        if (arguments.transparent) options.transparentColor = arguments.transparentColor & kRgbPart;
+        options.wandSize = arguments.wandSize;
+        const qv::Rect area{int32_t(destination->left), int32_t(destination->top), int32_t(destination->right),
+                            int32_t(destination->bottom)};
+        return PlayRevealPass(*target.get(), area, *found, makeSource(int32_t(width), int32_t(height)), options,
+                              arguments.wandColor & kRgbPart, arguments.grain, arguments.delay, arguments.pass,
+                              arguments.passes);
+    } catch (const std::bad_alloc&) {
+        return QV_ERR_NO_MEMORY;
+    }
 }
 
 }  // namespace qv::effects

@@ -10,6 +10,9 @@
 // must leave the context's bitmap, clipping and mapping as they are.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <new>
+#include <optional>
 
 #include "core/effect_catalogue.h"
 #include "core/effect_player.h"
@@ -34,5 +37,29 @@ constexpr qv::ColorRef kRgbPart = 0x00FFFFFF;
 int32_t PlayRevealPass(qv::DrawContext& dc, const qv::Rect& area, const EffectRef& effect, PixelImage source,
                        const PlayOptions& options, qv::ColorRef wandColor, uint32_t grain, uint32_t delay,
                        uint32_t pass, uint32_t passes);
+
+// What both reveal painters take besides the context, their source and the
+// destination, in the order of their argument lists.
+struct RevealArguments {
+    uint32_t effect;
+    uint32_t grain;
+    uint32_t delay;
+    uint32_t pass;
+    uint32_t passes;
+    int32_t transparent;
+    qv::ColorRef transparentColor;
+    uint32_t wandSize;
+    qv::ColorRef wandColor;
+    uint32_t rasterOperation;
+};
+
+// One call of a reveal painter: checks the arguments in the painters' order
+// (context and destination, raster operation, effect, pass, then the
+// painter's own checkSource, then the destination's size), makes the source
+// at the destination's size and plays the pass on the context. Returns what
+// the painters return; nothing is painted when a check fails.
+int32_t PaintRevealCall(QV_HDC dc, const QV_RECT* destination, const RevealArguments& arguments,
+                        const std::function<int32_t()>& checkSource,
+                        const std::function<PixelImage(int32_t width, int32_t height)>& makeSource);
 
 }  // namespace qv::effects

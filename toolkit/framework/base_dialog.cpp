@@ -14,7 +14,41 @@ int32_t CQVBaseDialog::DoModal() {
 }
 
 void CQVBaseDialog::EndDialog(int32_t result) {
+    m_bClosingDown = true;
     if (m_pView) m_pView->EndDialog(result);
+}
+
+CQVBaseDialog::AnimationScope::AnimationScope(CQVBaseDialog& dialog)
+    : m_dialog(dialog), m_cursor(dialog.View()) {
+    ++m_dialog.m_nAnimations;
+}
+
+CQVBaseDialog::AnimationScope::~AnimationScope() { --m_dialog.m_nAnimations; }
+
+int32_t CQVBaseDialog::DrainQueueDuringAnimation(bool& abortRequest) {
+    for (int handled = 0; handled < kMessagesPerStep; ++handled) {
+        if (!m_pView || m_bClosingDown) return kStopAnimation;
+        switch (m_pView->PumpOneMessage()) {
+        case qv::PumpResult::Empty: return kGoOnAnimating;
+        case qv::PumpResult::Escape: return kStopAnimation;
+        case qv::PumpResult::Dispatched: break;
+        }
+        if (abortRequest) {
+            abortRequest = false;
+            return kStopAnimation;
+        }
+    }
+    return m_pView && !m_bClosingDown ? kGoOnAnimating : kStopAnimation;
+}
+
+// Not while the dialog closes, nor once the user has pressed the mouse on
+// Cancel (the focus is there already, and the box losing it is judged):
+// the beep and the focus pulled back into the box would swallow the click.
+void CQVBaseDialog::ReportInvalidEntry(int32_t editId) {
+    if (!m_pView || m_bClosingDown || m_pView->GetFocusItem() == qv::kIdCancel) return;
+    m_pView->MessageBeep();
+    m_pView->SetFocusItem(editId);
+    m_pView->SelectAllText(editId);
 }
 
 bool CQVBaseDialog::OnInitDialog() {
@@ -50,6 +84,9 @@ void CQVBaseDialog::AttachView(qv::DialogView* view) {
             control->Bind(nullptr, nullptr, control->ControlId());
         }
         m_boundControls.clear();
+    } else {
+        m_bClosingDown = false;
+        m_nAnimations = 0;
     }
     m_pView = view;
 }
@@ -60,7 +97,29 @@ CQVControl* CQVBaseDialog::BoundControl(int32_t id) const {
     return nullptr;
 }
 
+// A hidden or disabled control cannot be clicked or scrolled by the user;
+// automation, accessibility tools and posted messages can still send its
+// commands, which then do nothing. Edit notifications pass: they report
+// changes the program itself makes to a box's text or focus, hidden boxes
+// included.
+bool CQVBaseDialog::IsFromUnreachableControl(const qv::DialogMessage& message) {
+    if (message.message == qv::Msg::Command) {
+        if (qv::Notify::IsEditNotification(message.code)) return false;
+    } else if (message.message != qv::Msg::HScroll) {
+        return false;
+    }
+    if (message.control == 0 || !m_pView->HasItem(message.control)) return false;
+    return !m_pView->IsItemVisible(message.control) || !m_pView->IsItemEnabled(message.control);
+}
+
 intptr_t CQVBaseDialog::OnMessage(const qv::DialogMessage& message) {
+    if (m_pView && IsFromUnreachableControl(message)) return 0;
+    // During an animation the wait cursor stays, wherever the mouse goes.
+    if (message.message == qv::Msg::SetCursor) {
+        if (!m_pView || !IsAnimating()) return 0;
+        m_pView->SetWaitCursor();
+        return 1;
+    }
     // A bound control sees its own commands and context help first.
     if (message.message == qv::Msg::Command || message.message == qv::Msg::Help) {
         if (CQVControl* control = BoundControl(message.control)) {

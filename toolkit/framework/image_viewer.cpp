@@ -56,7 +56,7 @@ void CQVImageViewer::ZoomToWindow(bool zoom) { m_bZoomToWindow = zoom; }
 
 void CQVImageViewer::SetImage(const QVBITMAPHANDLE* bitmap, int32_t, bool repaint) {
     m_pImage = (bitmap && (bitmap->flags & QVBITMAP_FLAG_ALLOCATED)) ? bitmap : nullptr;
-    if (repaint) UpdateImage(true);
+    if (repaint) UpdateImage(false);
 }
 
 void CQVImageViewer::ClearImage(int32_t, int32_t) {
@@ -65,7 +65,11 @@ void CQVImageViewer::ClearImage(int32_t, int32_t) {
 }
 
 void CQVImageViewer::UpdateImage(bool now) {
-    if (m_pView && now) m_pView->RepaintItem(m_nId);
+    if (!m_pView) return;
+    if (now)
+        m_pView->RepaintItem(m_nId);
+    else
+        m_pView->InvalidateItem(m_nId);
 }
 
 qv::Rect CQVImageViewer::ClientRect() const {

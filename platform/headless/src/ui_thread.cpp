@@ -102,6 +102,19 @@ void UiThread::PostClick(DialogWindow* dialog, int32_t id) {
 
 void UiThread::PostEscape(DialogWindow* dialog) { queue_.push_back({Posted::Kind::EscapeKey, dialog, {}, 0}); }
 
+void UiThread::PostMouseMove(DialogWindow* dialog, int32_t id) {
+    queue_.push_back({Posted::Kind::MouseMove, dialog, {}, id});
+}
+
+void UiThread::RemovePosted(DialogWindow* dialog, uint32_t message) {
+    queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
+                                [&](const Posted& p) {
+                                    return p.dialog == dialog && p.kind == Posted::Kind::Message &&
+                                           p.message.message == message;
+                                }),
+                 queue_.end());
+}
+
 void UiThread::Dispatch(const Posted& posted) {
     // A dialog that has ended gets no more messages from its queue.
     DialogWindow* const dialog = posted.dialog;
@@ -109,6 +122,7 @@ void UiThread::Dispatch(const Posted& posted) {
     switch (posted.kind) {
     case Posted::Kind::Message: dialog->Deliver(posted.message); break;
     case Posted::Kind::Click: dialog->ClickItem(posted.control); break;
+    case Posted::Kind::MouseMove: dialog->MoveMouseOver(posted.control); break;
     case Posted::Kind::EscapeKey:
         // The dialog manager of the running loop turns Escape into Cancel; a
         // dialog below a nested one is not the running loop's.

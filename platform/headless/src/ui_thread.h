@@ -36,6 +36,9 @@ public:
     // a control, and an Escape key-down sent to a window of the dialog.
     void PostClick(DialogWindow* dialog, int32_t id);
     void PostEscape(DialogWindow* dialog);
+    void PostMouseMove(DialogWindow* dialog, int32_t id);
+    // Removes the dialog's waiting messages with this identifier.
+    void RemovePosted(DialogWindow* dialog, uint32_t message);
     // Runs what an idle modal loop runs: the queue first (the dialog manager
     // turns Escape into Cancel), then the paints that are due, until nothing
     // is left.
@@ -61,6 +64,7 @@ public:
     CursorToken cursor;
     int beepTotal = 0;
     int messageBoxTotal = 0;
+    int colorChooserTotal = 0;
     std::string lastMessageBoxText;
     std::string lastMessageBoxCaption;
     // Item DCs given out and not given back; those still out when their
@@ -70,17 +74,26 @@ public:
     bool failNextCreation = false;
 
     void NoteMessageBox(const std::string& text, const std::string& caption);
+    // The last font chooser request of the thread, as the dialog filled it.
+    FontChooserRequest lastFontRequest;
+    LogFont lastFontRequestStart{};
+    int fontChooserTotal = 0;
+    void NoteFontChooserRequest(const FontChooserRequest& request) {
+        ++fontChooserTotal;
+        lastFontRequest = request;
+        if (request.logFont) lastFontRequestStart = *request.logFont;
+    }
     void NoteItemDCGiven() { ++unreleasedItemDCs; }
     void NoteItemDCReleased() { --unreleasedItemDCs; }
 
 private:
     UiThread();
     struct Posted {
-        enum class Kind { Message, Click, EscapeKey };
+        enum class Kind { Message, Click, EscapeKey, MouseMove };
         Kind kind;
         DialogWindow* dialog;  // the dialog whose window the entry is for
         DialogMessage message;  // Kind::Message
-        int32_t control;        // Kind::Click
+        int32_t control;        // Kind::Click, Kind::MouseMove
     };
     void Dispatch(const Posted& posted);
     bool PaintOneDueWindow();

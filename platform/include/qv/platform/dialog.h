@@ -7,6 +7,7 @@
 
 #include "qv/platform/dialog_template.h"
 #include "qv/platform/draw.h"
+#include "qv/platform/font.h"
 #include "qv/platform/geometry.h"
 
 // The view's operations carry plain names; Win32's headers would turn some of
@@ -26,6 +27,9 @@
 #ifdef ChooseColor
 #undef ChooseColor
 #endif
+#ifdef ChooseFont
+#undef ChooseFont
+#endif
 
 namespace qv {
 
@@ -33,6 +37,10 @@ namespace qv {
 // that the Win32 backend passes them through unchanged).
 namespace Msg {
 constexpr uint32_t ShowWindow = 0x0018;
+// The mouse moved over the dialog or one of its controls (control: the one
+// under it, 0 for the dialog): a non-zero result means the controller has
+// set the cursor; otherwise the window's own cursor is shown.
+constexpr uint32_t SetCursor = 0x0020;
 constexpr uint32_t DrawItem = 0x002B;
 constexpr uint32_t Notify = 0x004E;
 constexpr uint32_t Help = 0x0053;         // context help (F1 or the title-bar button)
@@ -51,6 +59,10 @@ constexpr int32_t ComboSelChange = 1;       // CBN_SELCHANGE
 constexpr int32_t TreeSelChangedA = -402;   // TVN_SELCHANGEDA
 constexpr int32_t TreeSelChangedW = -451;   // TVN_SELCHANGEDW
 constexpr int32_t ColorChanged = 1;         // the colour picker's WM_NOTIFY code
+
+// EN_ codes (EN_SETFOCUS 0x0100 up to EN_ALIGN_RTL_EC 0x0701): what happened
+// to an edit box's text or focus, which the program itself causes too.
+constexpr bool IsEditNotification(int32_t code) { return code >= 0x0100 && code <= 0x07FF; }
 }  // namespace Notify
 
 // Scroll codes of Msg::HScroll (the low word of wParam; the high word holds
@@ -123,6 +135,15 @@ enum class PumpResult {
     Dispatched,  // one message was translated and dispatched
 };
 
+// What the dialog hands to the platform's font chooser: CHOOSEFONT's fields
+// that the dialogs fill (the owner is the dialog itself).
+struct FontChooserRequest {
+    uint32_t structSize = 0;       // as CHOOSEFONT's lStructSize
+    LogFont* logFont = nullptr;    // where the chooser starts; receives the chosen font
+    uint32_t flags = 0;            // CF_ bits
+    ColorRef color = 0;            // initial colour; receives the chosen one (CF_EFFECTS)
+};
+
 using TreeItem = uintptr_t;  // 0 = none
 constexpr TreeItem kTreeRoot = 0;
 using WindowToken = uintptr_t;  // some window, e.g. the one with the focus; 0 = none
@@ -133,6 +154,10 @@ public:
     virtual ~DialogView() = default;
 
     // The dialog window.
+    // Its handle for the platform's own dialogs and the nested dialogs that
+    // it owns (an HWND on Win32; the in-memory window's token in headless
+    // builds).
+    virtual void* NativeWindow() = 0;
     virtual void SetCaption(const std::string& text) = 0;
     virtual void AddContextHelpButton() = 0;  // WS_EX_CONTEXTHELP
     virtual Rect GetWindowRect() = 0;         // screen pixels
@@ -142,6 +167,9 @@ public:
     // PumpOneMessage) as a DialogMessage decoded as Win32 would (commands:
     // control = low word, code = high word of wParam).
     virtual void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
+    // Removes the messages with this identifier that were posted to the
+    // dialog and are still waiting in the queue.
+    virtual void RemovePostedMessages(uint32_t message) = 0;
     // Centres the dialog over its owner, or over the screen without one.
     virtual void CenterWindow() = 0;
     // True when the window is a child (at any depth) of the dialog.
@@ -150,6 +178,9 @@ public:
     virtual void MessageBox(const std::string& text, const std::string& caption) = 0;
     // Takes the next message of the thread's queue, for any window.
     virtual PumpResult PumpOneMessage() = 0;
+    // How often PumpOneMessage has been called on this dialog (a preview
+    // animation calls it at every painting step).
+    virtual int PumpCount() = 0;
 
     // Controls by identifier.
     virtual bool HasItem(int32_t id) = 0;
@@ -184,6 +215,9 @@ public:
     // Painting: invalidate without erasing and update at once, which raises
     // the owner-draw request synchronously.
     virtual void RepaintItem(int32_t id) = 0;
+    // Invalidate without erasing: the control paints when the loop is next
+    // idle, or at once at the next RepaintItem (one paint for both).
+    virtual void InvalidateItem(int32_t id) = 0;
     // Hands an owner-draw request to the control's own window (for controls
     // that draw themselves, such as colour pickers).
     virtual void ForwardDrawItem(int32_t id, const DrawItemRequest& request) = 0;
@@ -198,6 +232,10 @@ public:
     // The platform's colour chooser, modal, owned by the dialog, starting at
     // color. True and color set when the user picked one.
     virtual bool ChooseColor(ColorRef& color) = 0;
+
+    // The platform's font chooser, modal, owned by the dialog. True when the
+    // user picked a font: request.logFont and request.color hold it.
+    virtual bool ChooseFont(FontChooserRequest& request) = 0;
 
     // Scroll bars (ControlKind::ScrollBarHorz). Ranges and positions as
     // SetScrollRange/SetScrollPos; redraw as their last argument.
@@ -227,6 +265,18 @@ public:
     virtual intptr_t TreeGetItemData(int32_t id, TreeItem item) = 0;
     virtual std::string TreeGetItemText(int32_t id, TreeItem item) = 0;
     virtual size_t TreeGetCount(int32_t id) = 0;
+
+    // Drop-down lists (ControlKind::ComboBoxList), entries in the order they
+    // were added, each with a text and a value. As the CB_ messages, none of
+    // these notifies. Index -1 is no entry.
+    virtual void ListResetContent(int32_t id) = 0;
+    virtual int32_t ListAddEntry(int32_t id, const std::string& text, intptr_t data) = 0;  // its index, or -1
+    virtual void ListSetEntryData(int32_t id, int32_t index, intptr_t data) = 0;
+    virtual void ListSelectEntry(int32_t id, int32_t index) = 0;
+    virtual int32_t ListGetSelection(int32_t id) = 0;
+    virtual intptr_t ListGetEntryData(int32_t id, int32_t index) = 0;  // 0 for no entry
+    virtual std::string ListGetEntryText(int32_t id, int32_t index) = 0;
+    virtual size_t ListGetCount(int32_t id) = 0;
 };
 
 // What the window system calls on a dialog's controller.

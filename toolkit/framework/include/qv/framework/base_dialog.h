@@ -37,6 +37,50 @@ public:
     void SetHelpCallBackUserData(void* userData) { m_pHelpUserData = userData; }
     void* GetHelpCallBackUserData() const { return m_pHelpUserData; }
 
+    // Shows the wait cursor for its lifetime, putting the previous one back.
+    class WaitCursor {
+    public:
+        explicit WaitCursor(qv::DialogView& view) : m_view(view), m_previous(view.SetWaitCursor()) {}
+        ~WaitCursor() { m_view.RestoreCursor(m_previous); }
+        WaitCursor(const WaitCursor&) = delete;
+        WaitCursor& operator=(const WaitCursor&) = delete;
+
+    private:
+        qv::DialogView& m_view;
+        qv::CursorToken m_previous;
+    };
+
+    // Marks the time a handler plays an animation that drains the message
+    // queue between its painting steps: the wait cursor shows throughout,
+    // also when the mouse moves, and no modal chooser opens (its own modal
+    // loop would run inside the animation, with the dialog half disabled).
+    class AnimationScope {
+    public:
+        explicit AnimationScope(CQVBaseDialog& dialog);
+        ~AnimationScope();
+        AnimationScope(const AnimationScope&) = delete;
+        AnimationScope& operator=(const AnimationScope&) = delete;
+
+    private:
+        CQVBaseDialog& m_dialog;
+        WaitCursor m_cursor;
+    };
+    bool IsAnimating() const { return m_nAnimations > 0; }
+    // EndDialog has been called: the dialog is closing.
+    bool IsClosing() const { return m_bClosingDown; }
+
+    // What an animation's status callback does at each painting step: takes
+    // the waiting messages of the thread's queue, dispatching them, so that
+    // the dialog stays responsive. kStopAnimation on an Escape key (which is
+    // not dispatched), right after a handler has set abortRequest (cleared
+    // then), or when the dialog is closing or gone; else kGoOnAnimating. At
+    // most kMessagesPerStep messages are handled per call: a handler or a
+    // window that keeps posting cannot hold the painter for ever.
+    static constexpr int32_t kGoOnAnimating = 1;
+    static constexpr int32_t kStopAnimation = -100;
+    static constexpr int kMessagesPerStep = 64;
+    int32_t DrainQueueDuringAnimation(bool& abortRequest);
+
     uint32_t TemplateId() const { return m_nTemplateId; }
     uint32_t Kind() const { return m_nKind; }
     qv::ParentWindow Parent() const { return m_parent; }
@@ -66,10 +110,16 @@ protected:
     // identifier and the user data.
     void CallHelp(int32_t controlId);
 
+    // Refuses what was typed into an edit box: the default beep, the focus
+    // back into the box and its whole text selected. A dialog that closes,
+    // or that the user is leaving with Cancel, does not complain.
+    void ReportInvalidEntry(int32_t editId);
+
 private:
     void AttachView(qv::DialogView* view) override;
     intptr_t OnMessage(const qv::DialogMessage& message) override;
     CQVControl* BoundControl(int32_t id) const;
+    bool IsFromUnreachableControl(const qv::DialogMessage& message);
     bool FailDataExchange(int32_t id, const std::string& message);
 
     uint32_t m_nTemplateId;
@@ -79,4 +129,6 @@ private:
     void* m_pHelpUserData = nullptr;
     qv::DialogView* m_pView = nullptr;
     std::vector<CQVControl*> m_boundControls;
+    int m_nAnimations = 0;
+    bool m_bClosingDown = false;
 };

@@ -49,10 +49,13 @@ public:
     void ZoomToWindow(bool zoom);
     void SetContentsAlign(ContentsAlignment alignment) { m_contentsAlign = alignment; }
     void SetZoomAlign(ZoomAlignment alignment) { m_zoomAlign = alignment; }
-    // The image shown; null shows only the background. The flag asks for an
-    // immediate repaint.
+    // The image shown; null shows only the background. The flag marks the
+    // window for painting: at the next UpdateImage, or when the loop is next
+    // idle, so that a set-image followed by a refresh paints once.
     virtual void SetImage(const QVBITMAPHANDLE* bitmap, int32_t reserved, bool repaint);
     virtual void ClearImage(int32_t reserved1, int32_t reserved2);
+    // Refreshes the window: painted at once, or with false when the loop is
+    // next idle.
     void UpdateImage(bool now);
     // Where the image lies in the viewer's client area.
     void GetDestRect(qv::Rect& rect) const;
