@@ -5,6 +5,7 @@
 #   ./run.sh test                      build and run every test (native, then Win32 under Wine)
 #   ./run.sh sanitize                  native tests with AddressSanitizer and UBSan
 #   ./run.sh bench                     the benchmarks (native and under Wine)
+#   ./run.sh robust                    the robustness suite, full length (see cmd_robust)
 #
 # Missing Debian packages are installed first (checked with dpkg -s, so a warm
 # run installs nothing). Every process this script starts (Xvfb, the Wine
@@ -19,8 +20,12 @@ log() { printf '== %s\n' "$*" >&2; }
 
 # ---- packages ---------------------------------------------------------------
 
-NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev)
-WIN32_PACKAGES=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb)
+NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmark-dev libstb-dev)
+# fonts-wine: "MS Sans Serif" and "Tahoma", which the dialogs are laid out
+# with; a plain install (no recommends) leaves them out.
+WIN32_PACKAGES=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb fonts-wine)
+# Only for ./run.sh robust: clang's libFuzzer with its sanitizer runtimes.
+ROBUST_PACKAGES=(clang libclang-rt-14-dev)
 
 missing_packages() {
   local p
@@ -115,12 +120,44 @@ start_wine() {
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     touch "$WINEPREFIX/.qv-unmanaged"
   fi
+  install_wine_fonts
   wineserver -p >/dev/null 2>&1 || true
   WINE_STARTED=1
   # The first Wine process of a server starts Wine's background services, which
   # keep its output open: start them here, detached from ctest's pipes, or
   # ctest waits for them after the first test program has finished.
   wineboot >/dev/null 2>&1 </dev/null || true
+}
+
+# This Wine finds fonts only in the prefix's C:\windows\Fonts and through
+# fontconfig, not in fonts-wine's directory: without a copy, "MS Sans Serif"
+# and "Tahoma" fall back to another face and every dialog changes size.
+WINE_FONTS=/usr/share/wine/fonts
+
+install_wine_fonts() {
+  if [ ! -d "$WINE_FONTS" ]; then
+    log "Wine's fonts are missing ($WINE_FONTS, package fonts-wine): dialogs get other fonts and sizes"
+    return 0
+  fi
+  local target=$WINEPREFIX/drive_c/windows/Fonts f
+  mkdir -p "$target"
+  for f in "$WINE_FONTS"/*; do
+    [ -e "$target/${f##*/}" ] || cp "$f" "$target/"
+  done
+}
+
+# Fails with a clear message when the prefix does not give the dialogs the
+# fonts and base units the layout and its tests expect.
+check_wine_environment() {
+  # Into a file, not a pipe: a Wine process may leave a service holding a pipe open.
+  local out=$BUILD/wine-environment.txt
+  if ! (cd "$BUILD/win32/bin" && wine ./wine_environment_check.exe </dev/null >"$out" 2>&1); then
+    cat "$out" >&2
+    log "the Wine prefix $WINEPREFIX is not the environment the dialogs are laid out for (see above);"
+    log "delete it to have it made again, or fix its fonts"
+    return 1
+  fi
+  sed -n 1p "$out" >&2
 }
 
 # ---- commands ---------------------------------------------------------------
@@ -133,6 +170,7 @@ cmd_test() {
   build_win32
   start_display
   start_wine
+  check_wine_environment
   # One Wine program at a time: dialogs on one display take the focus from each other.
   (cd "$BUILD/win32" && ctest --output-on-failure -j 1)
 }
@@ -169,10 +207,83 @@ cmd_bench() {
   for b in "$BUILD"/win32/bin/*_bench.exe; do [ -f "$b" ] && (cd "$BUILD/win32/bin" && wine "$b"); done
 }
 
+# The robustness suite at full length: event-sequence fuzzing of every dialog
+# controller (libFuzzer, AddressSanitizer, UBSan), the hostile client under
+# Wine, and every other program of tests/robust (robust_* programs of both
+# builds, given --full). Figures go to stdout and to $BUILD/robust/*.log.
+# Settings: QV_ROBUST_FUZZ_RUNS (inputs, default 100000), QV_ROBUST_FUZZ_JOBS
+# (parallel fuzzers, default $JOBS), QV_ROBUST_FUZZ_SECONDS (a time limit
+# instead of the number of inputs), QV_ROBUST_CALLS (client calls per
+# export, default 2000), QV_ROBUST_SEED (default 1), QV_ROBUST_PARTS (any of
+# "fuzz client others", default all).
+cmd_robust() {
+  local parts=${QV_ROBUST_PARTS:-fuzz client others}
+  local seed=${QV_ROBUST_SEED:-1}
+  local logs=$BUILD/robust
+  local failed=0
+  mkdir -p "$logs"
+  if [[ " $parts " == *" fuzz "* ]]; then
+    log "event-sequence fuzzing (libFuzzer, ASan, UBSan)"
+    ensure_packages "${NATIVE_PACKAGES[@]}" "${ROBUST_PACKAGES[@]}"
+    if [ ! -f "$BUILD/fuzz/CMakeCache.txt" ]; then
+      CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DQV_SANITIZE=ON -DQV_FUZZ=ON >/dev/null
+    fi
+    cmake --build "$BUILD/fuzz" -j "$JOBS" --target robust_event_fuzz
+    local jobs=${QV_ROBUST_FUZZ_JOBS:-$JOBS} j
+    local limit=(-runs=$(( ${QV_ROBUST_FUZZ_RUNS:-100000} / jobs )))
+    [ -n "${QV_ROBUST_FUZZ_SECONDS:-}" ] && limit=(-max_total_time="$QV_ROBUST_FUZZ_SECONDS")
+    mkdir -p "$logs/corpus"
+    local pids=()
+    for j in $(seq 1 "$jobs"); do
+      (cd "$logs" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+         "$BUILD/fuzz/tests/robust_event_fuzz" "${limit[@]}" -seed=$(( seed * 1000 + j )) \
+         -max_len=1200 -len_control=0 -timeout=120 -rss_limit_mb=4096 -artifact_prefix="$logs/" \
+         corpus "$ROOT/tests/robust/corpus" >"$logs/fuzz-$j.log" 2>&1) &
+      pids+=($!)
+    done
+    for j in "${!pids[@]}"; do
+      if ! wait "${pids[$j]}"; then failed=1; log "fuzzer $((j + 1)) failed: $logs/fuzz-$((j + 1)).log"; fi
+    done
+    cat "$logs"/fuzz-*.log | awk '
+      /^events [a-z]+ +runs/ { r[$2] += $4; e[$2] += $6; f[$2] += $NF; for (i = 8; i < NF - 1; ++i) { split($i, p, ":"); s[$2 " " p[1]] += p[2] } }
+      END { for (d in r) { printf "events %s: runs %d, events %d, failures %d, statuses", d, r[d], e[d], f[d];
+                           for (k in s) { split(k, q, " "); if (q[1] == d) printf " %s:%d", q[2], s[k] } print "" } }'
+  fi
+  if [[ " $parts " == *" client "* || " $parts " == *" others "* ]]; then
+    build_native
+    build_win32
+    start_display
+    start_wine
+  fi
+  if [[ " $parts " == *" client "* ]]; then
+    log "hostile client under Wine"
+    (cd "$BUILD/win32/bin" && wine ./robust_hostile_client.exe --calls "${QV_ROBUST_CALLS:-2000}" --seed "$seed") \
+      | tee "$logs/client.log" || failed=1
+  fi
+  if [[ " $parts " == *" others "* ]]; then
+    local program
+    for program in "$BUILD"/native/tests/robust_*; do
+      [ -x "$program" ] || continue
+      case "$(basename "$program")" in robust_event_*) continue ;; esac
+      log "$(basename "$program")"
+      "$program" --full | tee "$logs/$(basename "$program").log" || failed=1
+    done
+    for program in "$BUILD"/win32/bin/robust_*.exe; do
+      [ -f "$program" ] || continue
+      case "$(basename "$program")" in robust_hostile_client.exe) continue ;; esac
+      log "$(basename "$program")"
+      (cd "$BUILD/win32/bin" && wine "./$(basename "$program")" --full) | tee "$logs/$(basename "$program" .exe).log" || failed=1
+    done
+  fi
+  return $failed
+}
+
 case "${1:-}" in
   test) shift; cmd_test "$@" ;;
   sanitize) shift; cmd_sanitize "$@" ;;
   demo) shift; cmd_demo "$@" ;;
   bench) shift; cmd_bench "$@" ;;
-  *) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  robust) shift; cmd_robust "$@" ;;
+  *) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
 esac

@@ -25,23 +25,8 @@ private:
 };
 
 // The platform's own share of an opening: the template shown by a dialog
-// that does nothing, from the call to the moment the driver runs.
-inline std::optional<double> TimeTemplateAlone(int32_t templateId) {
-    const qv::DialogTemplate* dialogTemplate = qv::FindDialogTemplate(templateId);
-    if (!dialogTemplate) return std::nullopt;
-    DoNothingDialog controller;
-    Clock::time_point idle{};
-    bool reached = false;
-    qv::SetModalDriver([&](qv::UserRobot& user) {
-        idle = Clock::now();
-        reached = true;
-        user.PressEscape();
-    });
-    const Clock::time_point start = Clock::now();
-    const int32_t result = qv::RunModalDialog(*dialogTemplate, nullptr, controller);
-    qv::SetModalDriver(nullptr);
-    if (result != qv::kIdCancel || !reached) return std::nullopt;
-    return MicrosecondsBetween(start, idle);
-}
+// that does nothing, from the call to the moment the modal driver runs (the
+// dialog initialised, shown and painted); nothing when it did not open.
+std::optional<double> TimeTemplateAlone(int32_t templateId);
 
 }  // namespace qvbench

@@ -37,3 +37,12 @@ add_dependencies(win32_platform_tests qv_probe_beside qv_probe_planted)
 # Two Wine programs that show dialogs on one display at the same time take
 # the focus from each other: this one runs alone.
 set_tests_properties(win32_platform_tests PROPERTIES RUN_SERIAL TRUE)
+
+# The Wine prefix's fonts: the templates' font with its base units, and the
+# text dialog's default face. run.sh runs it before the other Win32 tests so
+# that a prefix without Wine's fonts is reported as such.
+add_executable(wine_environment_check ${QV_WIN32_TEST_DIR}/wine_environment_check.cpp)
+target_include_directories(wine_environment_check PRIVATE ${PROJECT_SOURCE_DIR}/platform/include)
+target_link_libraries(wine_environment_check PRIVATE gdi32)
+target_link_options(wine_environment_check PRIVATE -static)
+add_test(NAME wine_environment_check COMMAND wine_environment_check)

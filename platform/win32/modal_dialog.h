@@ -33,7 +33,7 @@ public:
     // CreateChildWindow, else the template's control.
     HWND Item(int32_t id) const;
 
-    void* ParentHandle() override { return window_; }
+    void* NativeWindow() override { return window_; }
     void SetCaption(const std::string& text) override;
     void AddContextHelpButton() override;
     Rect GetWindowRect() override;

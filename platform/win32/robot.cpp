@@ -1,6 +1,7 @@
 // The user robot on a real dialog box: every action goes through the
 // window the way the user's input would, then the pending messages run.
 #include "modal_dialog.h"
+#include "qv/win32/open_file_answer.h"
 
 namespace qv::win32 {
 namespace {
@@ -85,6 +86,20 @@ public:
         dialog_.View().AnswerNextColorChoice(color);
         Click(pickerId);
         dialog_.View().AnswerNextColorChoice(std::nullopt);
+    }
+
+    // The open-file dialog that the click opens runs its own modal loop:
+    // it is answered from there by a thread timer.
+    void ChooseFile(int32_t buttonId, const std::string& path) override {
+        if (Ended()) return;
+        OpenFileAnswer answer(Window(), path);
+        Click(buttonId);
+    }
+
+    void CancelFileChoice(int32_t buttonId) override {
+        if (Ended()) return;
+        OpenFileAnswer answer(Window(), std::nullopt);
+        Click(buttonId);
     }
 
     bool SelectTreeItemByData(int32_t id, intptr_t data) override {

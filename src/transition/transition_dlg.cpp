@@ -327,12 +327,12 @@ intptr_t CQVTransitionDlg::OnDrawItem(const qv::DialogMessage& message) {
 // ---- Nested dialogs ---------------------------------------------------------
 
 int32_t CQVTransitionDlg::RunNestedPaintEffect(PAINTEFFECTPARAMS& nested) {
-    CQVPaintEffectDlg dialog(View().ParentHandle());
+    CQVPaintEffectDlg dialog(View().NativeWindow());
     return dialog.RunPaintEffectDialog(&nested);
 }
 
 int32_t CQVTransitionDlg::RunNestedGradient(GRADIENTPARAMS& nested) {
-    CQVGradientDlg dialog(View().ParentHandle());
+    CQVGradientDlg dialog(View().NativeWindow());
     return dialog.RunGradientDialog(&nested);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_closer.h"
 #include "qvdlgefx14n.h"
 
 namespace {
@@ -171,6 +172,58 @@ TEST_F(InitialisedClientTest, WrongStructSizeGivesMinus789WithCanariesIntact) {
             EXPECT_EQ(libs.Function(e.name)(nullptr, record), DLG_STATUS_BAD_STRUCT_SIZE);
             EXPECT_EQ(memory, before);
         }
+    }
+}
+
+// Bitmap pointers that do not lead to a whole readable and writable bitmap
+// record count as no image: the call fails with -2 where a flag needs an
+// image and otherwise runs without one, never reading through the pointer;
+// the caller's record keeps its pointer.
+TEST_F(InitialisedClientTest, BitmapPointersThatLeadNowhereCountAsNoImage) {
+    Pages pages;
+    auto* shortOfANoAccessPage = reinterpret_cast<QVBITMAPHANDLE*>(pages.RecordAtEnd(100, 0));
+    struct Case {
+        const char* what;
+        bool effect;  // the paint effect dialog, else the gradient dialog
+        QVBITMAPHANDLE* bitmap;
+        uint32_t flags;
+        int32_t status;
+    };
+    const Case cases[] = {
+        {"gradient 0xDEADBEEF", false, reinterpret_cast<QVBITMAPHANDLE*>(0xDEADBEEF), 0, DLG_STATUS_OK},
+        {"gradient short of a page", false, shortOfANoAccessPage, GRF_SHOWPREVIEW, DLG_STATUS_OK},
+        {"effect 0xC0000000 with a preview", true, reinterpret_cast<QVBITMAPHANDLE*>(0xC0000000), PEF_SHOWPREVIEW,
+         DLG_STATUS_NO_BITMAP},
+        {"effect short of a page with a preview", true, shortOfANoAccessPage, PEF_SHOWPREVIEW, DLG_STATUS_NO_BITMAP},
+        {"effect 0xDEADBEEF", true, reinterpret_cast<QVBITMAPHANDLE*>(0xDEADBEEF), 0, DLG_STATUS_OK},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogCloser closer(IDOK);
+        ASSERT_TRUE(closer.Installed());
+        int32_t status = 0;
+        if (c.effect) {
+            PAINTEFFECTPARAMS p{};
+            p.structSize = sizeof p;
+            p.bitmap = c.bitmap;
+            p.effect = 2000;
+            p.grain = 1;
+            p.passes = 1;
+            p.flags = c.flags | PEF_ALLCATEGORIES;
+            status = libs.Function("Q_DlgGetEffect")(nullptr, &p);
+            EXPECT_EQ(p.bitmap, c.bitmap);
+        } else {
+            GRADIENTPARAMS p{};
+            p.structSize = sizeof p;
+            p.bitmap = c.bitmap;
+            p.gradientStyle = 1003;
+            p.steps = 16;
+            p.flags = c.flags | GRF_ALLCATEGORIES;
+            status = libs.Function("Q_DlgGetGradient")(nullptr, &p);
+            EXPECT_EQ(p.bitmap, c.bitmap);
+        }
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(closer.DialogsSeen(), c.status == DLG_STATUS_OK ? 1 : 0);
     }
 }
 

@@ -36,6 +36,42 @@ protected:
         p.flags = flags | PEF_ALLCATEGORIES;
         return p;
     }
+
+    // The stops are measured against the whole animation: the painter asks the
+    // status callback at every painting step, and the callback takes the queue
+    // at least once each time, so the dialog's queue pumps count the steps.
+    static constexpr uint32_t kPasses = 3;
+
+    PAINTEFFECTPARAMS AnimatedParams(uint32_t flags = PEF_SHOWPREVIEW | kAllRows) {
+        PAINTEFFECTPARAMS p = Params(flags);
+        p.effect = 2000;
+        p.delay = 0;
+        p.grain = 1;
+        p.passes = kPasses;
+        return p;
+    }
+    // Pumps during one click on Preview.
+    static int PumpsOfPreview(qv::UserRobot& user) {
+        const int before = user.View().PumpCount();
+        user.Click(Dlg::kPreviewButton);
+        return user.View().PumpCount() - before;
+    }
+    // Pumps of a whole animation, played without interruption.
+    int FullAnimationPumps() {
+        PAINTEFFECTPARAMS p = AnimatedParams();
+        int pumps = 0;
+        RunEffectScenario(p, [&](qv::UserRobot& user) {
+            pumps = PumpsOfPreview(user);
+            user.Click(qv::kIdCancel);
+        });
+        EXPECT_GE(pumps, int(3 * kPasses)) << "the whole animation has several steps per pass";
+        return pumps;
+    }
+    // Stopped within the first pass of the three.
+    static void ExpectCutShort(int pumps, int full) {
+        EXPECT_GE(pumps, 1);
+        EXPECT_LT(pumps, full / int(kPasses)) << "of " << full << " for the whole animation";
+    }
     QVBITMAPHANDLE image{};
 };
 
@@ -245,50 +281,130 @@ TEST_F(EffectScenario, AutomaticPreviewWithOnlyDelaySitsTheRowAtTheBottom) {
 }
 
 TEST_F(EffectScenario, CancelDuringAnAnimationOnlyStopsIt) {
-    PAINTEFFECTPARAMS p = Params(PEF_SHOWPREVIEW | kAllRows);
-    p.delay = 20;
-    p.grain = 1;
-    p.passes = 3;
+    const int full = FullAnimationPumps();
+    PAINTEFFECTPARAMS p = AnimatedParams();
+    int pumps = -1;
     bool endedAfterFirstCancel = true;
     bool treeEnabledAfter = false;
     const int32_t status = RunEffectScenario(p, [&](qv::UserRobot& user) {
         user.PostClick(qv::kIdCancel);  // handled while the animation drains the queue
-        user.Click(Dlg::kPreviewButton);
+        pumps = PumpsOfPreview(user);
         endedAfterFirstCancel = user.Ended();
         treeEnabledAfter = user.View().IsItemEnabled(Dlg::kEffectTree);
         user.Click(qv::kIdCancel);
     });
+    ExpectCutShort(pumps, full);
     EXPECT_FALSE(endedAfterFirstCancel);
     EXPECT_TRUE(treeEnabledAfter);
     EXPECT_EQ(status, DLG_STATUS_CANCEL);
 }
 
+// A restart queued behind Cancel plays nothing: Cancel stops the animation
+// and what was queued to follow it.
+TEST_F(EffectScenario, CancelDuringAnAnimationDropsTheRestartQueuedBehindIt) {
+    const int full = FullAnimationPumps();
+    PAINTEFFECTPARAMS p = AnimatedParams();
+    int pumps = -1;
+    bool ended = true;
+    RunEffectScenario(p, [&](qv::UserRobot& user) {
+        user.PostClick(qv::kIdCancel);
+        user.View().PostMessage(Dlg::UM_RESTARTPREVIEW, 0, 0);
+        const int before = user.View().PumpCount();
+        user.Click(Dlg::kPreviewButton);
+        user.Wait(100);  // a restarted animation would pump here
+        pumps = user.View().PumpCount() - before;
+        ended = user.Ended();
+        user.Click(qv::kIdCancel);
+    });
+    ExpectCutShort(pumps, full);
+    EXPECT_FALSE(ended);
+}
+
+// OK stops the animation and confirms only once it has returned: a click
+// queued behind OK still reaches the dialog, re-enabled, before the
+// confirmation that OK queued.
 TEST_F(EffectScenario, OkDuringAnAnimationStopsItAndThenConfirms) {
-    PAINTEFFECTPARAMS p = Params(PEF_SHOWPREVIEW | kAllRows);
-    p.delay = 20;
-    p.grain = 1;
+    const int full = FullAnimationPumps();
+    PAINTEFFECTPARAMS p = AnimatedParams();
+    p.transparent = 0;
+    int pumps = -1;
     const int32_t status = RunEffectScenario(p, [&](qv::UserRobot& user) {
         user.PostClick(qv::kIdOk);
-        user.Click(Dlg::kPreviewButton);
+        user.PostClick(Dlg::kTransparentCheck);
+        pumps = PumpsOfPreview(user);
         user.Wait(100);
     });
+    ExpectCutShort(pumps, full);
     EXPECT_EQ(status, DLG_STATUS_OK);
+    EXPECT_EQ(p.transparent, 1) << "the click behind OK was handled after the animation, before the confirmation";
 }
 
 TEST_F(EffectScenario, EscapeStopsTheAnimationAndTheDialogStaysOpen) {
-    PAINTEFFECTPARAMS p = Params(PEF_SHOWPREVIEW | kAllRows);
-    p.delay = 20;
-    p.grain = 1;
+    const int full = FullAnimationPumps();
+    PAINTEFFECTPARAMS p = AnimatedParams();
+    int pumps = -1;
     bool ended = true, delayEnabled = false;
     RunEffectScenario(p, [&](qv::UserRobot& user) {
         user.PostEscape();
-        user.Click(Dlg::kPreviewButton);
+        pumps = PumpsOfPreview(user);
         ended = user.Ended();
         delayEnabled = user.View().IsItemEnabled(Dlg::kDelayEdit);
         user.Click(qv::kIdCancel);
     });
+    ExpectCutShort(pumps, full);
     EXPECT_FALSE(ended);
     EXPECT_TRUE(delayEnabled);
+}
+
+// Automation and posted messages can send what a mouse cannot: the hidden
+// Preview button (automatic preview) and the wand colour picker, disabled
+// while the animation plays, are clicked in the middle of one. Neither
+// starts anything, and the Cancel behind them stops the animation at once.
+TEST_F(EffectScenario, CommandsOfHiddenOrDisabledControlsDuringAnAnimationDoNothing) {
+    const int full = FullAnimationPumps();
+    PAINTEFFECTPARAMS p = AnimatedParams(PEF_SHOWPREVIEW | PEF_AUTOPREVIEW | kAllRows);
+    p.effect = 2000;
+    p.passes = 27;
+    uint32_t wandColor = p.wandColor;
+    int pumps = -1;
+    bool endedAfterFirstCancel = true, previewHidden = false;
+    const int32_t status = RunEffectScenario(p, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        previewHidden = !view.IsItemVisible(Dlg::kPreviewButton);
+        view.PostMessage(qv::Msg::Command, uintptr_t(Dlg::kPreviewButton), 0);  // BN_CLICKED is 0
+        view.PostMessage(qv::Msg::Command, uintptr_t(Dlg::kWandColorPicker), 0);
+        user.PostClick(qv::kIdCancel);
+        const int before = view.PumpCount();
+        user.SelectTreeItemByData(Dlg::kEffectTree, 6502);  // an accepted change plays the preview
+        pumps = view.PumpCount() - before;
+        endedAfterFirstCancel = user.Ended();
+        user.Click(qv::kIdCancel);
+    });
+    EXPECT_TRUE(previewHidden);
+    EXPECT_LT(pumps, full / int(kPasses)) << "no second animation was started inside the first";
+    EXPECT_FALSE(endedAfterFirstCancel);
+    EXPECT_EQ(status, DLG_STATUS_CANCEL);
+    EXPECT_EQ(p.effect, 6502u);
+    EXPECT_EQ(p.wandColor, wandColor);
+}
+
+// The wait cursor shows for the whole animation, also after the mouse has
+// moved; once it is over the mouse brings the arrow back.
+TEST_F(EffectScenario, TheWaitCursorSurvivesMouseMovesDuringAnAnimation) {
+    PAINTEFFECTPARAMS p = AnimatedParams();
+    int during = -1, after = -1;
+    RunEffectScenario(p, [&](qv::UserRobot& user) {
+        user.PostMouseMove(Dlg::kPreviewArea);
+        user.PostMouseMove(Dlg::kEffectTree);
+        user.Click(Dlg::kPreviewButton);
+        during = user.WaitCursorMoves();
+        user.PostMouseMove(Dlg::kEffectTree);
+        user.Wait(0);
+        after = user.WaitCursorMoves();
+        user.Click(qv::kIdCancel);
+    });
+    EXPECT_EQ(during, 2);
+    EXPECT_EQ(after, 2);
 }
 
 TEST_F(EffectScenario, FocusReturnsToTheEditAfterAnAutomaticPreview) {

@@ -36,8 +36,12 @@ TEST(DialogLayout, ControlsLieAtTheirTemplateRectanglesInDialogUnits) {
         for (size_t i = 0; i < kAllKinds.controlCount; ++i) {
             const qv::ControlTemplate& c = kAllKinds.controls[i];
             SCOPED_TRACE(c.id);
-            RECT expected{c.x, c.y, c.x + c.cx, c.y + c.cy};
-            MapDialogRect(window, &expected);
+            // Dialog creation maps a control's position and its size each
+            // on its own (MulDiv by the base units), so its right edge is
+            // map(x) + map(cx), which can differ by one from map(x + cx).
+            RECT mapped{c.x, c.y, c.cx, c.cy};
+            MapDialogRect(window, &mapped);
+            const RECT expected{mapped.left, mapped.top, mapped.left + mapped.right, mapped.top + mapped.bottom};
             const RECT actual = ClientRectOfItem(window, c.id);
             EXPECT_EQ(actual.left, expected.left);
             EXPECT_EQ(actual.top, expected.top);
@@ -229,6 +233,37 @@ TEST(DialogNotifications, ClicksReachOnlyShownAndEnabledControls) {
     EXPECT_EQ(dialog.Count(qv::Msg::Command, kHiddenButton), 0u);
     EXPECT_EQ(dialog.Count(qv::Msg::Command, kDisabledButton), 0u);
     EXPECT_EQ(dialog.Count(qv::Msg::Command, kCheck, qv::Notify::ButtonClicked), 1u);
+}
+
+// ---- drop-down lists ----------------------------------------------------------------
+
+TEST(DialogComboBox, EntriesKeepTheirOrderDataAndSelectionAndOnlyTheUserNotifies) {
+    TestDialog dialog;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        view.ListResetContent(kCombo);
+        EXPECT_EQ(view.ListAddEntry(kCombo, "Zeta", 0), 0);
+        EXPECT_EQ(view.ListAddEntry(kCombo, "Alpha", 0), 1) << "the template's list is not sorted";
+        view.ListSetEntryData(kCombo, 1, 77);
+        EXPECT_EQ(view.ListGetCount(kCombo), 2);
+        EXPECT_EQ(view.ListGetEntryText(kCombo, 1), "Alpha");
+        EXPECT_EQ(view.ListGetEntryData(kCombo, 1), 77);
+        EXPECT_EQ(view.ListGetEntryData(kCombo, 5), 0);
+        EXPECT_EQ(view.ListGetSelection(kCombo), -1);
+        view.ListSelectEntry(kCombo, 1);
+        EXPECT_EQ(view.ListGetSelection(kCombo), 1);
+        view.ListSelectEntry(kCombo, 7);
+        EXPECT_EQ(view.ListGetSelection(kCombo), -1) << "no entry there: no selection";
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, kCombo, qv::Notify::ComboSelChange), 0u);
+        EXPECT_TRUE(user.ChooseListEntry(kCombo, 0));
+        EXPECT_EQ(view.ListGetSelection(kCombo), 0);
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, kCombo, qv::Notify::ComboSelChange), 1u);
+        EXPECT_FALSE(user.ChooseListEntry(kCombo, 2));
+        view.ListResetContent(kCombo);
+        EXPECT_EQ(view.ListGetCount(kCombo), 0);
+        EXPECT_EQ(view.ListGetSelection(kCombo), -1);
+        user.Click(qv::kIdOk);
+    });
 }
 
 // ---- tree views -------------------------------------------------------------------
@@ -587,6 +622,63 @@ TEST(DialogViewOperations, BeepsAreCountedAndTheWaitCursorIsRestored) {
         EXPECT_EQ(GetCursor(), arrow);
         user.Click(qv::kIdOk);
     });
+}
+
+// InvalidateItem, RemovePostedMessages, PumpCount and the mouse asking for
+// the cursor (WM_SETCURSOR), as the headless backend has them.
+TEST(DialogViewOperations, InvalidationsRemovedMessagesPumpsAndTheCursorAtMouseMoves) {
+    TestDialog dialog;
+    bool answerCursor = false;
+    std::vector<int32_t> cursorControls;
+    dialog.onMessage = [&](qv::DialogView& view, const qv::DialogMessage& m, intptr_t& result) {
+        if (m.message != qv::Msg::SetCursor) return false;
+        cursorControls.push_back(m.control);
+        if (!answerCursor) return false;
+        view.SetWaitCursor();
+        result = 1;
+        return true;
+    };
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        const int draws = user.DrawItemCount(kPreview);
+        view.InvalidateItem(kPreview);
+        view.RepaintItem(kPreview);
+        user.Wait(0);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 1) << "one paint for the invalidation and the repaint";
+        view.InvalidateItem(kPreview);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 1) << "not at once";
+        user.Wait(0);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 2) << "when the loop is idle";
+
+        view.PostMessage(qv::Msg::User + 11, 0, 0);
+        view.PostMessage(qv::Msg::User + 12, 0, 0);
+        view.PostMessage(qv::Msg::User + 11, 1, 0);
+        view.RemovePostedMessages(qv::Msg::User + 11);
+        const int pumps = view.PumpCount();
+        while (view.PumpOneMessage() != qv::PumpResult::Empty) {
+        }
+        EXPECT_GE(view.PumpCount() - pumps, 2);
+        EXPECT_EQ(dialog.Count(qv::Msg::User + 11), 0u);
+        EXPECT_EQ(dialog.Count(qv::Msg::User + 12), 1u);
+
+        // Unanswered, the window's arrow shows; a disabled control is not
+        // under the mouse, its dialog is.
+        view.SetWaitCursor();
+        user.PostMouseMove(kCheck);
+        user.Wait(0);
+        EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
+        answerCursor = true;
+        user.PostMouseMove(kDisabledButton);
+        user.Wait(0);
+        EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+        EXPECT_EQ(user.WaitCursorMoves(), 1);
+        answerCursor = false;
+        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+        user.Click(qv::kIdOk);
+    });
+    ASSERT_GE(cursorControls.size(), 2u);
+    EXPECT_EQ(cursorControls[0], kCheck);
+    EXPECT_EQ(cursorControls[1], 0);
 }
 
 TEST(DialogViewOperations, PostedHelpAndScrollMessagesArriveTranslated) {

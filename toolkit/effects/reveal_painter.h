@@ -2,9 +2,12 @@
 // the painters that reveal a source (Q_EfxPaintBitmap reveals the caller's
 // image, the transition painter a fill). The source is prepared by the caller
 // at the destination's size; the core says, per step, which parts of it (or of
-// a transformed frame, or of the wand) to draw, and they are copied 1:1 or
-// filled, so that a step costs a few blits of what changed. Between steps the
-// painter waits and reports to the kernel's status callback, which may stop it.
+// a transformed frame, or of the wand) to draw, visiting only what the step
+// reveals. On a context whose pixels may be written (a 32-bit DIB section)
+// they are written there; elsewhere they are copied 1:1 or filled through the
+// context, a few blits of what changed. Between steps the painter waits and
+// reports to the kernel's status callback, which may stop it; the callback
+// must leave the context's bitmap, clipping and mapping as they are.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -20,8 +23,9 @@
 namespace qv::effects {
 
 // Destinations larger than this are refused: the painter keeps two or three
-// buffers of four bytes per destination pixel (the source, the reveal order
-// or a transformed frame), 64 MB each at this limit.
+// buffers of about four bytes per destination pixel (the source, the reveal
+// order and, while it is made, the map of keys, or a transformed frame),
+// 64 MB each at this limit.
 bool IsPaintableSize(int64_t width, int64_t height);
 
 // A COLORREF's colour without its palette flags.

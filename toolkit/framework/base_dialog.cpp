@@ -41,8 +41,11 @@ int32_t CQVBaseDialog::DrainQueueDuringAnimation(bool& abortRequest) {
     return m_pView && !m_bClosingDown ? kGoOnAnimating : kStopAnimation;
 }
 
+// Not while the dialog closes, nor once the user has pressed the mouse on
+// Cancel (the focus is there already, and the box losing it is judged):
+// the beep and the focus pulled back into the box would swallow the click.
 void CQVBaseDialog::ReportInvalidEntry(int32_t editId) {
-    if (!m_pView || m_bClosingDown) return;
+    if (!m_pView || m_bClosingDown || m_pView->GetFocusItem() == qv::kIdCancel) return;
     m_pView->MessageBeep();
     m_pView->SetFocusItem(editId);
     m_pView->SelectAllText(editId);
@@ -109,17 +112,8 @@ bool CQVBaseDialog::IsFromUnreachableControl(const qv::DialogMessage& message) {
     return !m_pView->IsItemVisible(message.control) || !m_pView->IsItemEnabled(message.control);
 }
 
-// An edit box that loses the focus because the dialog closes, or because
-// the user has pressed the mouse on Cancel (the focus is there already), is
-// not judged: complaining would beep and pull the focus back into the box,
-// and the press on Cancel would be lost.
-bool CQVBaseDialog::IsLeavingForClosing(const qv::DialogMessage& message) {
-    if (message.message != qv::Msg::Command || message.code != qv::Notify::EditKillFocus) return false;
-    return m_bClosingDown || m_pView->GetFocusItem() == qv::kIdCancel;
-}
-
 intptr_t CQVBaseDialog::OnMessage(const qv::DialogMessage& message) {
-    if (m_pView && (IsFromUnreachableControl(message) || IsLeavingForClosing(message))) return 0;
+    if (m_pView && IsFromUnreachableControl(message)) return 0;
     // During an animation the wait cursor stays, wherever the mouse goes.
     if (message.message == qv::Msg::SetCursor) {
         if (!m_pView || !IsAnimating()) return 0;

@@ -3,11 +3,13 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "qv/platform/dialog_template.h"
+
 namespace qv::headless {
 namespace {
 
-std::atomic<int> gBaseX{6};
-std::atomic<int> gBaseY{12};
+std::atomic<int> gBaseX{kTemplateFontBaseUnitX};
+std::atomic<int> gBaseY{kTemplateFontBaseUnitY};
 
 }  // namespace
 

@@ -78,7 +78,8 @@ public:
     ~DialogWindow() override;
 
     // DialogView.
-    void* ParentHandle() override { return reinterpret_cast<void*>(token_); }
+    // The window's token: what the headless backend knows a window by.
+    void* NativeWindow() override { return reinterpret_cast<void*>(token_); }
     void SetCaption(const std::string& text) override { caption_ = text; }
     void AddContextHelpButton() override { contextHelp_ = true; }
     Rect GetWindowRect() override { return window_; }

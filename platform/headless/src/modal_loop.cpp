@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "dialog_window.h"
+#include "qv/headless/headless.h"
 #include "qv/platform/robot.h"
 #include "ui_thread.h"
 
@@ -80,6 +81,20 @@ public:
         dialog_.AnswerNextColorChoice(color);
         Click(pickerId);
         dialog_.AnswerNextColorChoice(std::nullopt);
+    }
+
+    // The open-file dialog the click opens takes the queued answer; one
+    // that the click did not use is dropped.
+    void ChooseFile(int32_t buttonId, const std::string& path) override {
+        AnswerNextOpenFile(path);
+        Click(buttonId);
+        ClearOpenFileAnswers();
+    }
+
+    void CancelFileChoice(int32_t buttonId) override {
+        CancelNextOpenFile();
+        Click(buttonId);
+        ClearOpenFileAnswers();
     }
 
     bool SelectTreeItemByData(int32_t id, intptr_t data) override {

@@ -20,6 +20,7 @@ struct PainterCall {
     uint32_t effect, pass, passes;
     qv::ColorRef underneath;  // what the viewer showed at the destination's centre
     int depth;
+    int steps = 0;  // painting steps made before the pass ended or was stopped
 };
 
 // The recording painter: a few steps per pass, the current status callback
@@ -43,10 +44,12 @@ int32_t QVDLG_API RecordingPaintBitmap(QV_HDC dc, const QVBITMAPHANDLE*, const v
     qv::AttachedDC attached(dc);
     const qv::ColorRef under =
         attached ? attached->GetPixel((dest->left + dest->right) / 2, (dest->top + dest->bottom) / 2) : 0;
+    const size_t call = p.calls.size();
     p.calls.push_back({effect, pass, passes, under, p.depth});
     if (p.duringPass) p.duringPass(pass);
     int32_t outcome = p.result(pass);
     for (int step = 0; step < p.steps && outcome == 1; ++step) {
+        ++p.calls[call].steps;
         QV_STATUSCALLBACK callback = nullptr;
         void* userData = nullptr;
         Q_SetStatusCallback(nullptr, nullptr, &callback, &userData);
@@ -150,12 +153,57 @@ TEST_F(PaintEffectPreviewTest, RestartDuringAnAnimationStartsANewOneAfterTheOldR
         qv::headless::CurrentDialog()->PostMessage(Dlg::UM_RESTARTPREVIEW, 0, 0);
     };
     Run([&](qv::UserRobot& user) { user.Click(qv::kIdOk); });
-    // The automatic start: pass 1 stopped by the restart, then a new animation of two passes.
-    ASSERT_GE(gPainter.calls.size(), 3u);
+    // The automatic start: pass 1 stopped by the restart at its first step,
+    // then a new animation of two whole passes.
+    ASSERT_EQ(gPainter.calls.size(), 3u);
     EXPECT_EQ(gPainter.calls[0].pass, 1u);
+    EXPECT_EQ(gPainter.calls[0].steps, 1) << "of " << gPainter.steps;
     EXPECT_EQ(gPainter.calls[1].pass, 1u);
     EXPECT_EQ(gPainter.calls[2].pass, 2u);
+    EXPECT_EQ(gPainter.calls[1].steps + gPainter.calls[2].steps, 2 * gPainter.steps);
     EXPECT_EQ(gPainter.maxDepth, 1) << "never an animation inside another";
+}
+
+// Cancel stops the animation and drops the restart queued behind it; the
+// dialog stays open with nothing playing.
+TEST_F(PaintEffectPreviewTest, CancelDropsARestartQueuedBehindIt) {
+    params.flags |= PEF_AUTOPREVIEW;
+    params.passes = 2;
+    bool posted = false;
+    gPainter.duringPass = [&](uint32_t) {
+        if (posted) return;
+        posted = true;
+        qv::DialogView* dialog = qv::headless::CurrentDialog();
+        dialog->PostMessage(qv::Msg::Command, qv::kIdCancel, 0);
+        dialog->PostMessage(Dlg::UM_RESTARTPREVIEW, 0, 0);
+    };
+    size_t callsBeforeSecondCancel = 0;
+    bool ended = true;
+    const int32_t status = Run([&](qv::UserRobot& user) {
+        user.Wait(100);
+        callsBeforeSecondCancel = gPainter.calls.size();
+        ended = user.Ended();
+        user.Click(qv::kIdCancel);
+    });
+    EXPECT_EQ(callsBeforeSecondCancel, 1u) << "the queued restart played no new animation";
+    ASSERT_FALSE(gPainter.calls.empty());
+    EXPECT_EQ(gPainter.calls[0].steps, 1);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(status, DLG_STATUS_CANCEL);
+}
+
+// Showing the blank image at the start and the caller's image at the end
+// each paint the viewer once.
+TEST_F(PaintEffectPreviewTest, EachImageSwitchPaintsTheViewerOnce) {
+    int paints = -1;
+    Run([&](qv::UserRobot& user) {
+        const int before = qv::headless::ChildWindowPaintCount(Dlg::kPreviewArea);
+        user.Click(Dlg::kPreviewButton);
+        paints = qv::headless::ChildWindowPaintCount(Dlg::kPreviewArea) - before;
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(gPainter.calls.size(), 3u);
+    EXPECT_EQ(paints, 2);
 }
 
 TEST_F(PaintEffectPreviewTest, WithoutAutomaticPreviewNothingPlaysUntilPreviewIsPressed) {

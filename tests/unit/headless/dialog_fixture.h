@@ -129,7 +129,7 @@ protected:
     void SetUp() override { qv::headless::SetDialogBaseUnits(6, 13); }
     void TearDown() override {
         qv::SetModalDriver(nullptr);
-        qv::headless::SetDialogBaseUnits(6, 12);
+        qv::headless::SetDialogBaseUnits(qv::kTemplateFontBaseUnitX, qv::kTemplateFontBaseUnitY);
     }
     LoggingController controller;
 };

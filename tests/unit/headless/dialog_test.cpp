@@ -93,7 +93,7 @@ TEST_F(DialogTest, BaseUnitsScaleTheLayout) {
         EXPECT_EQ(surface->GetPixel(0, 80), qv::headless::kInvalidColor);
         user.Click(qv::kIdOk);
     });
-    qv::headless::SetDialogBaseUnits(6, 12);
+    qv::headless::SetDialogBaseUnits(qv::kTemplateFontBaseUnitX, qv::kTemplateFontBaseUnitY);
 }
 
 TEST_F(DialogTest, ControlsStartInTheirTemplateStateAndReportChanges) {
@@ -521,6 +521,58 @@ TEST_F(DialogTest, BeepsAreCountedAndTheWaitCursorIsRestored) {
     EXPECT_EQ(qv::headless::TotalBeepCount(), beepsBefore + 2);
 }
 
+// InvalidateItem, RemovePostedMessages, PumpCount and the mouse asking for
+// the cursor, as on Win32.
+TEST_F(DialogTest, InvalidationsRemovedMessagesPumpsAndTheCursorAtMouseMoves) {
+    bool answerCursor = false;
+    std::vector<int32_t> cursorControls;
+    controller.onMessage = [&](const qv::DialogMessage& m) {
+        if (m.message != qv::Msg::SetCursor) return;
+        cursorControls.push_back(m.control);
+        if (answerCursor) controller.view->SetWaitCursor();
+    };
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        const int draws = user.DrawItemCount(kPreview);
+        view.InvalidateItem(kPreview);
+        view.RepaintItem(kPreview);
+        user.Wait(0);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 1) << "one paint for the invalidation and the repaint";
+        view.InvalidateItem(kPreview);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 1) << "not at once";
+        user.Wait(0);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 2) << "when the loop is idle";
+
+        controller.ClearLog();
+        view.PostMessage(qv::Msg::User + 11, 0, 0);
+        view.PostMessage(qv::Msg::User + 12, 0, 0);
+        view.PostMessage(qv::Msg::User + 11, 1, 0);
+        view.RemovePostedMessages(qv::Msg::User + 11);
+        const int pumps = view.PumpCount();
+        EXPECT_EQ(view.PumpOneMessage(), qv::PumpResult::Dispatched);
+        EXPECT_EQ(view.PumpOneMessage(), qv::PumpResult::Empty);
+        EXPECT_EQ(view.PumpCount() - pumps, 2);
+        EXPECT_EQ(controller.log, (Log{"message 0x40c"}));
+
+        // Unanswered, the window's arrow shows; a disabled control is not
+        // under the mouse, its dialog is.
+        view.SetWaitCursor();
+        user.PostMouseMove(kApply);
+        user.Wait(0);
+        EXPECT_EQ(qv::headless::CurrentCursor(), qv::headless::kArrowCursor);
+        answerCursor = true;
+        controller.messageResult = 1;  // "the cursor is set"
+        user.PostMouseMove(kDisabledButton);
+        user.Wait(0);
+        controller.messageResult = 0;
+        EXPECT_EQ(qv::headless::CurrentCursor(), qv::headless::kWaitCursor);
+        EXPECT_EQ(user.WaitCursorMoves(), 1);
+        view.RestoreCursor(qv::headless::kArrowCursor);
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(cursorControls, (std::vector<int32_t>{kApply, 0}));
+}
+
 TEST_F(DialogTest, ScrollBarPositionsStayInsideTheirRange) {
     RunWith(controller, [&](qv::UserRobot& user) {
         qv::DialogView& view = user.View();
@@ -685,3 +737,49 @@ TEST_F(DialogTest, IsChildWindowKnowsTheDialogsOwnWindowsOnly) {
 
 }  // namespace
 }  // namespace headless_test
+
+namespace headless_test {
+
+TEST_F(DialogTest, DropDownListsKeepEntriesInOrderAndOnlyTheUserNotifies) {
+    constexpr int32_t kList = 120, kHiddenList = 121;
+    const qv::ControlTemplate controls[] = {
+        {kList, qv::ControlKind::ComboBoxList, "", 4, 4, 80, 60, qv::kVisible | qv::kTabStop | qv::kVScroll},
+        {kHiddenList, qv::ControlKind::ComboBoxList, "", 4, 24, 80, 60, qv::kTabStop},
+        {qv::kIdOk, qv::ControlKind::DefPushButton, "OK", 90, 4, 50, 14, qv::kVisible | qv::kTabStop},
+    };
+    const qv::DialogTemplate listTemplate = {901, "Lists", 150, 60, "MS Sans Serif", 8, qv::kDialogCaption,
+                                             controls, std::size(controls)};
+    RunWith(
+        controller,
+        [&](qv::UserRobot& user) {
+            qv::DialogView& view = user.View();
+            EXPECT_EQ(view.ListAddEntry(kList, "Zeta", 0), 0);
+            EXPECT_EQ(view.ListAddEntry(kList, "Alpha", 0), 1);
+            EXPECT_EQ(view.ListAddEntry(qv::kIdOk, "not a list", 0), -1);
+            view.ListSetEntryData(kList, 1, 77);
+            EXPECT_EQ(view.ListGetCount(kList), 2);
+            EXPECT_EQ(view.ListGetEntryText(kList, 1), "Alpha");
+            EXPECT_EQ(view.ListGetEntryData(kList, 1), 77);
+            EXPECT_EQ(view.ListGetEntryData(kList, -1), 0);
+            EXPECT_EQ(view.ListGetSelection(kList), -1);
+            view.ListSelectEntry(kList, 1);
+            EXPECT_EQ(view.ListGetSelection(kList), 1);
+            view.ListSelectEntry(kList, 7);
+            EXPECT_EQ(view.ListGetSelection(kList), -1);
+            controller.ClearLog();
+            EXPECT_TRUE(user.ChooseListEntry(kList, 0));
+            EXPECT_EQ(view.ListGetSelection(kList), 0);
+            EXPECT_EQ(controller.log, (Log{"command 120 1"}));
+            EXPECT_FALSE(user.ChooseListEntry(kList, 2));
+            view.ListAddEntry(kHiddenList, "One", 0);
+            EXPECT_FALSE(user.ChooseListEntry(kHiddenList, 0)) << "a hidden list cannot be reached";
+            view.ListResetContent(kList);
+            EXPECT_EQ(view.ListGetCount(kList), 0);
+            EXPECT_EQ(view.ListGetSelection(kList), -1);
+            user.Click(qv::kIdOk);
+        },
+        listTemplate);
+}
+
+}  // namespace headless_test
+

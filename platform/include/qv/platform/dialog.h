@@ -141,9 +141,10 @@ public:
     virtual ~DialogView() = default;
 
     // The dialog window.
-    // The window as the parent of a dialog opened from this one (its HWND
-    // on Win32).
-    virtual void* ParentHandle() = 0;
+    // Its handle for the platform's own dialogs and the nested dialogs that
+    // it owns (an HWND on Win32; the in-memory window's token in headless
+    // builds).
+    virtual void* NativeWindow() = 0;
     virtual void SetCaption(const std::string& text) = 0;
     virtual void AddContextHelpButton() = 0;  // WS_EX_CONTEXTHELP
     virtual Rect GetWindowRect() = 0;         // screen pixels

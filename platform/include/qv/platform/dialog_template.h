@@ -76,6 +76,13 @@ struct DialogTemplate {
     }
 };
 
+// The dialog base units of the templates' font, "MS Sans Serif" 8, on
+// Windows at 96 DPI and under Wine with Wine's own fonts in the prefix: the
+// headless backend lays dialogs out with them, and the Wine environment
+// check holds the Win32 backend to them.
+constexpr int kTemplateFontBaseUnitX = 6;
+constexpr int kTemplateFontBaseUnitY = 13;
+
 // Templates of one module (the dialog library registers its own at start-up,
 // so that dialogs find them as through the framework's resource chain).
 struct TemplateModule {

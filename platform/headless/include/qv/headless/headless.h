@@ -29,7 +29,8 @@ int LoadCount(const std::string& fileName);  // loads not yet freed
 // Dialog base units in pixels used to turn dialog units into pixels, as
 // MapDialogRect: x * baseX / 4 and y * baseY / 8 with MulDiv rounding
 // (positions and sizes each mapped). Values below 1 are ignored.
-void SetDialogBaseUnits(int x, int y);  // default 6, 12: "MS Sans Serif" 8 under Wine
+// The default is what the templates' font gives (kTemplateFontBaseUnitX/Y).
+void SetDialogBaseUnits(int x, int y);
 
 // Every dialog opens with its window's top-left corner at this screen
 // point. Its non-client frame is fixed: kFrameThickness pixels on each side
@@ -74,6 +75,36 @@ int TotalColorChooserCount();
 constexpr CursorToken kArrowCursor = 1;
 constexpr CursorToken kWaitCursor = 2;
 CursorToken CurrentCursor();  // kArrowCursor until a dialog shows the wait cursor
+
+// ---- the platform's open-file dialog -------------------------------------------
+//
+// The open-file dialog (GetOpenFileName) is never shown: each one is answered
+// at once with the oldest answer queued on this thread, and cancelled when
+// none is queued. The robot's ChooseFile and CancelFileChoice queue one.
+void AnswerNextOpenFile(const std::string& path);
+void CancelNextOpenFile();
+void ClearOpenFileAnswers();
+int TotalOpenFileDialogCount();  // open-file dialogs shown on this thread
+struct OpenFileDialogSeen {
+    void* owner = nullptr;
+    std::string title;
+    uint32_t bufferSize = 0;
+};
+OpenFileDialogSeen LastOpenFileDialog();
+
+// What the file dialog stand-in calls in native builds in place of
+// GetOpenFileName. Chosen: the path is in fileBuffer (bufferSize characters
+// with the terminating zero). A path that does not fit leaves the buffer
+// untouched and gives TooLong, as GetOpenFileName fails with
+// FNERR_BUFFERTOOSMALL.
+enum class OpenFileOutcome { Chosen, Cancelled, TooLong };
+OpenFileOutcome RunOpenFileDialog(void* owner, const char* title, char* fileBuffer, uint32_t bufferSize);
+
+// ---- global memory -----------------------------------------------------------
+
+size_t LiveGlobalBlockCount();  // GlobalAllocBlock blocks not yet freed, all threads
+// GlobalFreeBlock calls with a pointer that is no live block (a double free).
+size_t ForeignGlobalFreeCount();
 
 // ---- device contexts ---------------------------------------------------------
 

@@ -111,8 +111,8 @@ protected:
     void CallHelp(int32_t controlId);
 
     // Refuses what was typed into an edit box: the default beep, the focus
-    // back into the box and its whole text selected. A closing dialog does
-    // not complain.
+    // back into the box and its whole text selected. A dialog that closes,
+    // or that the user is leaving with Cancel, does not complain.
     void ReportInvalidEntry(int32_t editId);
 
 private:
@@ -120,7 +120,6 @@ private:
     intptr_t OnMessage(const qv::DialogMessage& message) override;
     CQVControl* BoundControl(int32_t id) const;
     bool IsFromUnreachableControl(const qv::DialogMessage& message);
-    bool IsLeavingForClosing(const qv::DialogMessage& message);
     bool FailDataExchange(int32_t id, const std::string& message);
 
     uint32_t m_nTemplateId;

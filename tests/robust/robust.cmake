@@ -1,0 +1,33 @@
+# The robustness suite. Natively: the event-sequence replay of the dialog
+# controllers (a short seeded slice in ctest; the libFuzzer build of the same
+# target with QV_FUZZ, for ./run.sh robust). On Win32: the hostile client.
+set(QV_ROBUST_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+if(NOT QV_WIN32)
+  add_executable(robust_event_replay ${QV_ROBUST_DIR}/event_fuzz.cpp ${QV_ROBUST_DIR}/record_table.cpp)
+  target_compile_definitions(robust_event_replay PRIVATE QV_EVENT_REPLAY)
+  target_link_libraries(robust_event_replay PRIVATE qvdlgefx qvefx14n)
+  add_test(NAME robust_event_replay COMMAND robust_event_replay --inputs 1500 --seed 7)
+  set_tests_properties(robust_event_replay PROPERTIES TIMEOUT 300)
+
+  if(QV_FUZZ)
+    add_executable(robust_event_fuzz ${QV_ROBUST_DIR}/event_fuzz.cpp ${QV_ROBUST_DIR}/record_table.cpp)
+    target_link_libraries(robust_event_fuzz PRIVATE qvdlgefx qvefx14n)
+    target_link_options(robust_event_fuzz PRIVATE -fsanitize=fuzzer)
+  endif()
+endif()
+
+if(QV_WIN32)
+  add_executable(robust_hostile_client ${QV_ROBUST_DIR}/hostile_client.cpp ${QV_ROBUST_DIR}/record_table.cpp)
+  target_include_directories(robust_hostile_client PRIVATE ${PROJECT_SOURCE_DIR}/include)
+  target_link_options(robust_hostile_client PRIVATE -static)
+  add_dependencies(robust_hostile_client qvdlgefx14n qvdlgkrn14n qvkrn14n qvdis14n qvefx14n)
+endif()
+if(QV_WIN32)
+  # A short slice for every test run. Bitmap pointers to unreadable memory
+  # are left out of it until the library checks the bitmap record's pages
+  # (./run.sh robust makes them).
+  add_test(NAME robust_hostile_client
+           COMMAND robust_hostile_client --calls 25 --seed 3 --timeout-ms 30000 --no-unreadable-bitmaps)
+  set_tests_properties(robust_hostile_client PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+endif()
