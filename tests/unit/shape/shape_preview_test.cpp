@@ -175,6 +175,7 @@ TEST_F(ShapePreviewTest, OnlyTheImageBackStylesGetABackgroundImageAndThePlacehol
         EXPECT_EQ(plain[i].backRect.right - plain[i].backRect.left, 0) << i;
         EXPECT_EQ(plain[i].backRect.bottom, 0) << i;
     }
+    EXPECT_EQ(qv::headless::LastOpenFileDialog().title, CQVBaseDialog::GetDlgString(Dlg::kBackImageTitle));
     ASSERT_EQ(loaded.size(), 1u);
     ASSERT_TRUE(loaded[0].hasBackImage);
     EXPECT_EQ(loaded[0].backRect.right, 6);
