@@ -36,6 +36,7 @@
 #include "qvtoolkit.h"
 #include "record_table.h"
 #include "res/templates.h"
+#include "shape/shape_catalogue.h"
 
 namespace {
 
@@ -63,6 +64,12 @@ bool EffectAllowed(const Field&, uint32_t value, const uint8_t* record) {
     return FindEffect(value, params.flags).item != nullptr;
 }
 
+bool ShapeAllowed(const Field&, uint32_t value, const uint8_t*) {
+    for (const ShapeCategory& category : kShapeCategories)
+        if (value >= category.firstCode && value <= category.lastCode) return true;
+    return false;
+}
+
 struct DialogEntry {
     const RecordKind* record;
     const qv::DialogTemplate* dialogTemplate;
@@ -78,6 +85,8 @@ const DialogEntry kDialogs[] = {
     {&robust::kEffectRecord, &kPaintEffectTemplate,
      [](uint8_t* r) { return Q_DlgGetEffect(nullptr, reinterpret_cast<PAINTEFFECTPARAMS*>(r)); },
      EffectAllowed},
+    {&robust::kShapeRecord, &kShapeTemplate,
+     [](uint8_t* r) { return Q_DlgGetShape(nullptr, reinterpret_cast<SHAPEPARAMS*>(r)); }, ShapeAllowed},
 };
 constexpr size_t kDialogCount = std::size(kDialogs);
 
