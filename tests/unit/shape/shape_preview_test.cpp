@@ -5,6 +5,7 @@
 // behind after many paints.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -240,4 +241,16 @@ TEST_F(ShapePreviewTest, AHundredPaintsLeaveNoContextOrObjectBehind) {
     EXPECT_TRUE(back.flags & QVBITMAP_FLAG_ALLOCATED) << "the placeholder went to the caller on OK";
 }
 
+TEST_F(ShapePreviewTest, WithoutThePainterTheDialogDoesNotOpenAndTheLibraryIsUnloaded) {
+    qv::headless::RegisterModule("QVEFX14N.DLL", {{"Q_EfxPaintBitmap", reinterpret_cast<void*>(&RecordingDraw3dShape)}});
+    const SHAPEPARAMS before = params;
+    bool opened = false;
+    EXPECT_EQ(Run([&](qv::UserRobot&) { opened = true; }), DLG_STATUS_EFFECTS_UNAVAILABLE);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(qv::headless::LoadCount("QVEFX14N.DLL"), 0);
+    EXPECT_EQ(std::memcmp(&params, &before, sizeof params), 0);
+    EXPECT_EQ(Q_DlgGetShape(nullptr, nullptr), DLG_STATUS_INVALID_PARAMETER);
+}
+
 }  // namespace
+
