@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "bench_figures.h"
 #include "qv/platform/dialog.h"
+#include "qv/platform/robot.h"
 
 namespace qvbench {
 

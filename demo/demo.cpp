@@ -106,7 +106,7 @@ const std::vector<Default> kDefaults = {
     {"gradientSteps", 32}, {"shape", 1000}, {"borderWidth", 4}, {"borderColor", 0x000000},
     {"innerWidth", 4}, {"outerWidth", 4}, {"innerHiliteColor", 0xFFFFFF}, {"innerShadowColor", 0x404040},
     {"outerHiliteColor", 0xFFFFFF}, {"outerShadowColor", 0x404040}, {"shadowX", 6}, {"shadowY", 6},
-    {"shadowColor", 0x606060}, {"textColor", 0x00FFFF}, {"angle", 150},
+    {"shadowColor", 0x606060}, {"textColor", 0x00FFFF}, {"angle", 150}, {"style", 4}, {"alignment", 0x110},
 };
 
 const Field* FindField(const DialogInfo& dialog, const std::string& name) {
@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
     QVBITMAPHANDLE image = {};
     QVBITMAPHANDLE foreImage = {};
     QVBITMAPHANDLE backImage = {};
-    char text[256] = "Effects";
+    char text[256] = "Rotated 3D text";
     if (withImage) {
         const bool loaded = imagePath ? LoadBmpFile(imagePath, &image) : MakeSampleImage(&image, 320, 240);
         if (!loaded) {
@@ -270,6 +270,12 @@ int main(int argc, char** argv) {
     const int32_t status = CallDialog(dialog->name, record.data());
     PrintRecord(*dialog, record.data(), status, screenshotPath != nullptr);
 
+    // The font the text dialog leaves in the record is the caller's.
+    if (const Field* f = FindField(*dialog, "font")) {
+        HFONT font = nullptr;
+        std::memcpy(&font, record.data() + f->offset, sizeof font);
+        if (font) ::DeleteObject(font);
+    }
     Q_FreeBitmap(&image);
     Q_FreeBitmap(&foreImage);
     Q_FreeBitmap(&backImage);

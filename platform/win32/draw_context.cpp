@@ -269,6 +269,47 @@ ColorRef Win32DrawContext::GetPixel(int32_t x, int32_t y) { return ::GetPixel(dc
 
 void Win32DrawContext::SetPixel(int32_t x, int32_t y, ColorRef color) { ::SetPixel(dc_, x, y, color & 0xFFFFFF); }
 
+bool Win32DrawContext::ReadImage(const Rect& source, std::vector<uint8_t>& pixels) {
+    if (source.IsEmpty() || int64_t(source.Width()) * source.Height() * 4 > kMaxImageBytes) return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = source.Width();
+    info.bmiHeader.biHeight = -source.Height();  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP section = ::CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!section) return false;
+    HDC memory = ::CreateCompatibleDC(dc_);
+    bool read = false;
+    if (memory) {
+        HGDIOBJ previous = ::SelectObject(memory, section);
+        std::memset(bits, 0, size_t(source.Width()) * size_t(source.Height()) * 4);
+        read = ::BitBlt(memory, 0, 0, source.Width(), source.Height(), dc_, source.left, source.top, SRCCOPY) != 0;
+        ::GdiFlush();
+        if (read) {
+            const auto* begin = static_cast<const uint8_t*>(bits);
+            pixels.assign(begin, begin + size_t(source.Width()) * size_t(source.Height()) * 4);
+        }
+        ::SelectObject(memory, previous);
+        ::DeleteDC(memory);
+    }
+    ::DeleteObject(section);
+    return read;
+}
+
+bool Win32DrawContext::SurfaceSize(int32_t& width, int32_t& height) {
+    BITMAP bitmap{};
+    HGDIOBJ selected = ::GetCurrentObject(dc_, OBJ_BITMAP);
+    if (!selected || !::GetObjectA(selected, sizeof bitmap, &bitmap)) return false;
+    // A window context holds the 1 x 1 stock bitmap: no surface of its own.
+    if (bitmap.bmWidth <= 1 && bitmap.bmHeight <= 1) return false;
+    width = bitmap.bmWidth;
+    height = bitmap.bmHeight;
+    return true;
+}
+
 }  // namespace qv::win32
 
 namespace qv {

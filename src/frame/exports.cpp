@@ -8,6 +8,7 @@
 #include "effect/paint_effect_dlg.h"
 #include "gradient/gradient_dlg.h"
 #include "shape/shape_dlg.h"
+#include "text/text_dlg.h"
 #include "qv/platform/system.h"
 #include "transition/transition_dlg.h"
 #include "qvdlgefx14n.h"
@@ -120,15 +121,6 @@ int32_t RunDialog(QVDLG_HWND parent, Record* record, int32_t (Dialog::*run)(Reco
     return status;
 }
 
-// A dialog whose class is not built yet: its function reports that the
-// dialog could not be shown.
-template <class Record>
-int32_t RunUnbuiltDialog(QVDLG_HWND, Record* record) {
-    qv::ScopedTemplateModule moduleState(&LibraryTemplateModule());
-    if (int32_t status = CheckCall(record, sizeof(Record))) return status;
-    return DLG_STATUS_DIALOG_FAILED;
-}
-
 }  // namespace
 
 extern "C" {
@@ -150,7 +142,7 @@ int32_t QVDLG_API Q_DlgGetGradient(QVDLG_HWND parent, GRADIENTPARAMS* params) {
 }
 
 int32_t QVDLG_API Q_DlgGetText(QVDLG_HWND parent, TEXTPARAMS* params) {
-    return RunUnbuiltDialog(parent, params);
+    return RunDialog(parent, params, &CQVTextDlg::RunTextDialog);
 }
 
 }  // extern "C"

@@ -275,6 +275,26 @@ void RasterDC::FillWithBrush(const Rect& area, const GdiObjectInfo& brush) {
             for (int32_t x = part.left; x < part.right; ++x) Store(x, y, HatchColorAt(x, y, brush));
 }
 
+bool RasterDC::ReadImage(const Rect& source, std::vector<uint8_t>& pixels) {
+    if (source.IsEmpty()) return false;
+    pixels.assign(size_t(source.Width()) * size_t(source.Height()) * 4, 0);
+    for (int32_t y = std::max(source.top, 0); y < std::min(source.bottom, height_); ++y)
+        for (int32_t x = std::max(source.left, 0); x < std::min(source.right, width_); ++x) {
+            const ColorRef color = Load(x, y);
+            uint8_t* out = &pixels[(size_t(y - source.top) * size_t(source.Width()) + size_t(x - source.left)) * 4];
+            out[0] = BlueOf(color);
+            out[1] = GreenOf(color);
+            out[2] = RedOf(color);
+        }
+    return true;
+}
+
+bool RasterDC::SurfaceSize(int32_t& width, int32_t& height) {
+    width = width_;
+    height = height_;
+    return true;
+}
+
 ColorRef RasterDC::GetPixel(int32_t x, int32_t y) { return IsDrawable(x, y) ? Load(x, y) : kInvalidColor; }
 
 bool RasterDC::ReadImage(const Rect& area, uint8_t* bits) {

@@ -163,6 +163,31 @@ typedef int32_t(QVDLG_API* QV_EFX_PAINTTRANSITION)(QV_HDC dc, uint32_t fillStyle
                                                     int32_t transparent, QVDLG_COLORREF transparentColor,
                                                     uint32_t wandSize, QVDLG_COLORREF wandColor,
                                                     uint32_t rasterOperation);
+/* Draws text in *rect on dc: in font (the stock GUI font when null; the
+ * font's own escapement and orientation are not used), turned by `angle`
+ * tenths of a degree counter-clockwise about the rectangle's centre. The
+ * style word holds the style code in bits 0-3 (0 to 11, the looks listed in
+ * core/text_raster.cpp), the line alignment in bits 4-5 (0 left, 0x10
+ * centre, 0x20 right), the block's vertical place in bits 8-9 (0 top, 0x100
+ * middle, 0x200 bottom) and word wrap at the rectangle's width in bit 12
+ * (0x1000). "\n" starts a new line. shadowX and shadowY are the drop
+ * shadow's offset in pixels (styles 5 to 7). With foreDC (a context with a
+ * bitmap selected, as Q_CreateBitmapDC makes), its image stretched over the
+ * rectangle fills the letters. Nothing is painted outside the rectangle.
+ * A null or empty text paints nothing and succeeds. Fails, painting nothing:
+ *   QV_ERR_INVALID_ARG  dc or rect is null, the style code is above 11, or
+ *                       font is not a font;
+ *   QV_ERR_BAD_SIZE     the rectangle is empty or a side exceeds 8192 pixels;
+ *   QV_ERR_NO_MEMORY    the off-screen images could not be made. */
+int32_t QVDLG_API Q_EfxDrawRotated3dText(QV_HDC dc, const char* text, const QV_RECT* rect, int32_t angle,
+                                         uint32_t style, int32_t shadowX, int32_t shadowY,
+                                         QVDLG_COLORREF textColor, QVDLG_COLORREF shadowColor,
+                                         QVDLG_COLORREF borderColor, QVDLG_HFONT font, QV_HDC foreDC);
+typedef int32_t(QVDLG_API* QV_EFX_DRAWROTATED3DTEXT)(QV_HDC dc, const char* text, const QV_RECT* rect,
+                                                     int32_t angle, uint32_t style, int32_t shadowX,
+                                                     int32_t shadowY, QVDLG_COLORREF textColor,
+                                                     QVDLG_COLORREF shadowColor, QVDLG_COLORREF borderColor,
+                                                     QVDLG_HFONT font, QV_HDC foreDC);
 
 #ifdef __cplusplus
 }
