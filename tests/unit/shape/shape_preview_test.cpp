@@ -252,5 +252,16 @@ TEST_F(ShapePreviewTest, WithoutThePainterTheDialogDoesNotOpenAndTheLibraryIsUnl
     EXPECT_EQ(Q_DlgGetShape(nullptr, nullptr), DLG_STATUS_INVALID_PARAMETER);
 }
 
-}  // namespace
+TEST_F(ShapePreviewTest, TheContextHelpFlagGivesTheTitleBarButton) {
+    std::vector<bool> shown;
+    for (uint32_t flag : {0u, uint32_t(SHF_CONTEXTHELP)}) {
+        params.flags = (params.flags & ~SHF_CONTEXTHELP) | flag;
+        Run([&](qv::UserRobot& user) {
+            shown.push_back(qv::headless::HasContextHelpButton());
+            user.Click(qv::kIdCancel);
+        });
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
+}
 
+}  // namespace
