@@ -212,7 +212,8 @@ cmd_bench() {
 # Wine, and every other program of tests/robust (robust_* programs of both
 # builds, given --full). Figures go to stdout and to $BUILD/robust/*.log.
 # Settings: QV_ROBUST_FUZZ_RUNS (inputs, default 100000), QV_ROBUST_FUZZ_JOBS
-# (parallel fuzzers, default $JOBS), QV_ROBUST_CALLS (client calls per
+# (parallel fuzzers, default $JOBS), QV_ROBUST_FUZZ_SECONDS (a time limit
+# instead of the number of inputs), QV_ROBUST_CALLS (client calls per
 # export, default 2000), QV_ROBUST_SEED (default 1), QV_ROBUST_PARTS (any of
 # "fuzz client others", default all).
 cmd_robust() {
@@ -229,12 +230,14 @@ cmd_robust() {
         -DQV_SANITIZE=ON -DQV_FUZZ=ON >/dev/null
     fi
     cmake --build "$BUILD/fuzz" -j "$JOBS" --target robust_event_fuzz
-    local jobs=${QV_ROBUST_FUZZ_JOBS:-$JOBS} runs=${QV_ROBUST_FUZZ_RUNS:-100000} j
+    local jobs=${QV_ROBUST_FUZZ_JOBS:-$JOBS} j
+    local limit=(-runs=$(( ${QV_ROBUST_FUZZ_RUNS:-100000} / jobs )))
+    [ -n "${QV_ROBUST_FUZZ_SECONDS:-}" ] && limit=(-max_total_time="$QV_ROBUST_FUZZ_SECONDS")
     mkdir -p "$logs/corpus"
     local pids=()
     for j in $(seq 1 "$jobs"); do
       (cd "$logs" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-         "$BUILD/fuzz/tests/robust_event_fuzz" -runs=$(( runs / jobs )) -seed=$(( seed * 1000 + j )) \
+         "$BUILD/fuzz/tests/robust_event_fuzz" "${limit[@]}" -seed=$(( seed * 1000 + j )) \
          -max_len=1200 -len_control=0 -timeout=120 -rss_limit_mb=4096 -artifact_prefix="$logs/" \
          corpus "$ROOT/tests/robust/corpus" >"$logs/fuzz-$j.log" 2>&1) &
       pids+=($!)

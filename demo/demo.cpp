@@ -1,12 +1,15 @@
 // qvdemo: a sample application of the effects dialog library.
 //
 //   qvdemo DIALOG [--flags N] [--set FIELD=VALUE ...] [--image FILE.bmp]
-//          [--no-image] [--screenshot FILE.bmp] [--delay MS]
+//          [--no-image] [--back-image FILE] [--screenshot FILE.bmp] [--delay MS]
 //
 // DIALOG is gradient, effect, transition, shape or text. The dialog opens
 // over a sample image (or the given BMP); afterwards the status and the whole
 // record are printed as one JSON object. With --screenshot the open dialog is
-// captured into a BMP file and closed with OK.
+// captured into a BMP file and closed with OK. With --back-image the shape
+// dialog's "..." button is clicked as it opens and the file chosen in the
+// image file dialog (any format the platform's codecs read; the back style
+// must be 3 or 4 for the button to be enabled).
 #include <windows.h>
 
 #include <cstddef>
@@ -162,7 +165,8 @@ void PrintRecord(const DialogInfo& dialog, const uint8_t* record, int32_t status
 int Usage() {
     std::fprintf(stderr,
                  "usage: qvdemo gradient|effect|transition|shape|text [--flags N] [--set FIELD=VALUE ...]\n"
-                 "              [--image FILE.bmp] [--no-image] [--screenshot FILE.bmp] [--delay MS]\n");
+                 "              [--image FILE.bmp] [--no-image] [--back-image FILE] [--screenshot FILE.bmp]\n"
+                 "              [--delay MS]\n");
     return 2;
 }
 
@@ -192,6 +196,7 @@ int main(int argc, char** argv) {
 
     const char* imagePath = nullptr;
     const char* screenshotPath = nullptr;
+    const char* backImagePath = nullptr;
     bool withImage = true;
     unsigned delayMs = 1500;
     for (int i = 2; i < argc; ++i) {
@@ -210,6 +215,8 @@ int main(int argc, char** argv) {
             WriteField(record.data(), *f, uint32_t(std::strtoul(assignment.c_str() + eq + 1, nullptr, 0)));
         } else if (arg == "--image" && hasValue) {
             imagePath = argv[++i];
+        } else if (arg == "--back-image" && hasValue) {
+            backImagePath = argv[++i];
         } else if (arg == "--no-image") {
             withImage = false;
         } else if (arg == "--screenshot" && hasValue) {
@@ -250,6 +257,15 @@ int main(int argc, char** argv) {
         WriteField(record.data(), *FindField(*dialog, "textMax"), sizeof text);
     }
 
+    if (backImagePath) {
+        // The shape dialog's background image button.
+        constexpr int kBackImageButton = 6503;
+        if (std::strcmp(dialog->name, "shape") != 0) {
+            std::fprintf(stderr, "qvdemo: --back-image is for the shape dialog\n");
+            return 2;
+        }
+        ArmImageFileChoice(kBackImageButton, backImagePath, 300);
+    }
     if (screenshotPath) ArmDialogScreenshot(screenshotPath, delayMs);
     const int32_t status = CallDialog(dialog->name, record.data());
     PrintRecord(*dialog, record.data(), status, screenshotPath != nullptr);

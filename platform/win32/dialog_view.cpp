@@ -617,7 +617,12 @@ void Win32DialogView::ListSetEntryData(int32_t id, int32_t index, intptr_t data)
 }
 
 void Win32DialogView::ListSelectEntry(int32_t id, int32_t index) {
-    if (HWND list = Item(id)) ::SendMessageA(list, CB_SETCURSEL, WPARAM(index), 0);
+    HWND list = Item(id);
+    if (!list) return;
+    // Windows clears the selection for an index outside the list; Wine keeps
+    // the old one. Clearing it explicitly gives the same on both.
+    if (index < 0 || index >= int32_t(::SendMessageA(list, CB_GETCOUNT, 0, 0))) index = -1;
+    ::SendMessageA(list, CB_SETCURSEL, WPARAM(index), 0);
 }
 
 int32_t Win32DialogView::ListGetSelection(int32_t id) {

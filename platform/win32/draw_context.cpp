@@ -229,6 +229,42 @@ void Win32DrawContext::StretchImagePart(const Rect& dest, const Rect& sourceRect
     if (previousMode) ::SetStretchBltMode(dc_, previousMode);
 }
 
+// Copied through a 32-bit DIB section: works for window and memory
+// contexts alike, in one blit.
+bool Win32DrawContext::ReadImage(const Rect& area, uint8_t* bits) {
+    if (!bits || area.IsEmpty()) return false;
+    const int64_t width = int64_t(area.right) - area.left, height = int64_t(area.bottom) - area.top;
+    if (width * height * 4 > kMaxImageBytes) return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = LONG(width);
+    info.bmiHeader.biHeight = LONG(height);  // bottom-up rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* dibBits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &dibBits, nullptr, 0);
+    if (!dib || !dibBits) {
+        if (dib) ::DeleteObject(dib);
+        return false;
+    }
+    HDC memory = ::CreateCompatibleDC(dc_);
+    bool copied = false;
+    if (memory) {
+        HGDIOBJ old = ::SelectObject(memory, dib);
+        copied = ::BitBlt(memory, 0, 0, int(width), int(height), dc_, area.left, area.top, SRCCOPY) != 0;
+        ::GdiFlush();
+        ::SelectObject(memory, old);
+        ::DeleteDC(memory);
+    }
+    if (copied) {
+        std::memcpy(bits, dibBits, size_t(width * height * 4));
+        for (int64_t i = 0; i < width * height; ++i) bits[i * 4 + 3] = 0;
+    }
+    ::DeleteObject(dib);
+    return copied;
+}
+
 ColorRef Win32DrawContext::GetPixel(int32_t x, int32_t y) { return ::GetPixel(dc_, x, y); }
 
 void Win32DrawContext::SetPixel(int32_t x, int32_t y, ColorRef color) { ::SetPixel(dc_, x, y, color & 0xFFFFFF); }

@@ -93,11 +93,7 @@ bool CQVGradientDlg::InitControls() {
         else view.ShowItem(kPreviewButton, true);
     } else {
         // Without the preview the dialog loses the preview area's width.
-        qv::Rect window = view.GetWindowRect();
-        const int32_t previewWidth = view.GetItemWindowRect(kPreviewArea).Width();
-        window.right = window.left + window.Width() - previewWidth;
-        window.bottom = window.top + std::abs(window.Height());
-        view.MoveWindow(window, false);
+        qv::NarrowDialogBy(view, view.GetItemWindowRect(kPreviewArea).Width());
     }
     view.SetItemText(kStepsEdit, qv::UnsignedNumberText(m_pParams->steps));
     m_startColorPicker.SetRGB(m_pParams->startColor);

@@ -5,7 +5,7 @@
 namespace {
 
 const qv::DialogTemplate* const kTemplates[] = {&kGradientTemplate, &kPaintEffectTemplate, &kTransitionTemplate,
-                                                &kTextTemplate};
+                                                &kShapeTemplate, &kTextTemplate};
 
 }  // namespace
 

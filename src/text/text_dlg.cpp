@@ -210,7 +210,7 @@ void CQVTextDlg::LayoutRows() {
         for (size_t j = i + 1; j < rowCount; ++j) below.insert(below.end(), rows[j].controls.begin(), rows[j].controls.end());
         below.insert(below.end(), shadowGroup.begin(), shadowGroup.end());
         const int32_t next = i + 1 < rowCount ? rows[i + 1].controls.front() : kShadowGroup;
-        qv::CloseRowGap(view, row.controls.front(), next, below);
+        qv::CloseRowGap(view, row.controls.front(), next, below.data(), below.size());
     }
 
     if (HasFlag(TXF_SHOWSHADOWCOLOR)) {

@@ -299,6 +299,27 @@ TEST_F(EffectScenario, CancelDuringAnAnimationOnlyStopsIt) {
     EXPECT_EQ(status, DLG_STATUS_CANCEL);
 }
 
+// A restart queued behind Cancel plays nothing: Cancel stops the animation
+// and what was queued to follow it.
+TEST_F(EffectScenario, CancelDuringAnAnimationDropsTheRestartQueuedBehindIt) {
+    const int full = FullAnimationPumps();
+    PAINTEFFECTPARAMS p = AnimatedParams();
+    int pumps = -1;
+    bool ended = true;
+    RunEffectScenario(p, [&](qv::UserRobot& user) {
+        user.PostClick(qv::kIdCancel);
+        user.View().PostMessage(Dlg::UM_RESTARTPREVIEW, 0, 0);
+        const int before = user.View().PumpCount();
+        user.Click(Dlg::kPreviewButton);
+        user.Wait(100);  // a restarted animation would pump here
+        pumps = user.View().PumpCount() - before;
+        ended = user.Ended();
+        user.Click(qv::kIdCancel);
+    });
+    ExpectCutShort(pumps, full);
+    EXPECT_FALSE(ended);
+}
+
 // OK stops the animation and confirms only once it has returned: a click
 // queued behind OK still reaches the dialog, re-enabled, before the
 // confirmation that OK queued.

@@ -297,6 +297,25 @@ bool RasterDC::SurfaceSize(int32_t& width, int32_t& height) {
 
 ColorRef RasterDC::GetPixel(int32_t x, int32_t y) { return IsDrawable(x, y) ? Load(x, y) : kInvalidColor; }
 
+bool RasterDC::ReadImage(const Rect& area, uint8_t* bits) {
+    if (!bits || area.IsEmpty()) return false;
+    const int64_t width = int64_t(area.right) - area.left, height = int64_t(area.bottom) - area.top;
+    for (int64_t row = 0; row < height; ++row) {
+        uint8_t* out = bits + (height - 1 - row) * width * 4;  // bottom-up
+        const int64_t y = area.top + row;
+        for (int64_t column = 0; column < width; ++column, out += 4) {
+            const int64_t x = area.left + column;
+            const bool onSurface = x >= 0 && y >= 0 && x < width_ && y < height_;
+            const ColorRef color = onSurface ? Load(int32_t(x), int32_t(y)) : 0;
+            out[0] = BlueOf(color);
+            out[1] = GreenOf(color);
+            out[2] = RedOf(color);
+            out[3] = 0;
+        }
+    }
+    return true;
+}
+
 void RasterDC::SetPixel(int32_t x, int32_t y, ColorRef color) {
     if (IsDrawable(x, y)) Store(x, y, color);
 }

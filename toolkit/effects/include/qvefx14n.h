@@ -78,6 +78,54 @@ typedef int32_t(QVDLG_API* QV_EFX_PAINTBITMAP)(QV_HDC dc, const QVBITMAPHANDLE* 
                                                 QVDLG_COLORREF transparentColor, uint32_t wandSize,
                                                 QVDLG_COLORREF wandColor, uint32_t rasterOperation);
 
+/* Draws shape `shape` (codes 1000-1001, 2000-2001, 3000-3003, 4000-4003,
+ * 5000-5011, 6000-6004, 7000-7012, 8000-8012, 9000-9005, 10000-10002,
+ * 11000-11014; what each draws is listed in core/shape_outline.cpp) into *rect,
+ * with smooth edges, over what the context shows there:
+ *   backStyle   0 nothing behind the shape, 1 rect filled with backColor,
+ *               2 backColor at half strength, 3 the background image tiled,
+ *               4 the background image stretched over rect; the image is
+ *               read from backImage inside *backRect (styles 3 and 4 with
+ *               no image or an empty *backRect fall back to 1);
+ *   fillStyle   0 solid foreColor, 1 hollow, 2 horizontal, 3 vertical,
+ *               4 falling and 5 rising diagonal lines, 6 cross hatch, all in
+ *               foreColor over the back, 7 a gradient from foreColor at the
+ *               top to backColor at the bottom;
+ *   borderStyle 0 none, 1 solid, 2 dashed, 3 dotted, 4 double, 5 dash and
+ *               dot: a band borderWidth pixels wide in borderColor, inside
+ *               the outer bevel;
+ *   outerStyle, innerStyle  0 none, 1 raised, 2 inset: bands of outerWidth
+ *               pixels at the shape's edge and, for the rectangles (codes
+ *               1000-2001) only, innerWidth pixels inside the border, lit
+ *               from the top left in the highlight colour and shaded in
+ *               the shadow colour;
+ *   shadowX, shadowY  the drop shadow's offset in pixels, in shadowColor;
+ *               the shape shrinks to leave room for it.
+ * Widths and offsets are taken up to the rectangle's size, so that any
+ * value costs the same. Nothing is painted outside *rect. reserved is
+ * ignored (callers pass 0). Returns QV_SUCCESS, or QV_ERR_INVALID_ARG (a
+ * null context or rectangle, an unknown shape or style), QV_ERR_BAD_SIZE (an empty
+ * rectangle, a side above 8192 or more than 16777216 pixels) or
+ * QV_ERR_NO_MEMORY, painting nothing then. */
+int32_t QVDLG_API Q_EfxDraw3dShape(QV_HDC dc, uint32_t shape, const QV_RECT* rect, QVDLG_COLORREF backColor,
+                                   QV_HDC backImage, const QV_RECT* backRect, uint32_t backStyle,
+                                   QVDLG_COLORREF foreColor, uint32_t fillStyle, QVDLG_COLORREF borderColor,
+                                   uint32_t borderStyle, uint32_t borderWidth, QVDLG_COLORREF innerHiliteColor,
+                                   QVDLG_COLORREF innerShadowColor, uint32_t innerStyle, uint32_t innerWidth,
+                                   QVDLG_COLORREF outerHiliteColor, QVDLG_COLORREF outerShadowColor,
+                                   uint32_t outerStyle, uint32_t outerWidth, int32_t shadowX, int32_t shadowY,
+                                   QVDLG_COLORREF shadowColor, uint32_t reserved);
+typedef int32_t(QVDLG_API* QV_EFX_DRAW3DSHAPE)(QV_HDC dc, uint32_t shape, const QV_RECT* rect,
+                                                QVDLG_COLORREF backColor, QV_HDC backImage,
+                                                const QV_RECT* backRect, uint32_t backStyle,
+                                                QVDLG_COLORREF foreColor, uint32_t fillStyle,
+                                                QVDLG_COLORREF borderColor, uint32_t borderStyle,
+                                                uint32_t borderWidth, QVDLG_COLORREF innerHiliteColor,
+                                                QVDLG_COLORREF innerShadowColor, uint32_t innerStyle,
+                                                uint32_t innerWidth, QVDLG_COLORREF outerHiliteColor,
+                                                QVDLG_COLORREF outerShadowColor, uint32_t outerStyle,
+                                                uint32_t outerWidth, int32_t shadowX, int32_t shadowY,
+                                                QVDLG_COLORREF shadowColor, uint32_t reserved);
 /* Fills *rect on dc with a two-colour pattern in backColor and foreColor
  * (their RGB parts), the pattern's cells counted from the rectangle's top
  * left corner: 0 solid fore colour, 2 horizontal stripes, 3 vertical
