@@ -444,6 +444,30 @@ bool Win32DialogView::ChooseColor(ColorRef& color) {
     return true;
 }
 
+bool Win32DialogView::ChooseFont(FontChooserRequest& request) {
+    if (!request.logFont) return false;
+    if (fontAnswer_) {
+        const FontAnswer answer = *fontAnswer_;
+        fontAnswer_.reset();
+        if (!answer.pick) return false;
+        *request.logFont = answer.font;
+        request.color = answer.color;
+        return true;
+    }
+    if (IsDriverRunning()) return false;  // nobody there to answer a real chooser
+
+    CHOOSEFONTA choose{};
+    choose.lStructSize = request.structSize;
+    choose.hwndOwner = window_;
+    choose.hDC = nullptr;
+    choose.lpLogFont = reinterpret_cast<LOGFONTA*>(request.logFont);
+    choose.Flags = request.flags;
+    choose.rgbColors = request.color & 0xFFFFFF;
+    if (!::ChooseFontA(&choose)) return false;
+    request.color = choose.rgbColors;
+    return true;
+}
+
 // ---- scroll bars ----------------------------------------------------------------
 
 void Win32DialogView::SetScrollRange(int32_t id, int32_t minimum, int32_t maximum, bool redraw) {
@@ -593,7 +617,12 @@ void Win32DialogView::ListSetEntryData(int32_t id, int32_t index, intptr_t data)
 }
 
 void Win32DialogView::ListSelectEntry(int32_t id, int32_t index) {
-    if (HWND list = Item(id)) ::SendMessageA(list, CB_SETCURSEL, WPARAM(index), 0);
+    HWND list = Item(id);
+    if (!list) return;
+    // Windows clears the selection for an index outside the list; Wine keeps
+    // the old one. Clearing it explicitly gives the same on both.
+    if (index < 0 || index >= int32_t(::SendMessageA(list, CB_GETCOUNT, 0, 0))) index = -1;
+    ::SendMessageA(list, CB_SETCURSEL, WPARAM(index), 0);
 }
 
 int32_t Win32DialogView::ListGetSelection(int32_t id) {

@@ -229,9 +229,86 @@ void Win32DrawContext::StretchImagePart(const Rect& dest, const Rect& sourceRect
     if (previousMode) ::SetStretchBltMode(dc_, previousMode);
 }
 
+// Copied through a 32-bit DIB section: works for window and memory
+// contexts alike, in one blit.
+bool Win32DrawContext::ReadImage(const Rect& area, uint8_t* bits) {
+    if (!bits || area.IsEmpty()) return false;
+    const int64_t width = int64_t(area.right) - area.left, height = int64_t(area.bottom) - area.top;
+    if (width * height * 4 > kMaxImageBytes) return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = LONG(width);
+    info.bmiHeader.biHeight = LONG(height);  // bottom-up rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* dibBits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &dibBits, nullptr, 0);
+    if (!dib || !dibBits) {
+        if (dib) ::DeleteObject(dib);
+        return false;
+    }
+    HDC memory = ::CreateCompatibleDC(dc_);
+    bool copied = false;
+    if (memory) {
+        HGDIOBJ old = ::SelectObject(memory, dib);
+        copied = ::BitBlt(memory, 0, 0, int(width), int(height), dc_, area.left, area.top, SRCCOPY) != 0;
+        ::GdiFlush();
+        ::SelectObject(memory, old);
+        ::DeleteDC(memory);
+    }
+    if (copied) {
+        std::memcpy(bits, dibBits, size_t(width * height * 4));
+        for (int64_t i = 0; i < width * height; ++i) bits[i * 4 + 3] = 0;
+    }
+    ::DeleteObject(dib);
+    return copied;
+}
+
 ColorRef Win32DrawContext::GetPixel(int32_t x, int32_t y) { return ::GetPixel(dc_, x, y); }
 
 void Win32DrawContext::SetPixel(int32_t x, int32_t y, ColorRef color) { ::SetPixel(dc_, x, y, color & 0xFFFFFF); }
+
+bool Win32DrawContext::ReadImage(const Rect& source, std::vector<uint8_t>& pixels) {
+    if (source.IsEmpty() || int64_t(source.Width()) * source.Height() * 4 > kMaxImageBytes) return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = source.Width();
+    info.bmiHeader.biHeight = -source.Height();  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP section = ::CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!section) return false;
+    HDC memory = ::CreateCompatibleDC(dc_);
+    bool read = false;
+    if (memory) {
+        HGDIOBJ previous = ::SelectObject(memory, section);
+        std::memset(bits, 0, size_t(source.Width()) * size_t(source.Height()) * 4);
+        read = ::BitBlt(memory, 0, 0, source.Width(), source.Height(), dc_, source.left, source.top, SRCCOPY) != 0;
+        ::GdiFlush();
+        if (read) {
+            const auto* begin = static_cast<const uint8_t*>(bits);
+            pixels.assign(begin, begin + size_t(source.Width()) * size_t(source.Height()) * 4);
+        }
+        ::SelectObject(memory, previous);
+        ::DeleteDC(memory);
+    }
+    ::DeleteObject(section);
+    return read;
+}
+
+bool Win32DrawContext::SurfaceSize(int32_t& width, int32_t& height) {
+    BITMAP bitmap{};
+    HGDIOBJ selected = ::GetCurrentObject(dc_, OBJ_BITMAP);
+    if (!selected || !::GetObjectA(selected, sizeof bitmap, &bitmap)) return false;
+    // A window context holds the 1 x 1 stock bitmap: no surface of its own.
+    if (bitmap.bmWidth <= 1 && bitmap.bmHeight <= 1) return false;
+    width = bitmap.bmWidth;
+    height = bitmap.bmHeight;
+    return true;
+}
 
 }  // namespace qv::win32
 

@@ -84,6 +84,8 @@ public:
     void SetScrollPos(int32_t id, int32_t position, bool redraw) override;
     int32_t GetScrollPos(int32_t id) override;
 
+    bool ChooseFont(FontChooserRequest& request) override;
+
     bool CreateChildWindow(int32_t id, const Rect& clientRect, bool staticEdge, ChildWindowHandler* handler) override;
     DrawContext* GetItemDC(int32_t id) override;
     void ReleaseItemDC(int32_t id, DrawContext* dc) override;
@@ -110,6 +112,14 @@ public:
     int BeepCount() const { return beeps_; }
     int MessageBoxCount() const { return messageBoxes_; }
     void AnswerNextColorChoice(std::optional<ColorRef> color) { colorAnswer_ = color; }
+    // The robot's answer to the next font chooser: a font and colour, or a
+    // cancel (an empty answer with answered set).
+    struct FontAnswer {
+        bool pick;
+        LogFont font;
+        ColorRef color;
+    };
+    void AnswerNextFontChoice(std::optional<FontAnswer> answer) { fontAnswer_ = answer; }
 
     // The handler attached to a control, or null.
     ItemHandler* HandlerOf(int32_t id) const;
@@ -137,6 +147,7 @@ private:
     mutable std::map<int32_t, HWND> itemCache_;
     std::vector<ItemDC> itemDCs_;
     std::optional<ColorRef> colorAnswer_;
+    std::optional<FontAnswer> fontAnswer_;
 };
 
 class ModalDialog {

@@ -102,6 +102,13 @@ public:
         Click(buttonId);
     }
 
+    void ChooseFontWith(int32_t buttonId, bool pick, const LogFont& font, ColorRef color) override {
+        if (Ended()) return;
+        dialog_.View().AnswerNextFontChoice(Win32DialogView::FontAnswer{pick, font, color});
+        Click(buttonId);
+        dialog_.View().AnswerNextFontChoice(std::nullopt);
+    }
+
     bool SelectTreeItemByData(int32_t id, intptr_t data) override {
         HWND tree = Item(id);
         if (Ended() || !tree) return false;

@@ -150,6 +150,25 @@ TEST_F(EffectScenario, ScrollBarsStepClampAndReachTheirEnds) {
     EXPECT_EQ(texts, (std::vector<std::string>{"40"}));
 }
 
+// Automation can send a thumb position that no bar of this range has.
+TEST_F(EffectScenario, ThumbOutsideTheBarsRangeStoresTheNearestEnd) {
+    PAINTEFFECTPARAMS p = Params(kAllRows);
+    p.passes = 13;
+    std::vector<uint32_t> seen;
+    std::string text;
+    RunEffectScenario(p, [&](qv::UserRobot& user) {
+        user.Scroll(Dlg::kPassesBar, qv::Scroll::ThumbPosition, 338);
+        seen.push_back(p.passes);
+        text = user.View().GetItemText(Dlg::kPassesEdit);
+        user.Scroll(Dlg::kPassesBar, qv::Scroll::ThumbTrack, 0);
+        seen.push_back(p.passes);
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(seen, (std::vector<uint32_t>{64, 1}));
+    EXPECT_EQ(text, "64");
+    EXPECT_EQ(p.passes, 1u);
+}
+
 TEST_F(EffectScenario, ScrollingIsIgnoredWhileTheBoxIsInvalid) {
     PAINTEFFECTPARAMS p = Params(kAllRows);
     p.delay = 50;
@@ -297,6 +316,27 @@ TEST_F(EffectScenario, CancelDuringAnAnimationOnlyStopsIt) {
     EXPECT_FALSE(endedAfterFirstCancel);
     EXPECT_TRUE(treeEnabledAfter);
     EXPECT_EQ(status, DLG_STATUS_CANCEL);
+}
+
+// A restart queued behind Cancel plays nothing: Cancel stops the animation
+// and what was queued to follow it.
+TEST_F(EffectScenario, CancelDuringAnAnimationDropsTheRestartQueuedBehindIt) {
+    const int full = FullAnimationPumps();
+    PAINTEFFECTPARAMS p = AnimatedParams();
+    int pumps = -1;
+    bool ended = true;
+    RunEffectScenario(p, [&](qv::UserRobot& user) {
+        user.PostClick(qv::kIdCancel);
+        user.View().PostMessage(Dlg::UM_RESTARTPREVIEW, 0, 0);
+        const int before = user.View().PumpCount();
+        user.Click(Dlg::kPreviewButton);
+        user.Wait(100);  // a restarted animation would pump here
+        pumps = user.View().PumpCount() - before;
+        ended = user.Ended();
+        user.Click(qv::kIdCancel);
+    });
+    ExpectCutShort(pumps, full);
+    EXPECT_FALSE(ended);
 }
 
 // OK stops the animation and confirms only once it has returned: a click

@@ -19,6 +19,11 @@ int32_t RunGradientScenario(GRADIENTPARAMS& params, std::function<void(qv::UserR
 // Opens the paint effect dialog likewise.
 int32_t RunEffectScenario(PAINTEFFECTPARAMS& params, std::function<void(qv::UserRobot&)> user);
 
+// Opens the shape dialog likewise.
+int32_t RunShapeScenario(SHAPEPARAMS& params, std::function<void(qv::UserRobot&)> user);
+
+// Opens the text dialog likewise.
+int32_t RunTextScenario(TEXTPARAMS& params, std::function<void(qv::UserRobot&)> user);
 // Opens the transition dialog likewise.
 int32_t RunTransitionScenario(TRANSITIONPARAMS& params, std::function<void(qv::UserRobot&)> user);
 

@@ -3,8 +3,6 @@
 
 #include <cstring>
 #include <memory>
-#include <new>
-#include <optional>
 #include <vector>
 
 #if defined(_WIN32)

@@ -11,6 +11,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <new>
+#include <optional>
 
 #include "core/effect_catalogue.h"
 #include "core/effect_player.h"

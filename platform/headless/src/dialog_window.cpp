@@ -560,6 +560,16 @@ bool DialogWindow::ChooseColor(ColorRef& color) {
     return true;
 }
 
+bool DialogWindow::ChooseFont(FontChooserRequest& request) {
+    UiThread::Current().NoteFontChooserRequest(request);
+    std::optional<FontAnswer> answer = fontAnswer_;
+    fontAnswer_.reset();
+    if (!answer || !request.logFont) return false;  // nobody picks a font: as if cancelled
+    *request.logFont = answer->font;
+    request.color = answer->color;
+    return true;
+}
+
 // ---- scroll bars -------------------------------------------------------------
 
 Control* DialogWindow::FindScrollBar(int32_t id) {

@@ -125,6 +125,7 @@ public:
     void AttachItemHandler(int32_t id, ItemHandler* handler) override;
     intptr_t SendNotify(int32_t fromId, NotifyHeader& header) override;
     bool ChooseColor(ColorRef& color) override;
+    bool ChooseFont(FontChooserRequest& request) override;
 
     void SetScrollRange(int32_t id, int32_t minimum, int32_t maximum, bool redraw) override;
     void SetScrollPos(int32_t id, int32_t position, bool redraw) override;
@@ -198,6 +199,12 @@ public:
     // The colour the next ChooseColor answers with, as the user picking it
     // (headless has no chooser of its own to show).
     void AnswerNextColorChoice(std::optional<ColorRef> color) { colorAnswer_ = color; }
+    // Likewise the font chooser: a font and colour, or none (cancelled).
+    struct FontAnswer {
+        LogFont font;
+        ColorRef color;
+    };
+    void AnswerNextFontChoice(std::optional<FontAnswer> answer) { fontAnswer_ = answer; }
 
     // The focus saved when a nested dialog took it, restored when that ends.
     int32_t savedFocus = -1;
@@ -232,6 +239,7 @@ private:
     int waitCursorMoves_ = 0;
     bool hasParent_ = false;
     std::optional<ColorRef> colorAnswer_;
+    std::optional<FontAnswer> fontAnswer_;
 };
 
 }  // namespace qv::headless

@@ -97,6 +97,12 @@ public:
         ClearOpenFileAnswers();
     }
 
+    void ChooseFontWith(int32_t buttonId, bool pick, const LogFont& font, ColorRef color) override {
+        if (pick) dialog_.AnswerNextFontChoice(DialogWindow::FontAnswer{font, color});
+        Click(buttonId);
+        dialog_.AnswerNextFontChoice(std::nullopt);
+    }
+
     bool SelectTreeItemByData(int32_t id, intptr_t data) override {
         if (dialog_.HasEnded()) return false;
         Control* tree = dialog_.Find(id);

@@ -44,7 +44,8 @@ void ExpectShows(const Canvas& canvas, const QV_RECT& rect, const PixelImage& im
     for (int32_t y = 0; y < canvas.Height(); ++y)
         for (int32_t x = 0; x < canvas.Width(); ++x) {
             ColorRef expected = kBackground;
-            if (Inside(rect, x, y) && !keep(x - rect.left, y - rect.top)) expected = image.At(x - rect.left, y - rect.top);
+            if (Inside(rect, x, y) && !keep(x - rect.left, y - rect.top))
+                expected = image.At(x - rect.left, y - rect.top);
             ASSERT_EQ(canvas.At(x, y), expected) << what << " at " << x << "," << y;
         }
 }

@@ -78,6 +78,7 @@ public:
     }
     // The box always holds a value it refuses.
     intptr_t OnEditKillFocus(const qv::DialogMessage&) {
+        log.push_back("killfocus");
         ReportInvalidEntry(kEdit);
         return 0;
     }
@@ -281,6 +282,8 @@ TEST_F(BaseDialogTest, AnEditBoxLeftForClosingDoesNotComplain) {
         });
         EXPECT_EQ(dialog.DoModal(), c.result);
         EXPECT_EQ(beeps, c.beeps);
+        EXPECT_GE(std::count(dialog.log.begin(), dialog.log.end(), "killfocus"), 1)
+            << "the box's own handler still hears of it";
     }
 }
 

@@ -138,6 +138,7 @@ protected:
 TEST_F(TransitionPreviewTest, EveryPassIsPaintedWithTheRecordsValuesInsideTheArea) {
     qv::Rect area;
     int draws = 0;
+    const size_t gdiObjectsBefore = qv::headless::LiveGdiObjectCount();
     Run([&](qv::UserRobot& user) {
         const qv::Rect screen = user.View().GetItemWindowRect(Dlg::kPreviewArea);
         area = {0, 0, screen.Width(), screen.Height()};
@@ -176,6 +177,8 @@ TEST_F(TransitionPreviewTest, EveryPassIsPaintedWithTheRecordsValuesInsideTheAre
     EXPECT_EQ(callback, &KeepStatus) << "the caller's status callback is back after the run";
     EXPECT_EQ(userData, &params);
     EXPECT_EQ(qv::headless::CurrentCursor(), qv::headless::kArrowCursor);
+    EXPECT_EQ(qv::headless::UnreleasedItemDCCount(), 0u);
+    EXPECT_EQ(qv::headless::LiveGdiObjectCount(), gdiObjectsBefore) << "palettes, brushes and pens are deleted";
 }
 
 TEST_F(TransitionPreviewTest, APainterFailingOnPassTwoStopsPassThreeAndTheAreaIsDrawnPlainly) {
@@ -211,7 +214,8 @@ TEST_F(TransitionPreviewTest, ControlsAreDisabledDuringAnAnimationAndGivenBackBy
         Run([&](qv::UserRobot& user) {
             qv::DialogView& view = user.View();
             gPainters.duringPass = [&](uint32_t) {
-                disabledDuring = !view.IsItemEnabled(Dlg::kFillStyleList) && !view.IsItemEnabled(Dlg::kGradientButton) &&
+                disabledDuring = !view.IsItemEnabled(Dlg::kFillStyleList) &&
+                                 !view.IsItemEnabled(Dlg::kGradientButton) &&
                                  !view.IsItemEnabled(Dlg::kTransparentColorPicker) &&
                                  !view.IsItemEnabled(Dlg::kDelayEdit) && !view.IsItemEnabled(Dlg::kPreviewButton) &&
                                  !view.IsItemEnabled(Dlg::kWandColorPicker) && view.IsItemEnabled(qv::kIdOk);
@@ -335,6 +339,34 @@ TEST_F(TransitionPreviewTest, AMiniatureThatCannotBeMadeEndsTheDialogAsCancelled
     qv::SetModalDriver([](qv::UserRobot& user) { user.Click(Dlg::kEffectButton); });
     EXPECT_EQ(dialog.RunTransitionDialog(&params), DLG_STATUS_CANCEL);
     EXPECT_EQ(dialog.nestedRuns, 0);
+}
+
+TEST_F(TransitionPreviewTest, MissingEntryPointsAndAWindowThatCannotBeMadeGiveTheirStatuses) {
+    // Each of the three entry points missing in turn: -16, and the library is not left loaded.
+    const char* names[] = {"Q_EfxPaintTransition", "Q_EfxPatternFillRect", "Q_EfxGradientFillRect"};
+    for (const char* missing : names) {
+        qv::headless::EntryTable entries = {
+            {"Q_EfxPaintTransition", reinterpret_cast<void*>(&RecordingPaintTransition)},
+            {"Q_EfxPatternFillRect", reinterpret_cast<void*>(&RecordingPatternFill)},
+            {"Q_EfxGradientFillRect", reinterpret_cast<void*>(&RecordingGradientFill)}};
+        entries.erase(missing);
+        qv::headless::RegisterModule("QVEFX14N.DLL", entries);
+        params.delay = 5000;
+        EXPECT_EQ(Run([](qv::UserRobot& user) { user.Click(qv::kIdOk); }), DLG_STATUS_EFFECTS_UNAVAILABLE) << missing;
+        EXPECT_EQ(qv::headless::LoadCount("QVEFX14N.DLL"), 0) << missing;
+        EXPECT_EQ(params.delay, 5000u) << "not normalised without the library";
+    }
+    qv::headless::UnregisterModule("QVEFX14N.DLL");
+    EXPECT_EQ(Run([](qv::UserRobot& user) { user.Click(qv::kIdOk); }), DLG_STATUS_EFFECTS_UNAVAILABLE);
+
+    qv::headless::RegisterModule(
+        "QVEFX14N.DLL", {{"Q_EfxPaintTransition", reinterpret_cast<void*>(&RecordingPaintTransition)},
+                         {"Q_EfxPatternFillRect", reinterpret_cast<void*>(&RecordingPatternFill)},
+                         {"Q_EfxGradientFillRect", reinterpret_cast<void*>(&RecordingGradientFill)}});
+    qv::headless::FailNextDialogCreation();
+    EXPECT_EQ(Run([](qv::UserRobot& user) { user.Click(qv::kIdOk); }), DLG_STATUS_DIALOG_FAILED);
+    EXPECT_EQ(qv::headless::LoadCount("QVEFX14N.DLL"), 0);
+    EXPECT_EQ(Q_DlgGetTransition(nullptr, nullptr), DLG_STATUS_INVALID_PARAMETER);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "qv/platform/dialog_template.h"
 #include "qv/platform/draw.h"
+#include "qv/platform/font.h"
 #include "qv/platform/geometry.h"
 
 // The view's operations carry plain names; Win32's headers would turn some of
@@ -25,6 +26,9 @@
 #endif
 #ifdef ChooseColor
 #undef ChooseColor
+#endif
+#ifdef ChooseFont
+#undef ChooseFont
 #endif
 
 namespace qv {
@@ -131,6 +135,15 @@ enum class PumpResult {
     Dispatched,  // one message was translated and dispatched
 };
 
+// What the dialog hands to the platform's font chooser: CHOOSEFONT's fields
+// that the dialogs fill (the owner is the dialog itself).
+struct FontChooserRequest {
+    uint32_t structSize = 0;       // as CHOOSEFONT's lStructSize
+    LogFont* logFont = nullptr;    // where the chooser starts; receives the chosen font
+    uint32_t flags = 0;            // CF_ bits
+    ColorRef color = 0;            // initial colour; receives the chosen one (CF_EFFECTS)
+};
+
 using TreeItem = uintptr_t;  // 0 = none
 constexpr TreeItem kTreeRoot = 0;
 using WindowToken = uintptr_t;  // some window, e.g. the one with the focus; 0 = none
@@ -219,6 +232,10 @@ public:
     // The platform's colour chooser, modal, owned by the dialog, starting at
     // color. True and color set when the user picked one.
     virtual bool ChooseColor(ColorRef& color) = 0;
+
+    // The platform's font chooser, modal, owned by the dialog. True when the
+    // user picked a font: request.logFont and request.color hold it.
+    virtual bool ChooseFont(FontChooserRequest& request) = 0;
 
     // Scroll bars (ControlKind::ScrollBarHorz). Ranges and positions as
     // SetScrollRange/SetScrollPos; redraw as their last argument.

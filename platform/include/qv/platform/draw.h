@@ -4,6 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "qv/platform/geometry.h"
 
@@ -73,8 +74,20 @@ public:
     // row 0 is the top row) stretched into dest.
     virtual void StretchImagePart(const Rect& dest, const Rect& sourceRect, int32_t width, int32_t height,
                                   int32_t bitsPerPixel, int32_t stride, const uint8_t* bits) = 0;
+    // What the context shows in area, copied into bits as a 32-bit image of
+    // area's size (rows bottom-up, stride width * 4, bytes B, G, R, 0).
+    // Pixels outside the surface read as black; clipping does not apply.
+    // False, and bits untouched, for an empty area or a failure.
+    virtual bool ReadImage(const Rect& area, uint8_t* bits) = 0;
     virtual ColorRef GetPixel(int32_t x, int32_t y) = 0;
     virtual void SetPixel(int32_t x, int32_t y, ColorRef color) = 0;
+    // What the context shows in source, as a top-down image of source's size
+    // with 4 bytes per pixel (B, G, R, 0); pixels off the surface read as
+    // black. False when it cannot be read.
+    virtual bool ReadImage(const Rect& source, std::vector<uint8_t>& pixels) = 0;
+    // The size of the bitmap a memory or bitmap context draws on; false for
+    // a context without one.
+    virtual bool SurfaceSize(int32_t& width, int32_t& height) = 0;
 
     // The surface under `area` when a painter may write it directly, so that
     // it need not render off-screen and blit: only when the whole area lies

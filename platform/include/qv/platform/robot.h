@@ -42,6 +42,9 @@ public:
     // box and presses Open, or (CancelFileChoice) presses Cancel.
     virtual void ChooseFile(int32_t buttonId, const std::string& path) = 0;
     virtual void CancelFileChoice(int32_t buttonId) = 0;
+    // Clicks a button that opens the font chooser and answers it: with the
+    // font and colour when pick is true, else as the user cancelling it.
+    virtual void ChooseFontWith(int32_t buttonId, bool pick, const LogFont& font, ColorRef color) = 0;
     // Selects the tree item whose item data equals data (first match).
     virtual bool SelectTreeItemByData(int32_t id, intptr_t data) = 0;
     // Chooses entry `index` of a shown, enabled drop-down list as the user

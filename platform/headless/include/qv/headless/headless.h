@@ -69,6 +69,17 @@ struct MessageBoxTexts {
 };
 MessageBoxTexts LastMessageBox();
 
+// The font chooser is never shown either: a robot answers it
+// (UserRobot::ChooseFontWith), and without an answer it counts as cancelled.
+// The last request of this thread as the dialog filled it.
+struct FontChooserRecord {
+    int count = 0;  // requests on this thread so far
+    uint32_t structSize = 0;
+    uint32_t flags = 0;
+    ColorRef color = 0;  // the initial colour
+    LogFont start{};     // the description the chooser started from
+};
+FontChooserRecord LastFontChooserRequest();
 // Colour choosers opened (ChooseColor) on this thread.
 int TotalColorChooserCount();
 
@@ -132,6 +143,9 @@ constexpr ColorRef kInvalidColor = 0xFFFFFFFF;
 // counting, when it is deselected or the context is destroyed.
 size_t LiveGdiObjectCount();
 size_t LiveGdiObjectCount(DrawContext* dc);  // those made through dc
+
+// Font objects made with CreateFontObject and not yet deleted.
+size_t LiveFontCount();
 
 // Palettes: contexts are true colour unless made palette-based here.
 void SetNeedsPalette(DrawContext* dc, bool needsPalette);
