@@ -1,8 +1,11 @@
 // The controller of the bare baseline dialogs.
 #pragma once
 #include <cstdint>
+#include <optional>
 
+#include "bench_figures.h"
 #include "qv/platform/dialog.h"
+#include "qv/platform/robot.h"
 
 namespace qvbench {
 
@@ -20,5 +23,10 @@ public:
 private:
     qv::DialogView* view_ = nullptr;
 };
+
+// The platform's own share of an opening: the template shown by a dialog
+// that does nothing, from the call to the moment the modal driver runs (the
+// dialog initialised, shown and painted); nothing when it did not open.
+std::optional<double> TimeTemplateAlone(int32_t templateId);
 
 }  // namespace qvbench

@@ -96,4 +96,10 @@ void PrintFrameShare(double repaintMicroseconds) {
     std::fflush(stdout);
 }
 
+int NoteMissing(const char* program, const std::optional<double>& figure, const std::string& name) {
+    if (figure) return 0;
+    std::fprintf(stderr, "%s: %s could not be measured\n", program, name.c_str());
+    return 1;
+}
+
 }  // namespace qvbench

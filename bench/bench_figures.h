@@ -28,6 +28,13 @@ double Median(std::vector<double> samples);
 // Prints the table to stdout. runs: how many timed runs each median is of.
 void PrintFigureTable(const std::string& title, int runs, const std::vector<FigureRow>& rows);
 
+// A figure for the table: its value, or kNotMeasured.
+inline double OrNotMeasured(const std::optional<double>& value) { return value ? *value : kNotMeasured; }
+
+// 1 (and a note on stderr, under the program's name) when the figure is
+// missing, else 0.
+int NoteMissing(const char* program, const std::optional<double>& figure, const std::string& name);
+
 // One frame at 60 Hz, the budget of one preview repaint.
 constexpr double kFrameMicroseconds = 16000.0;
 

@@ -2,10 +2,13 @@
 // (headless natively, Win32 under Wine), each figure against a bare
 // baseline measured in the same run:
 //   - opening: Q_DlgGetEffect with every category and row, without and with
-//     the (not automatic) preview, until the dialog is idle (the modal
-//     driver runs), against inserting the same 2034 items into a bare tree
-//     view; and, for the platform's own share, against the same template
-//     shown by a dialog that does nothing;
+//     the (not automatic) preview, to its first drawn frame, against
+//     inserting the same 2034 items into a bare tree view, against the same
+//     template shown by a dialog that does nothing (the platform's own
+//     share), and on Win32 against a bare dialog with one tree view made,
+//     filled, selected and shown, with 2034 items and with 3;
+//   - the time of one animation step inside the dialog (a wipe and a
+//     dissolve at grain 1);
 //   - one status round per painter step: the toolkit's current status
 //     callback, read and called as the painter calls it, while an animation
 //     runs (the dialog's PreviewStatusCallback draining an empty queue),
@@ -79,12 +82,13 @@ int32_t RunEffectDialog(PAINTEFFECTPARAMS& params, qv::ModalDriver driver) {
     return status;
 }
 
-// The items the dialog inserts for PEF_ALLCATEGORIES, in its order: 16
-// category roots with their 2018 effects, 2034 items.
-std::vector<qvbench::EffectTreeItem> FullEffectTreeItems() {
+// The items the dialog inserts for the categories of `flags`, in its order:
+// for PEF_ALLCATEGORIES 16 category roots with their 2018 effects, 2034
+// items; for PEF_CATEGORY1 one root and its 2 effects.
+std::vector<qvbench::EffectTreeItem> EffectTreeItems(uint32_t flags) {
     std::vector<qvbench::EffectTreeItem> items;
     for (const EffectCategory& category : kEffectCategories) {
-        if (!IsCategoryOffered(category, PEF_ALLCATEGORIES)) continue;
+        if (!IsCategoryOffered(category, flags)) continue;
         const int rootIndex = int(items.size());
         items.push_back({-1, category.stringId, kEffectCategoryNode});
         for (size_t i = 0; i < category.itemCount; ++i)
@@ -95,16 +99,19 @@ std::vector<qvbench::EffectTreeItem> FullEffectTreeItems() {
 
 // ---- opening ------------------------------------------------------------------
 
-// From the call to the moment the driver runs: the dialog has initialised
-// (tree filled and its selection made, rows laid out, strings set) and been
-// shown. The close is not counted. Nothing when the dialog did not open and
-// cancel, or its tree does not hold every item of the baseline.
+// From the call to the first drawn frame: the dialog has initialised (tree
+// filled and its selection made, rows laid out, strings set), been shown,
+// and handled everything queued, paints included (the robot pumps the queue
+// before the driver runs; DrainUntilDrawn makes sure of it). The close is
+// not counted. Nothing when the dialog did not open and cancel, or its tree
+// does not hold every item of the baseline.
 std::optional<double> TimeOpening(EffectRecord& record, size_t expectedItems) {
     if (!record.HasImage()) return std::nullopt;
-    Clock::time_point idle{};
+    Clock::time_point drawn{};
     size_t itemCount = 0;
     qv::SetModalDriver([&](qv::UserRobot& user) {
-        idle = Clock::now();
+        qvbench::DrainUntilDrawn();
+        drawn = Clock::now();
         itemCount = user.View().TreeGetCount(kEffectTree);
         user.Click(qv::kIdCancel);
     });
@@ -112,7 +119,13 @@ std::optional<double> TimeOpening(EffectRecord& record, size_t expectedItems) {
     const int32_t status = Q_DlgGetEffect(nullptr, &record.Params());
     qv::SetModalDriver(nullptr);
     if (status != DLG_STATUS_CANCEL || itemCount != expectedItems) return std::nullopt;
-    return qvbench::MicrosecondsBetween(start, idle);
+    return qvbench::MicrosecondsBetween(start, drawn);
+}
+
+size_t IndexOfCode(const std::vector<qvbench::EffectTreeItem>& items, uint32_t code) {
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].parentIndex >= 0 && items[i].data == intptr_t(code)) return i;
+    return items.size();
 }
 
 // The effect tree's window size as the dialog lays it out; 0 x 0 when it
@@ -126,26 +139,6 @@ qvbench::TreeSize MeasureEffectTreeSize() {
         user.Click(qv::kIdCancel);
     });
     return size;
-}
-
-// The platform's own share of an opening: template 4600 shown by a dialog
-// that does nothing, from the call to the moment the driver runs.
-std::optional<double> TimeTemplateAlone() {
-    const qv::DialogTemplate* effectTemplate = qv::FindDialogTemplate(int32_t(CQVPaintEffectDlg::kTemplateId));
-    if (!effectTemplate) return std::nullopt;
-    qvbench::DoNothingDialog controller;
-    Clock::time_point idle{};
-    bool reached = false;
-    qv::SetModalDriver([&](qv::UserRobot& user) {
-        idle = Clock::now();
-        reached = true;
-        user.PressEscape();
-    });
-    const Clock::time_point start = Clock::now();
-    const int32_t result = qv::RunModalDialog(*effectTemplate, nullptr, controller);
-    qv::SetModalDriver(nullptr);
-    if (result != qv::kIdCancel || !reached) return std::nullopt;
-    return qvbench::MicrosecondsBetween(start, idle);
 }
 
 // ---- one status round per painter step ------------------------------------------
@@ -218,15 +211,69 @@ RoundFigures MeasureStatusRound() {
     return figures;
 }
 
+// ---- one animation step inside the dialog -------------------------------------------
+
+// Installed from inside a running animation in place of the dialog's
+// status callback, which it calls: the times between two calls are the
+// painter's steps (paint, wait, report), measured where the dialog runs.
+struct StepClock {
+    bool installed = false;
+    QV_STATUSCALLBACK dialogCallback = nullptr;
+    void* dialogUserData = nullptr;
+    std::vector<Clock::time_point> calls;
+};
+
+int32_t QVDLG_API TimedStatusCallback(int32_t percent, void* userData) {
+    StepClock& clock = *static_cast<StepClock*>(userData);
+    clock.calls.push_back(Clock::now());
+    return clock.dialogCallback(percent, clock.dialogUserData);
+}
+
+void QVDLG_API InstallStepClock(uint32_t, int32_t, void* userData) {
+    StepClock& clock = *static_cast<StepClock*>(userData);
+    if (clock.installed) return;
+    Q_GetStatusCallback(&clock.dialogCallback, &clock.dialogUserData);
+    if (!clock.dialogCallback) return;
+    Q_SetStatusCallback(&TimedStatusCallback, &clock, nullptr, nullptr);
+    clock.installed = true;
+}
+
+struct StepFigures {
+    std::optional<double> median;  // one step, microseconds
+    size_t steps = 0;
+};
+
+// The preview of `effect` at grain 1 without delay over the 320x240 image;
+// the Help click queued before Preview is dispatched by the first status
+// round and installs the clock.
+StepFigures MeasureAnimationStep(uint32_t effect) {
+    StepFigures figures;
+    StepClock clock;
+    EffectRecord record(kOpeningFlags | PEF_SHOWPREVIEW);
+    if (!record.HasImage()) return figures;
+    record.Params().effect = effect;
+    record.Params().helpCallback = InstallStepClock;
+    record.Params().helpUserData = &clock;
+    const int32_t status = RunEffectDialog(record.Params(), [&](qv::UserRobot& user) {
+        user.PostClick(qv::kIdHelp);
+        user.Click(kPreviewButton);
+        user.Click(qv::kIdCancel);
+    });
+    if (status != DLG_STATUS_CANCEL || clock.calls.size() < 3) return figures;
+    std::vector<double> steps;
+    for (size_t i = 1; i < clock.calls.size(); ++i)
+        steps.push_back(qvbench::MicrosecondsBetween(clock.calls[i - 1], clock.calls[i]));
+    figures.median = qvbench::Median(steps);
+    figures.steps = clock.calls.size();
+    return figures;
+}
+
 // ---- the report ------------------------------------------------------------------
 
-double OrNotMeasured(const std::optional<double>& value) { return value ? *value : qvbench::kNotMeasured; }
+using qvbench::OrNotMeasured;
 
-// 1 (and a note on stderr) when the figure is missing, else 0.
 int NoteMissing(const std::optional<double>& figure, const std::string& name) {
-    if (figure) return 0;
-    std::fprintf(stderr, "effect_bench: %s could not be measured\n", name.c_str());
-    return 1;
+    return qvbench::NoteMissing("effect_bench", figure, name);
 }
 
 // The opening's aim as figures (not a check): well under 100 ms, and at
@@ -245,7 +292,7 @@ int main() {
     qvbench::StartBackend();
     int failures = 0;
     {
-        const std::vector<qvbench::EffectTreeItem> items = FullEffectTreeItems();
+        const std::vector<qvbench::EffectTreeItem> items = EffectTreeItems(PEF_ALLCATEGORIES);
         const std::string itemsLabel = std::to_string(items.size()) + " items";
 
         const qvbench::TreeSize treeSize = MeasureEffectTreeSize();
@@ -258,7 +305,7 @@ int main() {
                  if (treeSize.width <= 0) return std::nullopt;
                  return qvbench::TimeBareTreeInsertion(items, treeSize);
              },
-             TimeTemplateAlone},
+             [] { return qvbench::TimeTemplateAlone(int32_t(CQVPaintEffectDlg::kTemplateId)); }},
             kWarmUpRuns, kRuns);
         const std::optional<double>& opening = openings[0];
         const std::optional<double>& openingWithPreview = openings[1];
@@ -278,12 +325,50 @@ int main() {
         const std::string bare = "insert " + itemsLabel + ", " + qvbench::BareTreeName();
         qvbench::PrintFigureTable(
             std::string("Paint effect dialog, opening, ") + qvbench::BackendTitle(), kRuns,
-            {{"open: Q_DlgGetEffect to idle, no preview", OrNotMeasured(opening), bare, OrNotMeasured(bareTree)},
+            {{"open: Q_DlgGetEffect to first frame", OrNotMeasured(opening), bare, OrNotMeasured(bareTree)},
              {"open: the same with the preview", OrNotMeasured(openingWithPreview), bare, OrNotMeasured(bareTree)},
-             {"open: Q_DlgGetEffect to idle, no preview", OrNotMeasured(opening),
+             {"open: Q_DlgGetEffect to first frame", OrNotMeasured(opening),
               "template 4600 alone, to idle", OrNotMeasured(templateAlone)}});
         PrintOpeningAim("without the preview", opening, bareTree);
         PrintOpeningAim("with the preview", openingWithPreview, bareTree);
+
+        if (qvbench::BackendDrawsFrames()) {
+            // To the first drawn frame, against the bare program that makes,
+            // fills, selects and shows a dialog with one tree: all 2034 items,
+            // and one category of 3.
+            const std::vector<qvbench::EffectTreeItem> few = EffectTreeItems(PEF_CATEGORY1);
+            EffectRecord oneCategory(PEF_CATEGORY1 | kEffectRows);
+            oneCategory.Params().effect = 1000;
+            const size_t selectedMany = IndexOfCode(items, 2000), selectedFew = IndexOfCode(few, 1000);
+            const std::vector<std::optional<double>> frames = qvbench::MediansOfRunsInTurn(
+                {[&] { return TimeOpening(plain, items.size()); },
+                 [&] { return qvbench::TimeBareDialogToFirstFrame(items, treeSize, selectedMany); },
+                 [&] { return TimeOpening(oneCategory, few.size()); },
+                 [&] { return qvbench::TimeBareDialogToFirstFrame(few, treeSize, selectedFew); }},
+                kWarmUpRuns, kRuns);
+            failures += NoteMissing(frames[0], "the opening to the first frame") +
+                        NoteMissing(frames[1], "the bare dialog to the first frame") +
+                        NoteMissing(frames[2], "the one-category opening to the first frame") +
+                        NoteMissing(frames[3], "the one-category bare dialog to the first frame");
+            qvbench::PrintFigureTable(
+                std::string("Paint effect dialog, opening to the first drawn frame, ") + qvbench::BackendTitle(),
+                kRuns,
+                {{"open to first frame, " + itemsLabel, OrNotMeasured(frames[0]),
+                  "bare dialog: tree made, filled, selected, shown", OrNotMeasured(frames[1])},
+                 {"open to first frame, " + std::to_string(few.size()) + " items", OrNotMeasured(frames[2]),
+                  "the same bare dialog, " + std::to_string(few.size()) + " items", OrNotMeasured(frames[3])}});
+            std::printf("  aims: under 100 ms; within 1.5x the bare dialog with %zu items, 1.3x with %zu\n",
+                        items.size(), few.size());
+        }
+
+        for (uint32_t effect : {2000u, 8000u}) {
+            const StepFigures step = MeasureAnimationStep(effect);
+            failures += NoteMissing(step.median, "the animation step of " + std::to_string(effect));
+            if (step.median)
+                std::printf("Preview animation of %u at grain 1, no delay: %.1f us a step (median of %zu steps), "
+                            "%.1f %% of a 60 Hz frame\n",
+                            effect, *step.median, step.steps - 1, 100.0 * *step.median / qvbench::kFrameMicroseconds);
+        }
 
         const std::string measured = "status round: dialog callback, empty queue";
         std::vector<qvbench::FigureRow> roundRows = {

@@ -52,6 +52,19 @@ std::string BareTreeName();
 // only the insertions are counted. Nothing when the tree refused an item.
 std::optional<double> TimeBareTreeInsertion(const std::vector<EffectTreeItem>& items, TreeSize size);
 
+// Whether the backend draws frames at all (Win32 does, headless paints
+// synchronously and has no first frame to wait for).
+bool BackendDrawsFrames();
+// Dispatches every message of the thread's queue, paints included, until
+// none is left: the dialog has then drawn its first frame.
+void DrainUntilDrawn();
+// The fairer bare program: a dialog holding one tree view of `size`, the
+// items inserted (each text from the string service), item `selectedIndex`
+// selected and scrolled into view, the dialog shown, to its first drawn
+// frame. Nothing when the backend draws no frames or a step failed.
+std::optional<double> TimeBareDialogToFirstFrame(const std::vector<EffectTreeItem>& items, TreeSize size,
+                                                 size_t selectedIndex);
+
 // The backend's own baselines of one status round, measured where the round
 // is measured: inside the running animation, on the same thread's queue.
 std::vector<RoundBaseline> MeasurePlatformRoundBaselines();

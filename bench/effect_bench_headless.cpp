@@ -74,6 +74,14 @@ std::optional<double> TimeBareTreeInsertion(const std::vector<EffectTreeItem>& i
     return microseconds;
 }
 
+bool BackendDrawsFrames() { return false; }
+
+void DrainUntilDrawn() {}
+
+std::optional<double> TimeBareDialogToFirstFrame(const std::vector<EffectTreeItem>&, TreeSize, size_t) {
+    return std::nullopt;
+}
+
 std::vector<RoundBaseline> MeasurePlatformRoundBaselines() { return {}; }
 
 }  // namespace qvbench

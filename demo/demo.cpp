@@ -1,12 +1,15 @@
 // qvdemo: a sample application of the effects dialog library.
 //
 //   qvdemo DIALOG [--flags N] [--set FIELD=VALUE ...] [--image FILE.bmp]
-//          [--no-image] [--screenshot FILE.bmp] [--delay MS]
+//          [--no-image] [--back-image FILE] [--screenshot FILE.bmp] [--delay MS]
 //
 // DIALOG is gradient, effect, transition, shape or text. The dialog opens
 // over a sample image (or the given BMP); afterwards the status and the whole
 // record are printed as one JSON object. With --screenshot the open dialog is
-// captured into a BMP file and closed with OK.
+// captured into a BMP file and closed with OK. With --back-image the shape
+// dialog's "..." button is clicked as it opens and the file chosen in the
+// image file dialog (any format the platform's codecs read; the back style
+// must be 3 or 4 for the button to be enabled).
 #include <windows.h>
 
 #include <cstddef>
@@ -103,7 +106,18 @@ const std::vector<Default> kDefaults = {
     {"gradientSteps", 32}, {"shape", 1000}, {"borderWidth", 4}, {"borderColor", 0x000000},
     {"innerWidth", 4}, {"outerWidth", 4}, {"innerHiliteColor", 0xFFFFFF}, {"innerShadowColor", 0x404040},
     {"outerHiliteColor", 0xFFFFFF}, {"outerShadowColor", 0x404040}, {"shadowX", 6}, {"shadowY", 6},
-    {"shadowColor", 0x606060}, {"textColor", 0x00FFFF}, {"angle", 150},
+    {"shadowColor", 0x606060}, {"textColor", 0x00FFFF}, {"angle", 150}, {"style", 4}, {"alignment", 0x110},
+};
+
+// Starting values of one dialog where the shared ones above do not suit it.
+struct DialogDefault {
+    const char* dialog;
+    const char* name;
+    uint32_t value;
+};
+const std::vector<DialogDefault> kDialogDefaults = {
+    {"shape", "fillStyle", 7},   {"shape", "backStyle", 0},  {"shape", "borderStyle", 1},
+    {"shape", "borderWidth", 2}, {"shape", "outerStyle", 1}, {"shape", "innerStyle", 2},
 };
 
 const Field* FindField(const DialogInfo& dialog, const std::string& name) {
@@ -162,7 +176,8 @@ void PrintRecord(const DialogInfo& dialog, const uint8_t* record, int32_t status
 int Usage() {
     std::fprintf(stderr,
                  "usage: qvdemo gradient|effect|transition|shape|text [--flags N] [--set FIELD=VALUE ...]\n"
-                 "              [--image FILE.bmp] [--no-image] [--screenshot FILE.bmp] [--delay MS]\n");
+                 "              [--image FILE.bmp] [--no-image] [--back-image FILE] [--screenshot FILE.bmp]\n"
+                 "              [--delay MS]\n");
     return 2;
 }
 
@@ -189,9 +204,12 @@ int main(int argc, char** argv) {
     WriteField(record.data(), *FindField(*dialog, "flags"), dialog->defaultFlags);
     for (const Default& d : kDefaults)
         if (const Field* f = FindField(*dialog, d.name)) WriteField(record.data(), *f, d.value);
+    for (const DialogDefault& d : kDialogDefaults)
+        if (std::strcmp(d.dialog, dialog->name) == 0) WriteField(record.data(), *FindField(*dialog, d.name), d.value);
 
     const char* imagePath = nullptr;
     const char* screenshotPath = nullptr;
+    const char* backImagePath = nullptr;
     bool withImage = true;
     unsigned delayMs = 1500;
     for (int i = 2; i < argc; ++i) {
@@ -210,6 +228,8 @@ int main(int argc, char** argv) {
             WriteField(record.data(), *f, uint32_t(std::strtoul(assignment.c_str() + eq + 1, nullptr, 0)));
         } else if (arg == "--image" && hasValue) {
             imagePath = argv[++i];
+        } else if (arg == "--back-image" && hasValue) {
+            backImagePath = argv[++i];
         } else if (arg == "--no-image") {
             withImage = false;
         } else if (arg == "--screenshot" && hasValue) {
@@ -225,7 +245,7 @@ int main(int argc, char** argv) {
     QVBITMAPHANDLE image = {};
     QVBITMAPHANDLE foreImage = {};
     QVBITMAPHANDLE backImage = {};
-    char text[256] = "Effects";
+    char text[256] = "Rotated 3D text";
     if (withImage) {
         const bool loaded = imagePath ? LoadBmpFile(imagePath, &image) : MakeSampleImage(&image, 320, 240);
         if (!loaded) {
@@ -250,10 +270,25 @@ int main(int argc, char** argv) {
         WriteField(record.data(), *FindField(*dialog, "textMax"), sizeof text);
     }
 
+    if (backImagePath) {
+        // The shape dialog's background image button.
+        constexpr int kBackImageButton = 6503;
+        if (std::strcmp(dialog->name, "shape") != 0) {
+            std::fprintf(stderr, "qvdemo: --back-image is for the shape dialog\n");
+            return 2;
+        }
+        ArmImageFileChoice(kBackImageButton, backImagePath, 300);
+    }
     if (screenshotPath) ArmDialogScreenshot(screenshotPath, delayMs);
     const int32_t status = CallDialog(dialog->name, record.data());
     PrintRecord(*dialog, record.data(), status, screenshotPath != nullptr);
 
+    // The font the text dialog leaves in the record is the caller's.
+    if (const Field* f = FindField(*dialog, "font")) {
+        HFONT font = nullptr;
+        std::memcpy(&font, record.data() + f->offset, sizeof font);
+        if (font) ::DeleteObject(font);
+    }
     Q_FreeBitmap(&image);
     Q_FreeBitmap(&foreImage);
     Q_FreeBitmap(&backImage);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "qv/win32/open_file_answer.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -88,3 +90,39 @@ void ArmDialogScreenshot(const char* path, unsigned delayMs) {
 }
 
 bool ScreenshotTaken() { return gTaken; }
+
+namespace {
+
+struct FileChoice {
+    int buttonId = 0;
+    std::string path;
+};
+FileChoice gChoice;
+
+void CALLBACK ChooseImageFile(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = FindOpenDialog();
+    if (!dialog) return;
+    KillTimer(nullptr, timer);
+    HWND button = GetDlgItem(dialog, gChoice.buttonId);
+    if (!button || !IsWindowEnabled(button) || !IsWindowVisible(button)) {
+        std::fprintf(stderr, "qvdemo: the image button is not there to click (is an image back style chosen?)\n");
+        return;
+    }
+    // The click runs the file dialog's own loop; the answer comes from its timer.
+    qv::win32::OpenFileAnswer answer(dialog, gChoice.path);
+    SendMessageA(button, BM_CLICK, 0, 0);
+    if (!answer.Answered()) std::fprintf(stderr, "qvdemo: the file dialog did not open\n");
+}
+
+}  // namespace
+
+void ArmImageFileChoice(int buttonId, const char* path, unsigned delayMs) {
+    // Under Wine, drive Z: is the Unix root: an absolute Unix path is taken there.
+    std::string given = path;
+    if (!given.empty() && given[0] == '/') given = "Z:" + given;
+    char full[MAX_PATH] = {};
+    if (!GetFullPathNameA(given.c_str(), MAX_PATH, full, nullptr)) std::snprintf(full, sizeof full, "%s", given.c_str());
+    gChoice = {buttonId, full};
+    SetTimer(nullptr, 0, delayMs, ChooseImageFile);
+}
+

@@ -5,3 +5,8 @@
 void ArmDialogScreenshot(const char* path, unsigned delayMs);
 // True when the capture was written.
 bool ScreenshotTaken();
+
+// Arms a one-shot load: once a dialog of this thread has been open for
+// delayMs, its button `buttonId` is clicked and the image file dialog that
+// it opens is answered with path, as a user choosing that file would.
+void ArmImageFileChoice(int buttonId, const char* path, unsigned delayMs);

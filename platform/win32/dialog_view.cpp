@@ -446,6 +446,30 @@ bool Win32DialogView::ChooseColor(ColorRef& color) {
     return true;
 }
 
+bool Win32DialogView::ChooseFont(FontChooserRequest& request) {
+    if (!request.logFont) return false;
+    if (fontAnswer_) {
+        const FontAnswer answer = *fontAnswer_;
+        fontAnswer_.reset();
+        if (!answer.pick) return false;
+        *request.logFont = answer.font;
+        request.color = answer.color;
+        return true;
+    }
+    if (IsDriverRunning()) return false;  // nobody there to answer a real chooser
+
+    CHOOSEFONTA choose{};
+    choose.lStructSize = request.structSize;
+    choose.hwndOwner = window_;
+    choose.hDC = nullptr;
+    choose.lpLogFont = reinterpret_cast<LOGFONTA*>(request.logFont);
+    choose.Flags = request.flags;
+    choose.rgbColors = request.color & 0xFFFFFF;
+    if (!::ChooseFontA(&choose)) return false;
+    request.color = choose.rgbColors;
+    return true;
+}
+
 // ---- scroll bars ----------------------------------------------------------------
 
 void Win32DialogView::SetScrollRange(int32_t id, int32_t minimum, int32_t maximum, bool redraw) {
@@ -573,6 +597,63 @@ std::string Win32DialogView::TreeGetItemText(int32_t id, TreeItem item) {
 size_t Win32DialogView::TreeGetCount(int32_t id) {
     HWND tree = Item(id);
     return tree ? size_t(::SendMessageA(tree, TVM_GETCOUNT, 0, 0)) : 0;
+}
+
+// ---- drop-down lists ----------------------------------------------------------
+
+void Win32DialogView::ListResetContent(int32_t id) {
+    if (HWND list = Item(id)) ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
+}
+
+int32_t Win32DialogView::ListAddEntry(int32_t id, const std::string& text, intptr_t data) {
+    HWND list = Item(id);
+    if (!list) return -1;
+    const LRESULT index = ::SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (index < 0) return -1;
+    ::SendMessageA(list, CB_SETITEMDATA, WPARAM(index), LPARAM(data));
+    return int32_t(index);
+}
+
+void Win32DialogView::ListSetEntryData(int32_t id, int32_t index, intptr_t data) {
+    if (HWND list = Item(id)) ::SendMessageA(list, CB_SETITEMDATA, WPARAM(index), LPARAM(data));
+}
+
+void Win32DialogView::ListSelectEntry(int32_t id, int32_t index) {
+    HWND list = Item(id);
+    if (!list) return;
+    // Windows clears the selection for an index outside the list; Wine keeps
+    // the old one. Clearing it explicitly gives the same on both.
+    if (index < 0 || index >= int32_t(::SendMessageA(list, CB_GETCOUNT, 0, 0))) index = -1;
+    ::SendMessageA(list, CB_SETCURSEL, WPARAM(index), 0);
+}
+
+int32_t Win32DialogView::ListGetSelection(int32_t id) {
+    HWND list = Item(id);
+    return list ? int32_t(::SendMessageA(list, CB_GETCURSEL, 0, 0)) : -1;
+}
+
+intptr_t Win32DialogView::ListGetEntryData(int32_t id, int32_t index) {
+    HWND list = Item(id);
+    if (!list || index < 0) return 0;
+    const LRESULT data = ::SendMessageA(list, CB_GETITEMDATA, WPARAM(index), 0);
+    return data == CB_ERR ? 0 : intptr_t(data);
+}
+
+std::string Win32DialogView::ListGetEntryText(int32_t id, int32_t index) {
+    HWND list = Item(id);
+    if (!list || index < 0) return {};
+    const LRESULT length = ::SendMessageA(list, CB_GETLBTEXTLEN, WPARAM(index), 0);
+    if (length < 0) return {};
+    std::vector<char> buffer(size_t(length) + 1, '\0');
+    if (::SendMessageA(list, CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(buffer.data())) < 0) return {};
+    return std::string(buffer.data());
+}
+
+size_t Win32DialogView::ListGetCount(int32_t id) {
+    HWND list = Item(id);
+    if (!list) return 0;
+    const LRESULT count = ::SendMessageA(list, CB_GETCOUNT, 0, 0);
+    return count < 0 ? 0 : size_t(count);
 }
 
 }  // namespace qv::win32

@@ -33,6 +33,7 @@ public:
     // CreateChildWindow, else the template's control.
     HWND Item(int32_t id) const;
 
+    void* NativeWindow() override { return window_; }
     void SetCaption(const std::string& text) override;
     void AddContextHelpButton() override;
     Rect GetWindowRect() override;
@@ -84,6 +85,8 @@ public:
     void SetScrollPos(int32_t id, int32_t position, bool redraw) override;
     int32_t GetScrollPos(int32_t id) override;
 
+    bool ChooseFont(FontChooserRequest& request) override;
+
     bool CreateChildWindow(int32_t id, const Rect& clientRect, bool staticEdge, ChildWindowHandler* handler) override;
     DrawContext* GetItemDC(int32_t id) override;
     void ReleaseItemDC(int32_t id, DrawContext* dc) override;
@@ -97,11 +100,27 @@ public:
     intptr_t TreeGetItemData(int32_t id, TreeItem item) override;
     std::string TreeGetItemText(int32_t id, TreeItem item) override;
     size_t TreeGetCount(int32_t id) override;
+    void ListResetContent(int32_t id) override;
+    int32_t ListAddEntry(int32_t id, const std::string& text, intptr_t data) override;
+    void ListSetEntryData(int32_t id, int32_t index, intptr_t data) override;
+    void ListSelectEntry(int32_t id, int32_t index) override;
+    int32_t ListGetSelection(int32_t id) override;
+    intptr_t ListGetEntryData(int32_t id, int32_t index) override;
+    std::string ListGetEntryText(int32_t id, int32_t index) override;
+    size_t ListGetCount(int32_t id) override;
 
     // What the robot reads and arranges.
     int BeepCount() const { return beeps_; }
     int MessageBoxCount() const { return messageBoxes_; }
     void AnswerNextColorChoice(std::optional<ColorRef> color) { colorAnswer_ = color; }
+    // The robot's answer to the next font chooser: a font and colour, or a
+    // cancel (an empty answer with answered set).
+    struct FontAnswer {
+        bool pick;
+        LogFont font;
+        ColorRef color;
+    };
+    void AnswerNextFontChoice(std::optional<FontAnswer> answer) { fontAnswer_ = answer; }
 
     // The handler attached to a control, or null.
     ItemHandler* HandlerOf(int32_t id) const;
@@ -129,6 +148,7 @@ private:
     mutable std::map<int32_t, HWND> itemCache_;
     std::vector<ItemDC> itemDCs_;
     std::optional<ColorRef> colorAnswer_;
+    std::optional<FontAnswer> fontAnswer_;
 };
 
 class ModalDialog {

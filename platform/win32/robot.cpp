@@ -1,6 +1,7 @@
 // The user robot on a real dialog box: every action goes through the
 // window the way the user's input would, then the pending messages run.
 #include "modal_dialog.h"
+#include "qv/win32/open_file_answer.h"
 
 namespace qv::win32 {
 namespace {
@@ -87,12 +88,45 @@ public:
         dialog_.View().AnswerNextColorChoice(std::nullopt);
     }
 
+    // The open-file dialog that the click opens runs its own modal loop:
+    // it is answered from there by a thread timer.
+    void ChooseFile(int32_t buttonId, const std::string& path) override {
+        if (Ended()) return;
+        OpenFileAnswer answer(Window(), path);
+        Click(buttonId);
+    }
+
+    void CancelFileChoice(int32_t buttonId) override {
+        if (Ended()) return;
+        OpenFileAnswer answer(Window(), std::nullopt);
+        Click(buttonId);
+    }
+
+    void ChooseFontWith(int32_t buttonId, bool pick, const LogFont& font, ColorRef color) override {
+        if (Ended()) return;
+        dialog_.View().AnswerNextFontChoice(Win32DialogView::FontAnswer{pick, font, color});
+        Click(buttonId);
+        dialog_.View().AnswerNextFontChoice(std::nullopt);
+    }
+
     bool SelectTreeItemByData(int32_t id, intptr_t data) override {
         HWND tree = Item(id);
         if (Ended() || !tree) return false;
         const HTREEITEM found = FindByData(tree, TreeView_GetRoot(tree), data);
         if (!found) return false;
         ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(found));
+        Pump();
+        return true;
+    }
+
+    // As the list reports the user's choice: CBN_SELCHANGE after the
+    // selection has moved. A hidden or disabled list takes no choice.
+    bool ChooseListEntry(int32_t id, int32_t index) override {
+        HWND list = Item(id);
+        if (Ended() || !IsReachable(list) || index < 0) return false;
+        if (index >= int32_t(::SendMessageA(list, CB_GETCOUNT, 0, 0))) return false;
+        ::SendMessageA(list, CB_SETCURSEL, WPARAM(index), 0);
+        ::SendMessageA(Window(), WM_COMMAND, MAKEWPARAM(WORD(id), CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
         Pump();
         return true;
     }

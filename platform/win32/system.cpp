@@ -90,4 +90,10 @@ void FreeToolkitLibrary(ModuleHandle module) {
     if (module) ::FreeLibrary(static_cast<HMODULE>(module));
 }
 
+void* GlobalAllocBlock(size_t size) { return ::GlobalAlloc(GPTR, size ? size : 1); }
+
+void GlobalFreeBlock(void* block) {
+    if (block) ::GlobalFree(block);
+}
+
 }  // namespace qv

@@ -15,11 +15,29 @@ Rect ItemClientRect(DialogView& dialog, int32_t id) {
     return {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
 }
 
-void MoveItemBy(DialogView& dialog, int32_t id, int32_t dx, int32_t dy) {
+void MoveItemBy(DialogView& dialog, int32_t id, int32_t dx, int32_t dy, bool repaint) {
     Rect client = ItemClientRect(dialog, id);
     client.Offset(dx, dy);
     client.bottom = client.top + std::abs(client.Height());
-    dialog.MoveItem(id, client, false);
+    dialog.MoveItem(id, client, repaint);
+}
+
+void CloseRowGap(DialogView& dialog, int32_t hiddenRowFirst, int32_t nextRowFirst, const int32_t* below,
+                 size_t belowCount) {
+    const int32_t dy = dialog.GetItemWindowRect(hiddenRowFirst).top - dialog.GetItemWindowRect(nextRowFirst).top;
+    for (size_t i = 0; i < belowCount; ++i) MoveItemBy(dialog, below[i], 0, dy);
+}
+
+void CloseRowGap(DialogView& dialog, int32_t hiddenRowFirst, int32_t nextRowFirst,
+                 std::initializer_list<int32_t> below) {
+    CloseRowGap(dialog, hiddenRowFirst, nextRowFirst, below.begin(), below.size());
+}
+
+void NarrowDialogBy(DialogView& dialog, int32_t width) {
+    Rect window = dialog.GetWindowRect();
+    window.right = window.left + window.Width() - width;
+    window.bottom = window.top + std::abs(window.Height());
+    dialog.MoveWindow(window, false);
 }
 
 }  // namespace qv

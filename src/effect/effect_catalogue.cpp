@@ -33,12 +33,7 @@ const EffectCategory kEffectCategories[kEffectCategoryCount] = {
 };
 #undef QV_CATEGORY
 
-void NormalisePaintEffectParams(PAINTEFFECTPARAMS& params) {
-    if (params.delay > kDelayRange.maximum) params.delay = 20;
-    if (params.grain < kGrainRange.minimum || params.grain > kGrainRange.maximum) params.grain = 1;
-    if (params.passes < kPassesRange.minimum || params.passes > kPassesRange.maximum) params.passes = 1;
-    if (params.wandSize > kWandSizeRange.maximum) params.wandSize = 0;
-}
+void NormalisePaintEffectParams(PAINTEFFECTPARAMS& params) { NormaliseEffectNumbers(params); }
 
 bool IsCategoryOffered(const EffectCategory& category, uint32_t flags) {
     return (flags & category.mask) == category.mask;

@@ -39,7 +39,15 @@ constexpr EffectValueRange kPassesRange{1, 64};
 constexpr EffectValueRange kWandSizeRange{0, 256};
 
 // Replaces out-of-range numbers in place: delay above 999 by 20, grain and
-// passes outside their ranges by 1, wand size above 256 by 0.
+// passes outside their ranges by 1, wand size above 256 by 0. Shared by the
+// records that carry a paint effect's numbers.
+template <class Record>
+void NormaliseEffectNumbers(Record& params) {
+    if (params.delay > kDelayRange.maximum) params.delay = 20;
+    if (params.grain < kGrainRange.minimum || params.grain > kGrainRange.maximum) params.grain = 1;
+    if (params.passes < kPassesRange.minimum || params.passes > kPassesRange.maximum) params.passes = 1;
+    if (params.wandSize > kWandSizeRange.maximum) params.wandSize = 0;
+}
 void NormalisePaintEffectParams(PAINTEFFECTPARAMS& params);
 
 bool IsCategoryOffered(const EffectCategory& category, uint32_t flags);

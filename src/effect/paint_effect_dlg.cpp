@@ -7,6 +7,7 @@
 #include "common/mul_div.h"
 #include "qv/framework/number_text.h"
 #include "common/preview_frame.h"
+#include "common/scroll_value.h"
 #include "effect_catalogue.h"
 
 QV_DEFINE_MESSAGE_MAP(
@@ -316,23 +317,10 @@ const CQVPaintEffectDlg::ValueRow* CQVPaintEffectDlg::RowOfBar(int32_t bar) cons
 intptr_t CQVPaintEffectDlg::OnHScroll(const qv::DialogMessage& message) {
     const ValueRow* row = RowOfBar(message.control);
     if (!row) return 0;
-    const std::optional<int32_t> typed = qv::ReadSignedNumber(View().GetItemText(row->edit));
-    const int32_t minimum = int32_t(row->minimum);
-    const int32_t maximum = int32_t(row->maximum);
-    if (!typed || *typed < minimum || *typed > maximum) return 0;
-    const int32_t thumb = int32_t((message.wParam >> 16) & 0xFFFF);
-    int32_t value = *typed;
-    switch (message.code) {
-    case qv::Scroll::LineLeft: value = std::max(minimum, value - 1); break;
-    case qv::Scroll::LineRight: value = std::min(maximum, value + 1); break;
-    case qv::Scroll::PageLeft: value = std::max(minimum, value - 10); break;
-    case qv::Scroll::PageRight: value = std::min(maximum, value + 10); break;
-    case qv::Scroll::ThumbPosition:
-    case qv::Scroll::ThumbTrack: value = thumb; break;
-    case qv::Scroll::Left: value = minimum; break;
-    case qv::Scroll::Right: value = maximum; break;
-    default: break;
-    }
+    const std::optional<int32_t> scrolled =
+        qv::ScrolledEditValue(View(), message, row->edit, int32_t(row->minimum), int32_t(row->maximum));
+    if (!scrolled) return 0;
+    const int32_t value = *scrolled;
     if (uint32_t(value) == m_pParams->*row->field) return 0;
     View().SetItemText(row->edit, std::to_string(value));
     View().SetScrollPos(row->bar, value, true);

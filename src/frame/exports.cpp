@@ -7,7 +7,10 @@
 #include "../res/templates.h"
 #include "effect/paint_effect_dlg.h"
 #include "gradient/gradient_dlg.h"
+#include "shape/shape_dlg.h"
+#include "text/text_dlg.h"
 #include "qv/platform/system.h"
+#include "transition/transition_dlg.h"
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
 
@@ -118,21 +121,12 @@ int32_t RunDialog(QVDLG_HWND parent, Record* record, int32_t (Dialog::*run)(Reco
     return status;
 }
 
-// A dialog whose class is not built yet: its function reports that the
-// dialog could not be shown.
-template <class Record>
-int32_t RunUnbuiltDialog(QVDLG_HWND, Record* record) {
-    qv::ScopedTemplateModule moduleState(&LibraryTemplateModule());
-    if (int32_t status = CheckCall(record, sizeof(Record))) return status;
-    return DLG_STATUS_DIALOG_FAILED;
-}
-
 }  // namespace
 
 extern "C" {
 
 int32_t QVDLG_API Q_DlgGetShape(QVDLG_HWND parent, SHAPEPARAMS* params) {
-    return RunUnbuiltDialog(parent, params);
+    return RunDialog(parent, params, &CQVShapeDlg::RunShapeDialog);
 }
 
 int32_t QVDLG_API Q_DlgGetEffect(QVDLG_HWND parent, PAINTEFFECTPARAMS* params) {
@@ -140,7 +134,7 @@ int32_t QVDLG_API Q_DlgGetEffect(QVDLG_HWND parent, PAINTEFFECTPARAMS* params) {
 }
 
 int32_t QVDLG_API Q_DlgGetTransition(QVDLG_HWND parent, TRANSITIONPARAMS* params) {
-    return RunUnbuiltDialog(parent, params);
+    return RunDialog(parent, params, &CQVTransitionDlg::RunTransitionDialog);
 }
 
 int32_t QVDLG_API Q_DlgGetGradient(QVDLG_HWND parent, GRADIENTPARAMS* params) {
@@ -148,7 +142,7 @@ int32_t QVDLG_API Q_DlgGetGradient(QVDLG_HWND parent, GRADIENTPARAMS* params) {
 }
 
 int32_t QVDLG_API Q_DlgGetText(QVDLG_HWND parent, TEXTPARAMS* params) {
-    return RunUnbuiltDialog(parent, params);
+    return RunDialog(parent, params, &CQVTextDlg::RunTextDialog);
 }
 
 }  // extern "C"

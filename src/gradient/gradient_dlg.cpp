@@ -63,11 +63,6 @@ void CQVGradientDlg::SetDialogStrings() {
     View().SetItemText(qv::kIdHelp, GetDlgString(2));
 }
 
-void CQVGradientDlg::CloseRowGap(int32_t hiddenRowTop, int32_t nextRowTop, std::initializer_list<int32_t> controls) {
-    const int32_t dy = View().GetItemWindowRect(hiddenRowTop).top - View().GetItemWindowRect(nextRowTop).top;
-    for (int32_t id : controls) qv::MoveItemBy(View(), id, 0, dy);
-}
-
 bool CQVGradientDlg::InitControls() {
     m_bClosing = false;
     m_bAutoPreview = false;
@@ -80,13 +75,13 @@ bool CQVGradientDlg::InitControls() {
         view.ShowItem(kStartColorLabel, true);
         view.ShowItem(kStartColorPicker, true);
     } else {
-        CloseRowGap(kStartColorLabel, kEndColorLabel, {kEndColorLabel, kEndColorPicker, kStepsLabel, kStepsEdit});
+        qv::CloseRowGap(view, kStartColorLabel, kEndColorLabel, {kEndColorLabel, kEndColorPicker, kStepsLabel, kStepsEdit});
     }
     if (flags & GRF_SHOWENDCOLOR) {
         view.ShowItem(kEndColorLabel, true);
         view.ShowItem(kEndColorPicker, true);
     } else {
-        CloseRowGap(kEndColorLabel, kStepsLabel, {kStepsLabel, kStepsEdit});
+        qv::CloseRowGap(view, kEndColorLabel, kStepsLabel, {kStepsLabel, kStepsEdit});
     }
     if (flags & GRF_SHOWSTEPS) {
         view.ShowItem(kStepsLabel, true);
@@ -98,11 +93,7 @@ bool CQVGradientDlg::InitControls() {
         else view.ShowItem(kPreviewButton, true);
     } else {
         // Without the preview the dialog loses the preview area's width.
-        qv::Rect window = view.GetWindowRect();
-        const int32_t previewWidth = view.GetItemWindowRect(kPreviewArea).Width();
-        window.right = window.left + window.Width() - previewWidth;
-        window.bottom = window.top + std::abs(window.Height());
-        view.MoveWindow(window, false);
+        qv::NarrowDialogBy(view, view.GetItemWindowRect(kPreviewArea).Width());
     }
     view.SetItemText(kStepsEdit, qv::UnsignedNumberText(m_pParams->steps));
     m_startColorPicker.SetRGB(m_pParams->startColor);

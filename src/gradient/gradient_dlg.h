@@ -70,7 +70,6 @@ private:
     intptr_t OnStepsKillFocus(const qv::DialogMessage& message);
 
     bool InitControls();
-    void CloseRowGap(int32_t hiddenRowTop, int32_t nextRowTop, std::initializer_list<int32_t> controls);
     void RepaintPreview();
     void ReportInvalidSteps();
     // The steps edit's value, 0 when its text is not a number.

@@ -4,7 +4,8 @@
 
 namespace {
 
-const qv::DialogTemplate* const kTemplates[] = {&kGradientTemplate, &kPaintEffectTemplate};
+const qv::DialogTemplate* const kTemplates[] = {&kGradientTemplate, &kPaintEffectTemplate, &kTransitionTemplate,
+                                                &kShapeTemplate, &kTextTemplate};
 
 }  // namespace
 

@@ -6,6 +6,9 @@
 
 extern const qv::DialogTemplate kGradientTemplate;     // 6800
 extern const qv::DialogTemplate kPaintEffectTemplate;  // 4600
+extern const qv::DialogTemplate kShapeTemplate;        // 6500
+extern const qv::DialogTemplate kTextTemplate;         // 6600
+extern const qv::DialogTemplate kTransitionTemplate;   // 12500
 
 // The library's templates as a module of the resource chain. nativeModule is
 // filled in when the library starts.

@@ -12,7 +12,7 @@
 
 namespace {
 
-const char* const kToolkit[] = {"QVKRN14N.DLL", "QVDIS14N.DLL", "QVDLGKRN14N.DLL"};
+const char* const kToolkit[] = {"QVKRN14N.DLL", "QVDIS14N.DLL", "QVDLGKRN14N.DLL", "QVDLGFILE14N.DLL"};
 
 std::string ThisProgram() {
     char path[MAX_PATH];

@@ -17,8 +17,10 @@
 // `--only k` makes it again. The figures go to stdout; the exit code is 0
 // only when nothing crashed, hung or broke a check.
 //
-//   hostile_client [--calls N] [--seed S] [--timeout-ms T] [--only K] [--actions A]
-//                  [--no-unreadable-bitmaps]
+//   hostile_client [--calls N] [--seed S] [--timeout-ms T] [--actions A] [--no-unreadable-bitmaps]
+//                  [--from K] [--only K] [--trace]
+// --from starts at call K, --only makes call K alone, --trace prints the
+// driver's actions.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -278,6 +280,15 @@ HANDLE g_callStarted, g_callEnded, g_driverIdle;
 volatile LONG g_driverSeedLow;
 volatile LONG g_driverActions, g_driverFoundDialog;
 int g_maxActions = 30;
+bool g_trace = false;  // --trace: every driver action on stdout
+
+void Trace(const char* what, HWND dialog, int id, unsigned value) {
+    if (!g_trace) return;
+    char caption[64] = {};
+    GetClassNameA(dialog, caption, sizeof caption);  // sends nothing to a busy dialog
+    std::printf("  %6lu %-14s \"%s\" control %d value %u\n", GetTickCount() % 1000000, what, caption, id, value);
+    std::fflush(stdout);
+}
 
 BOOL CALLBACK CollectDialog(HWND window, LPARAM list) {
     char name[32] = {};
@@ -312,7 +323,7 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM list) {
 
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 1000, &result);
+    SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 200, &result);
     return LRESULT(result);
 }
 
@@ -328,7 +339,9 @@ void ActOn(HWND dialog, Chooser& choose) {
     GetClientRect(child.window, &rect);
     const LPARAM point = MAKELPARAM(rect.right > 0 ? choose.Below(uint32_t(rect.right)) : 0,
                                     rect.bottom > 0 ? choose.Below(uint32_t(rect.bottom)) : 0);
-    switch (choose.Below(12)) {
+    const uint32_t action = choose.Below(12);
+    Trace("action", dialog, child.id, action);
+    switch (action) {
     case 0: case 1:  // a mouse click: only what is shown and enabled takes it
         PostMessageA(child.window, WM_LBUTTONDOWN, MK_LBUTTON, point);
         PostMessageA(child.window, WM_LBUTTONUP, 0, point);
@@ -369,13 +382,17 @@ void ActOn(HWND dialog, Chooser& choose) {
 
 // Closes the innermost window first, Cancel more often than OK.
 void CloseSomething(HWND dialog, Chooser& choose) {
-    switch (choose.Below(5)) {
+    const uint32_t how = choose.Below(5);
+    Trace("close", dialog, 0, how);
+    switch (how) {
     case 0: PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); break;
     case 1: PostMessageA(dialog, WM_CLOSE, 0, 0); break;
     case 2: PostMessageA(dialog, WM_KEYDOWN, VK_ESCAPE, 1); break;
     default: PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); break;
     }
 }
+
+constexpr DWORD kActingMilliseconds = 3000;
 
 DWORD WINAPI DriverThread(void*) {
     for (;;) {
@@ -385,7 +402,7 @@ DWORD WINAPI DriverThread(void*) {
         SeededChooser choose(uint64_t(g_driverSeedLow) * 7919u + 17u);
         const int actions = int(choose.Below(uint32_t(g_maxActions) + 1));
         int done = 0;
-        DWORD lastClose = 0;
+        DWORD lastClose = 0, firstAction = 0;
         while (WaitForSingleObject(g_callEnded, 0) == WAIT_TIMEOUT) {
             HWND dialog = ActiveDialog();
             if (!dialog) {
@@ -393,7 +410,10 @@ DWORD WINAPI DriverThread(void*) {
                 continue;
             }
             g_driverFoundDialog = 1;
-            if (done < actions) {
+            if (!firstAction) firstAction = GetTickCount();
+            // A busy dialog (an animation between its steps) answers slowly:
+            // the acting ends after a while however many actions are left.
+            if (done < actions && GetTickCount() - firstAction < kActingMilliseconds) {
                 ActOn(dialog, choose);
                 ++done;
                 InterlockedIncrement(&g_driverActions);
@@ -646,12 +666,32 @@ void NoteFault(Shared& shared, const FaultNote& note, uint32_t call) {
     }
 }
 
+// What the child shows when it hangs: its top-level windows.
+BOOL CALLBACK PrintWindowOf(HWND window, LPARAM processId) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner != DWORD(processId)) return TRUE;
+    char name[32] = {}, caption[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    GetWindowTextA(window, caption, sizeof caption);
+    std::printf("client hang: window %s \"%s\"%s%s\n", name, caption, IsWindowVisible(window) ? " visible" : "",
+                IsWindowEnabled(window) ? " enabled" : "");
+    return TRUE;
+}
+
+BOOL CALLBACK PostNullTo(HWND window, LPARAM processId) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == DWORD(processId)) PostMessageA(window, WM_NULL, 0, 0);
+    return TRUE;
+}
+
 bool StartChild(const char* mappingName, uint32_t first, uint32_t total, PROCESS_INFORMATION& process) {
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, sizeof self);
     char line[MAX_PATH + 200];
-    std::snprintf(line, sizeof line, "\"%s\" --child %s %u %u %u %u %d", self, mappingName, g_seed, first, total,
-                  g_unreadableBitmaps ? 1 : 0, g_maxActions);
+    std::snprintf(line, sizeof line, "\"%s\" --child %s %u %u %u %u %d %d", self, mappingName, g_seed, first, total,
+                  g_unreadableBitmaps ? 1 : 0, g_maxActions, g_trace ? 1 : 0);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     return CreateProcessA(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process) != 0;
@@ -683,7 +723,7 @@ void PrintFigures(const Shared& shared, uint32_t seed, DWORD milliseconds) {
     }
 }
 
-int RunParent(uint32_t callsPerExport, DWORD timeout) {
+int RunParent(uint32_t callsPerExport, DWORD timeout, uint32_t from) {
     char mappingName[64];
     std::snprintf(mappingName, sizeof mappingName, "qv_hostile_client_%lu", GetCurrentProcessId());
     HANDLE mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Shared), mappingName);
@@ -692,7 +732,7 @@ int RunParent(uint32_t callsPerExport, DWORD timeout) {
     std::memset(shared, 0, sizeof *shared);
     const uint32_t total = callsPerExport * kExportCount;
     const DWORD started = GetTickCount();
-    uint32_t first = 0;
+    uint32_t first = from;
     while (first < total) {
         PROCESS_INFORMATION process{};
         shared->nextCall = LONG(first);
@@ -706,6 +746,15 @@ int RunParent(uint32_t callsPerExport, DWORD timeout) {
         for (;;) {
             if (WaitForSingleObject(process.hProcess, 100) == WAIT_OBJECT_0) break;
             if (shared->inCall && GetTickCount() - shared->callStart > timeout) {
+                std::printf("client hang: call %ld (%s)\n", shared->nextCall, shared->currentWhat);
+                EnumWindows(PrintWindowOf, LPARAM(process.dwProcessId));
+                // A modal loop that only waits for a message to notice its end
+                // returns when one arrives: tell that apart from a busy loop.
+                EnumWindows(PostNullTo, LPARAM(process.dwProcessId));
+                Sleep(1000);
+                std::printf("client hang: %s\n", shared->inCall ? "still in the call after a posted WM_NULL"
+                                                                 : "the call returned after a posted WM_NULL");
+                std::fflush(stdout);
                 TerminateProcess(process.hProcess, 0xC0DE0002);
                 WaitForSingleObject(process.hProcess, INFINITE);
                 FaultNote note{};
@@ -746,20 +795,24 @@ int main(int argc, char** argv) {
     if (argc >= 8 && std::strcmp(argv[1], "--child") == 0) {
         g_seed = uint32_t(std::strtoul(argv[3], nullptr, 10));
         g_unreadableBitmaps = std::atoi(argv[6]) != 0;
-        g_maxActions = argc > 7 ? std::atoi(argv[7]) : g_maxActions;
+        g_maxActions = std::atoi(argv[7]);
+        g_trace = argc > 8 && std::atoi(argv[8]) != 0;
         return RunChild(argv[2], uint32_t(std::strtoul(argv[4], nullptr, 10)), uint32_t(std::strtoul(argv[5], nullptr, 10)));
     }
     uint32_t calls = 20;
     DWORD timeout = 20000;
     long only = -1;
+    uint32_t from = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--calls" && i + 1 < argc) calls = uint32_t(std::strtoul(argv[++i], nullptr, 10));
         else if (arg == "--seed" && i + 1 < argc) g_seed = uint32_t(std::strtoul(argv[++i], nullptr, 10));
         else if (arg == "--timeout-ms" && i + 1 < argc) timeout = DWORD(std::strtoul(argv[++i], nullptr, 10));
+        else if (arg == "--from" && i + 1 < argc) from = uint32_t(std::strtoul(argv[++i], nullptr, 10));
         else if (arg == "--only" && i + 1 < argc) only = std::strtol(argv[++i], nullptr, 10);
         else if (arg == "--actions" && i + 1 < argc) g_maxActions = std::atoi(argv[++i]);
         else if (arg == "--no-unreadable-bitmaps") g_unreadableBitmaps = false;
+        else if (arg == "--trace") g_trace = true;
         else {
             std::printf("unknown argument %s\n", arg.c_str());
             return 2;
@@ -788,5 +841,5 @@ int main(int argc, char** argv) {
         PrintFigures(*shared, g_seed, 0);
         return exitCode == 0 ? 0 : 1;
     }
-    return RunParent(calls, timeout);
+    return RunParent(calls, timeout, from);
 }

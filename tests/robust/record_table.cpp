@@ -107,7 +107,7 @@ const Field kTextFields[] = {
     QV_FIELD(TEXTPARAMS, style, Range, 0, 11),
     QV_FIELD(TEXTPARAMS, alignment, Code, 0, 8),
     QV_FIELD(TEXTPARAMS, wordWrap, Bool, 0, 1),
-    QV_FIELD(TEXTPARAMS, font, Pointer, kNone, kNone),
+    QV_FIELD(TEXTPARAMS, font, Handle, kNone, kNone),
     QV_COLOR(TEXTPARAMS, textColor),
     QV_COLOR(TEXTPARAMS, borderColor),
     QV_COLOR(TEXTPARAMS, shadowColor),
@@ -202,7 +202,8 @@ void FillRecord(const RecordKind& kind, uint8_t* record, Chooser& choose) {
         const Field& field = kind.fields[i];
         switch (field.kind) {
         case FieldKind::Size: WriteField(record, field, uint32_t(kind.size)); break;
-        case FieldKind::Pointer: break;
+        case FieldKind::Pointer:
+        case FieldKind::Handle: break;
         case FieldKind::Flags: WriteField(record, field, ChooseFlags(kind, choose)); break;
         case FieldKind::Fixed: WriteField(record, field, choose.Below(4) ? choose.Below(300) : choose.Next32()); break;
         case FieldKind::Color: WriteField(record, field, ChooseColor(choose)); break;
@@ -236,6 +237,7 @@ std::string CheckWrittenRecord(const RecordKind& kind, const uint8_t* before, co
         case FieldKind::Signed: allowed = int32_t(value) >= field.low && int32_t(value) <= field.high; break;
         case FieldKind::Color: allowed = (value >> 24) == 0; break;
         case FieldKind::Bool: allowed = value <= 1; break;
+        case FieldKind::Handle: allowed = true; break;
         case FieldKind::Code: allowed = !codeAllowed || codeAllowed(field, value, after); break;
         default: break;  // never written
         }

@@ -47,7 +47,8 @@ private:
 
 enum class FieldKind : uint8_t {
     Size,     // structSize: never written
-    Pointer,  // bitmaps, callbacks, text buffer, font: never written
+    Pointer,  // bitmaps, callbacks, text buffer: never written
+    Handle,   // the text dialog's font: it may store its default font or the user's pick
     Flags,    // never written
     Fixed,    // another number the dialog never writes
     Range,    // unsigned number the dialog writes within [low, high]

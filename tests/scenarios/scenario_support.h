@@ -19,5 +19,13 @@ int32_t RunGradientScenario(GRADIENTPARAMS& params, std::function<void(qv::UserR
 // Opens the paint effect dialog likewise.
 int32_t RunEffectScenario(PAINTEFFECTPARAMS& params, std::function<void(qv::UserRobot&)> user);
 
+// Opens the shape dialog likewise.
+int32_t RunShapeScenario(SHAPEPARAMS& params, std::function<void(qv::UserRobot&)> user);
+
+// Opens the text dialog likewise.
+int32_t RunTextScenario(TEXTPARAMS& params, std::function<void(qv::UserRobot&)> user);
+// Opens the transition dialog likewise.
+int32_t RunTransitionScenario(TRANSITIONPARAMS& params, std::function<void(qv::UserRobot&)> user);
+
 // A 24-bit image of the given size in one colour (the caller frees it).
 void MakeImage(QVBITMAPHANDLE& bitmap, int width, int height, uint32_t color);

@@ -14,6 +14,9 @@ if(QV_WIN32)
   # the painter shares.
   qv_test(effects_win32_tests
     SOURCES unit/effects/gradient_dll_win32_test.cpp unit/effects/paint_bitmap_test.cpp
+            unit/effects/draw_3d_shape_test.cpp
+            unit/effects/rotated_text_test.cpp
+            unit/effects/paint_transition_test.cpp
     LIBS qvefx_core qvkrn14n gdi32)
   target_include_directories(effects_win32_tests PRIVATE ${effects_test_includes})
   add_dependencies(effects_win32_tests qvefx14n)
@@ -33,6 +36,9 @@ else()
   qv_test(effects_tests
     SOURCES unit/effects/gradient_raster_test.cpp unit/effects/gradient_fill_rect_test.cpp
             unit/effects/paint_bitmap_test.cpp unit/effects/paint_bitmap_core_test.cpp
+            unit/effects/draw_3d_shape_test.cpp
+            unit/effects/rotated_text_test.cpp
+            unit/effects/paint_transition_test.cpp
     LIBS qvefx14n qvefx_core qvkrn14n qvdis14n)
   target_compile_definitions(effects_tests PRIVATE
     QV_EFFECT_STRINGS_FILE="${PROJECT_SOURCE_DIR}/toolkit/framework/strings/effects.inc")

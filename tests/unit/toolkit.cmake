@@ -10,9 +10,16 @@ if(NOT QV_WIN32)
     LIBS qvkrn14n qvdis14n qvdlgkrn14n qv_platform)
   # The kernel's image block registry, to see that images are released.
   target_include_directories(toolkit_tests PRIVATE ${PROJECT_SOURCE_DIR}/toolkit/kernel)
+  qv_test(filedlg_tests SOURCES unit/toolkit/open_image_file_test.cpp LIBS qvdlgfile14n qvkrn14n qv_platform)
+  target_include_directories(filedlg_tests PRIVATE ${PROJECT_SOURCE_DIR}/toolkit/kernel)
 else()
   # The DLLs as a client sees them: export tables, and real GDI contexts.
   qv_test(toolkit_win32_tests
     SOURCES unit/toolkit/win32_toolkit_test.cpp
     LIBS qvkrn14n qvdis14n qvdlgkrn14n gdi32)
+  # The image file dialog as a client uses it, its real open-file dialog
+  # driven as a user would.
+  qv_test(filedlg_client_tests SOURCES unit/toolkit/open_image_file_test.cpp
+    LIBS qvdlgfile14n qvkrn14n qv_platform ole32)
+  set_tests_properties(filedlg_client_tests PROPERTIES RUN_SERIAL TRUE)
 endif()

@@ -235,6 +235,37 @@ TEST(DialogNotifications, ClicksReachOnlyShownAndEnabledControls) {
     EXPECT_EQ(dialog.Count(qv::Msg::Command, kCheck, qv::Notify::ButtonClicked), 1u);
 }
 
+// ---- drop-down lists ----------------------------------------------------------------
+
+TEST(DialogComboBox, EntriesKeepTheirOrderDataAndSelectionAndOnlyTheUserNotifies) {
+    TestDialog dialog;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        view.ListResetContent(kCombo);
+        EXPECT_EQ(view.ListAddEntry(kCombo, "Zeta", 0), 0);
+        EXPECT_EQ(view.ListAddEntry(kCombo, "Alpha", 0), 1) << "the template's list is not sorted";
+        view.ListSetEntryData(kCombo, 1, 77);
+        EXPECT_EQ(view.ListGetCount(kCombo), 2);
+        EXPECT_EQ(view.ListGetEntryText(kCombo, 1), "Alpha");
+        EXPECT_EQ(view.ListGetEntryData(kCombo, 1), 77);
+        EXPECT_EQ(view.ListGetEntryData(kCombo, 5), 0);
+        EXPECT_EQ(view.ListGetSelection(kCombo), -1);
+        view.ListSelectEntry(kCombo, 1);
+        EXPECT_EQ(view.ListGetSelection(kCombo), 1);
+        view.ListSelectEntry(kCombo, 7);
+        EXPECT_EQ(view.ListGetSelection(kCombo), -1) << "no entry there: no selection";
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, kCombo, qv::Notify::ComboSelChange), 0u);
+        EXPECT_TRUE(user.ChooseListEntry(kCombo, 0));
+        EXPECT_EQ(view.ListGetSelection(kCombo), 0);
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, kCombo, qv::Notify::ComboSelChange), 1u);
+        EXPECT_FALSE(user.ChooseListEntry(kCombo, 2));
+        view.ListResetContent(kCombo);
+        EXPECT_EQ(view.ListGetCount(kCombo), 0);
+        EXPECT_EQ(view.ListGetSelection(kCombo), -1);
+        user.Click(qv::kIdOk);
+    });
+}
+
 // ---- tree views -------------------------------------------------------------------
 
 struct TreeItems {

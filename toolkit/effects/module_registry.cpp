@@ -8,5 +8,9 @@ void QvRegisterEffectsModule() {
     qv::headless::RegisterModule("QVEFX14N.DLL", {
         {"Q_EfxGradientFillRect", reinterpret_cast<void*>(&Q_EfxGradientFillRect)},
         {"Q_EfxPaintBitmap", reinterpret_cast<void*>(&Q_EfxPaintBitmap)},
+        {"Q_EfxDraw3dShape", reinterpret_cast<void*>(&Q_EfxDraw3dShape)},
+        {"Q_EfxDrawRotated3dText", reinterpret_cast<void*>(&Q_EfxDrawRotated3dText)},
+        {"Q_EfxPaintTransition", reinterpret_cast<void*>(&Q_EfxPaintTransition)},
+        {"Q_EfxPatternFillRect", reinterpret_cast<void*>(&Q_EfxPatternFillRect)},
     });
 }

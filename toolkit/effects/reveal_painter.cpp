@@ -1,6 +1,7 @@
 // The reveal engine shared by the painters that reveal a source.
 #include "reveal_painter.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -39,20 +40,46 @@ bool ReportProgress(int32_t percent) {
     return callback == nullptr || callback(percent, userData) == 1;
 }
 
-// Draws the steps' pieces on the context at the destination's position.
-// The wand brush is made on first use and deleted with the painter.
+// A COLORREF as a 32-bit B, G, R, 0 pixel.
+uint32_t PixelOf(qv::ColorRef color) {
+    return uint32_t(qv::BlueOf(color)) | uint32_t(qv::GreenOf(color)) << 8 | uint32_t(qv::RedOf(color)) << 16;
+}
+
+// Draws the steps on the context at the destination's position: straight
+// into its pixels where the context allows it (a player then writes its
+// own step, or the pieces are copied row by row), through the drawing
+// operations elsewhere. The wand brush is made on first use and deleted
+// with the painter.
 class StepPainter {
 public:
-    StepPainter(qv::DrawContext& dc, const qv::Rect& destination, const EffectPlayer& player,
-                qv::ColorRef wandColor)
-        : dc_(dc), destination_(destination), player_(player), wandColor_(wandColor) {}
+    StepPainter(qv::DrawContext& dc, const qv::Rect& destination, EffectPlayer& player, qv::ColorRef wandColor)
+        : dc_(dc), destination_(destination), player_(player), wandColor_(wandColor) {
+        qv::SurfacePixels surface;
+        if (dc_.DirectPixels(destination_, surface)) surface_ = qv::effects::PixelRows{surface.first, surface.stride};
+    }
     ~StepPainter() {
         if (wandBrush_) dc_.DeleteObject(wandBrush_);
     }
     StepPainter(const StepPainter&) = delete;
     StepPainter& operator=(const StepPainter&) = delete;
 
-    void Paint(const std::vector<DrawOp>& ops) {
+    // Takes the destination from progress `from` to `to`.
+    void Step(uint32_t from, uint32_t to) {
+        if (surface_ && player_.AdvanceOnto(from, to, *surface_, PixelOf(wandColor_))) return;
+        ops_.clear();
+        player_.Advance(from, to, ops_);
+        if (surface_)
+            Write(ops_);
+        else
+            Draw(ops_);
+    }
+
+private:
+    const qv::effects::PixelImage& ImageOf(const DrawOp& op) const {
+        return op.from == DrawSource::Frame ? player_.Frame() : player_.Image();
+    }
+
+    void Draw(const std::vector<DrawOp>& ops) {
         for (const DrawOp& op : ops) {
             qv::Rect target = op.target;
             target.Offset(destination_.left, destination_.top);
@@ -60,13 +87,40 @@ public:
                 dc_.FillRect(target, WandBrush());
                 continue;
             }
-            const qv::effects::PixelImage& image = op.from == DrawSource::Frame ? player_.Frame() : player_.Image();
+            const qv::effects::PixelImage& image = ImageOf(op);
             dc_.StretchImagePart(target, op.source, image.Width(), image.Height(),
                                  qv::effects::PixelImage::kBitsPerPixel, image.Stride(), image.Bits());
         }
     }
 
-private:
+    // The pieces copied 1:1 onto the surface; a piece that does not lie
+    // within the destination and its image is skipped rather than written
+    // out of bounds.
+    void Write(const std::vector<DrawOp>& ops) {
+        const qv::Rect area{0, 0, destination_.right - destination_.left, destination_.bottom - destination_.top};
+        const uint32_t wand = PixelOf(wandColor_);
+        for (const DrawOp& op : ops) {
+            const qv::Rect& t = op.target;
+            if (t.IsEmpty() || t.left < 0 || t.top < 0 || t.right > area.right || t.bottom > area.bottom) continue;
+            const size_t rowBytes = size_t(t.right - t.left) * 4;
+            if (op.from == DrawSource::Wand) {
+                for (int32_t y = t.top; y < t.bottom; ++y) {
+                    uint8_t* out = surface_->Row(y) + 4 * ptrdiff_t(t.left);
+                    for (int32_t x = t.left; x < t.right; ++x, out += 4) std::memcpy(out, &wand, 4);
+                }
+                continue;
+            }
+            const qv::effects::PixelImage& image = ImageOf(op);
+            const qv::Rect& s = op.source;
+            if (s.right - s.left != t.right - t.left || s.bottom - s.top != t.bottom - t.top || s.left < 0 ||
+                s.top < 0 || s.right > image.Width() || s.bottom > image.Height())
+                continue;
+            for (int32_t y = t.top; y < t.bottom; ++y)
+                std::memcpy(surface_->Row(y) + 4 * ptrdiff_t(t.left), image.Row(s.top + (y - t.top)) + 4 * s.left,
+                            rowBytes);
+        }
+    }
+
     qv::GdiObject WandBrush() {
         if (!wandBrush_) wandBrush_ = dc_.CreateSolidBrush(wandColor_);
         return wandBrush_;
@@ -74,8 +128,12 @@ private:
 
     qv::DrawContext& dc_;
     qv::Rect destination_;
-    const EffectPlayer& player_;
+    EffectPlayer& player_;
     qv::ColorRef wandColor_;
+    // The destination's pixels, when the context lets them be written: found
+    // once per pass, the context being the pass's for its whole length.
+    std::optional<qv::effects::PixelRows> surface_;
+    std::vector<DrawOp> ops_;
     qv::GdiObject wandBrush_ = 0;
 };
 
@@ -85,13 +143,10 @@ int32_t PlayPass(StepPainter& painter, EffectPlayer& player, uint32_t pass, uint
                  uint32_t delay) {
     const qv::effects::ProgressRange share = qv::effects::PassShare(player.Units(), pass, passes);
     const qv::effects::StepSchedule steps(share, grain);
-    std::vector<DrawOp> ops;
     uint32_t reached = share.from;
     for (uint32_t step = 0; step < steps.Count(); ++step) {
         const uint32_t next = steps.EndOf(step);
-        ops.clear();
-        player.Advance(reached, next, ops);
-        painter.Paint(ops);
+        painter.Step(reached, next);
         reached = next;
         WaitMilliseconds(delay);
         if (!ReportProgress(int32_t(uint64_t(reached) * 100 / player.Units()))) return QV_EFX_STOPPED;
@@ -114,6 +169,37 @@ int32_t PlayRevealPass(qv::DrawContext& dc, const qv::Rect& area, const EffectRe
     const std::unique_ptr<EffectPlayer> player = CreateEffectPlayer(effect, std::move(source), options);
     StepPainter painter(dc, area, *player, wandColor);
     return PlayPass(painter, *player, pass, passes, grain, delay);
+}
+
+int32_t PaintRevealCall(QV_HDC dc, const QV_RECT* destination, const RevealArguments& arguments,
+                        const std::function<int32_t()>& checkSource,
+                        const std::function<PixelImage(int32_t width, int32_t height)>& makeSource) {
+    if (!dc || !destination) return QV_ERR_INVALID_ARG;
+    if (arguments.rasterOperation != QV_SRCCOPY) return QV_ERR_INVALID_ARG;
+    const std::optional<EffectRef> found = FindEffect(arguments.effect);
+    if (!found) return QV_ERR_INVALID_ARG;
+    if (arguments.pass < 1 || arguments.pass > arguments.passes) return QV_ERR_INVALID_ARG;
+    if (const int32_t status = checkSource(); status != QV_SUCCESS) return status;
+    // 64-bit differences: a rectangle from INT32_MIN to INT32_MAX must not
+    // wrap round to a small size.
+    const int64_t width = int64_t(destination->right) - int64_t(destination->left);
+    const int64_t height = int64_t(destination->bottom) - int64_t(destination->top);
+    if (!IsPaintableSize(width, height)) return QV_ERR_BAD_SIZE;
+
+    try {
+        qv::AttachedDC target(reinterpret_cast<qv::NativeDC>(dc));
+        if (!target) return QV_ERR_INVALID_ARG;
+        PlayOptions options;
+        if (arguments.transparent) options.transparentColor = arguments.transparentColor & kRgbPart;
+        options.wandSize = arguments.wandSize;
+        const qv::Rect area{int32_t(destination->left), int32_t(destination->top), int32_t(destination->right),
+                            int32_t(destination->bottom)};
+        return PlayRevealPass(*target.get(), area, *found, makeSource(int32_t(width), int32_t(height)), options,
+                              arguments.wandColor & kRgbPart, arguments.grain, arguments.delay, arguments.pass,
+                              arguments.passes);
+    } catch (const std::bad_alloc&) {
+        return QV_ERR_NO_MEMORY;
+    }
 }
 
 }  // namespace qv::effects

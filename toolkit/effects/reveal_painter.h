@@ -2,11 +2,17 @@
 // the painters that reveal a source (Q_EfxPaintBitmap reveals the caller's
 // image, the transition painter a fill). The source is prepared by the caller
 // at the destination's size; the core says, per step, which parts of it (or of
-// a transformed frame, or of the wand) to draw, and they are copied 1:1 or
-// filled, so that a step costs a few blits of what changed. Between steps the
-// painter waits and reports to the kernel's status callback, which may stop it.
+// a transformed frame, or of the wand) to draw, visiting only what the step
+// reveals. On a context whose pixels may be written (a 32-bit DIB section)
+// they are written there; elsewhere they are copied 1:1 or filled through the
+// context, a few blits of what changed. Between steps the painter waits and
+// reports to the kernel's status callback, which may stop it; the callback
+// must leave the context's bitmap, clipping and mapping as they are.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <new>
+#include <optional>
 
 #include "core/effect_catalogue.h"
 #include "core/effect_player.h"
@@ -17,8 +23,9 @@
 namespace qv::effects {
 
 // Destinations larger than this are refused: the painter keeps two or three
-// buffers of four bytes per destination pixel (the source, the reveal order
-// or a transformed frame), 64 MB each at this limit.
+// buffers of about four bytes per destination pixel (the source, the reveal
+// order and, while it is made, the map of keys, or a transformed frame),
+// 64 MB each at this limit.
 bool IsPaintableSize(int64_t width, int64_t height);
 
 // A COLORREF's colour without its palette flags.
@@ -30,5 +37,29 @@ constexpr qv::ColorRef kRgbPart = 0x00FFFFFF;
 int32_t PlayRevealPass(qv::DrawContext& dc, const qv::Rect& area, const EffectRef& effect, PixelImage source,
                        const PlayOptions& options, qv::ColorRef wandColor, uint32_t grain, uint32_t delay,
                        uint32_t pass, uint32_t passes);
+
+// What both reveal painters take besides the context, their source and the
+// destination, in the order of their argument lists.
+struct RevealArguments {
+    uint32_t effect;
+    uint32_t grain;
+    uint32_t delay;
+    uint32_t pass;
+    uint32_t passes;
+    int32_t transparent;
+    qv::ColorRef transparentColor;
+    uint32_t wandSize;
+    qv::ColorRef wandColor;
+    uint32_t rasterOperation;
+};
+
+// One call of a reveal painter: checks the arguments in the painters' order
+// (context and destination, raster operation, effect, pass, then the
+// painter's own checkSource, then the destination's size), makes the source
+// at the destination's size and plays the pass on the context. Returns what
+// the painters return; nothing is painted when a check fails.
+int32_t PaintRevealCall(QV_HDC dc, const QV_RECT* destination, const RevealArguments& arguments,
+                        const std::function<int32_t()>& checkSource,
+                        const std::function<PixelImage(int32_t width, int32_t height)>& makeSource);
 
 }  // namespace qv::effects

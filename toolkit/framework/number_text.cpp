@@ -47,4 +47,6 @@ std::optional<int32_t> ReadSignedNumber(const std::string& text) {
 
 std::string UnsignedNumberText(uint32_t value) { return std::to_string(value); }
 
+std::string SignedNumberText(int32_t value) { return std::to_string(value); }
+
 }  // namespace qv

@@ -10,6 +10,7 @@
 #include "qvdlgefx14n.h"
 
 #if defined(_WIN32)
+#include <commdlg.h>
 typedef HDC QV_HDC;
 typedef HPALETTE QV_HPALETTE;
 typedef RECT QV_RECT;
@@ -38,6 +39,96 @@ typedef struct QV_RECT { int32_t left, top, right, bottom; } QV_RECT;
 #define QV_ERR_NOT_ALLOCATED   (-3) /* the bitmap holds no image of this kernel */
 #define QV_ERR_BAD_SIZE        (-4) /* structSize is not the record's size */
 #define QV_ERR_IMAGE_TOO_LARGE (-5) /* the image would take more than 2^31 - 1 bytes */
+/* Further failures of Q_DlgOpenImageFile. */
+#define QV_ERR_FILE_NOT_FOUND  (-6) /* the chosen file does not exist */
+#define QV_ERR_FILE_READ       (-7) /* the file exists but cannot be read */
+#define QV_ERR_FILE_FORMAT     (-8) /* no codec knows the file: not an image (or an empty file) */
+#define QV_ERR_FILE_CORRUPT    (-9) /* a known format, but broken or cut short */
+#define QV_ERR_DIALOG          (-10) /* the open-file dialog failed (e.g. its name buffer is too small) */
+#define QV_ERR_CODEC           (-11) /* the platform's image codecs are not available */
+
+/* ---- QVDLGFILE14N: image file dialog ------------------------------------ */
+
+/* The file-open description of Q_DlgOpenImageFile: Win32's OPENFILENAMEA,
+ * given with lStructSize 76 (OPENFILENAME_SIZE_VERSION_400A) or its full
+ * size. Portable builds have a record of the same fields. */
+#if defined(_WIN32)
+typedef OPENFILENAMEA QV_OPENFILENAME;
+#else
+typedef struct QV_OPENFILENAME {
+    uint32_t    lStructSize;
+    QVDLG_HWND  hwndOwner;
+    void*       hInstance;
+    const char* lpstrFilter;
+    char*       lpstrCustomFilter;
+    uint32_t    nMaxCustFilter;
+    uint32_t    nFilterIndex;
+    char*       lpstrFile;
+    uint32_t    nMaxFile;
+    char*       lpstrFileTitle;
+    uint32_t    nMaxFileTitle;
+    const char* lpstrInitialDir;
+    const char* lpstrTitle;
+    uint32_t    Flags;
+    uint16_t    nFileOffset;
+    uint16_t    nFileExtension;
+    const char* lpstrDefExt;
+    intptr_t    lCustData;
+    void*       lpfnHook;
+    const char* lpTemplateName;
+} QV_OPENFILENAME;
+#endif
+#define QV_OPENFILENAME_SIZE 76u
+
+/* Bits of the options word of QVOPENIMAGEOPTIONS. */
+#define QVOPEN_LOADBITMAP  0x00000020u /* decode the file into the information block's bitmap */
+#define QVOPEN_FILEINFO    0x00000040u /* describe the file: format name and description texts */
+#define QVOPEN_24BITS      0x00200000u /* a 24-bit bitmap (the only depth this service makes) */
+#define QVOPEN_LOADIMAGE   (QVOPEN_LOADBITMAP | QVOPEN_FILEINFO | QVOPEN_24BITS) /* 0x00200060 */
+
+/* Help kind number that the file dialog's Help button passes to the help callback. */
+#define QVOPEN_HELP_KIND   20u
+
+/* What Q_DlgOpenImageFile hands back for a chosen and loaded file: one
+ * block of global memory, as are the bitmap handle and the two texts it
+ * points to. The caller releases each non-null part with GlobalFree, then
+ * the block; the bitmap's image is the kernel's and goes with Q_FreeBitmap
+ * before its handle is released. */
+typedef struct QVIMAGEFILEINFO {
+    uint32_t        structSize;    /*   0: the block's size, 308 */
+    char            fileName[264]; /*   4: the chosen file's path */
+    QVBITMAPHANDLE* bitmap;        /* 268: the decoded image, 24 bits, B-G-R order; null without QVOPEN_LOADBITMAP */
+    uint32_t        format;        /* 272: QVFILE_ */
+    char*           formatName;    /* 276: "PNG", "BMP", ... (QVOPEN_FILEINFO), or null */
+    uint32_t        width;         /* 280: of the image in the file */
+    uint32_t        height;        /* 284 */
+    uint32_t        bitsPerPixel;  /* 288: of the file's pixels */
+    uint32_t        frameCount;    /* 292: frames (pages) in the file; the first is decoded */
+    uint32_t        fileSizeLow;   /* 296: bytes in the file */
+    uint32_t        fileSizeHigh;  /* 300 */
+    char*           description;   /* 304: "PNG, 640 x 480, 24 bits per pixel" (QVOPEN_FILEINFO), or null */
+} QVIMAGEFILEINFO;
+
+/* Formats of QVIMAGEFILEINFO.format. */
+#define QVFILE_UNKNOWN 0u
+#define QVFILE_BMP     1u
+#define QVFILE_PNG     2u
+#define QVFILE_JPEG    3u
+#define QVFILE_GIF     4u
+#define QVFILE_TIFF    5u
+#define QVFILE_ICO     6u
+
+/* The open options of Q_DlgOpenImageFile (40 bytes). */
+typedef struct QVOPENIMAGEOPTIONS {
+    uint32_t           structSize;    /*  0: 40 */
+    QVIMAGEFILEINFO*   info;          /*  4: out: the information block, null unless the result is 100 */
+    uint32_t           reserved[5];   /*  8: zero */
+    uint32_t           options;       /* 28: QVOPEN_ bits */
+    QVDLG_HELPCALLBACK helpCallback;  /* 32: given: the dialog has a Help button that calls it */
+    void*              helpUserData;  /* 36 */
+} QVOPENIMAGEOPTIONS;
+#define QVOPENIMAGEOPTIONS_SIZE 40u
+
 
 #ifdef __cplusplus
 extern "C" {
@@ -101,6 +192,21 @@ int32_t QVDLG_API Q_CopyBitmap(QVBITMAPHANDLE* destination, const QVBITMAPHANDLE
  * QV_ERR_NOT_ALLOCATED. */
 int32_t QVDLG_API Q_FreeBitmap(QVBITMAPHANDLE* bitmap);
 
+/* ---- QVDLGFILE14N: image file dialog ------------------------------------ */
+
+/* Shows the platform's open-file dialog as openFile describes it (owner,
+ * filter, title, the file name buffer, which receives the chosen path),
+ * then decodes the chosen file with the platform's image codecs (BMP, PNG,
+ * JPEG, GIF, TIFF, ICO; the first frame) and returns it in a new
+ * information block at options->info.
+ * Results: 100 the file was loaded (options->info set); 101 the user
+ * cancelled; otherwise a QV_ERR_ failure: -1 a null or unwritable argument,
+ * -4 a struct size that is not the record's, -5 an image too large for
+ * memory, -2 no memory, -6 to -11 as their names say. On every result
+ * other than 100 nothing stays allocated and options->info is null. */
+int32_t QVDLG_API Q_DlgOpenImageFile(QVDLG_HWND parent, QV_OPENFILENAME* openFile,
+                                     QVOPENIMAGEOPTIONS* options);
+
 /* ---- QVDIS14N: display --------------------------------------------------- */
 
 /* Paints the whole image stretched into *destination, as its view
@@ -128,6 +234,24 @@ int32_t QVDLG_API Q_SetPaintSetting3(QVBITMAPHANDLE* bitmap, int32_t value);
 
 #ifdef __cplusplus
 }
+#endif
+
+/* ---- Layout pinned for 32-bit processes --------------------------------- */
+
+#if defined(__cplusplus) && UINTPTR_MAX == 0xFFFFFFFFu
+#include <cstddef>
+#define QVDLG_PIN(T, f, off) static_assert(offsetof(T, f) == (off), #T "." #f " offset")
+static_assert(sizeof(QVOPENIMAGEOPTIONS) == 40, "QVOPENIMAGEOPTIONS size");
+QVDLG_PIN(QVOPENIMAGEOPTIONS, info, 4);
+QVDLG_PIN(QVOPENIMAGEOPTIONS, options, 28);
+QVDLG_PIN(QVOPENIMAGEOPTIONS, helpCallback, 32);
+QVDLG_PIN(QVOPENIMAGEOPTIONS, helpUserData, 36);
+static_assert(sizeof(QVIMAGEFILEINFO) == 308, "QVIMAGEFILEINFO size");
+QVDLG_PIN(QVIMAGEFILEINFO, bitmap, 268);
+QVDLG_PIN(QVIMAGEFILEINFO, formatName, 276);
+QVDLG_PIN(QVIMAGEFILEINFO, description, 304);
+static_assert(sizeof(QV_OPENFILENAME) >= QV_OPENFILENAME_SIZE, "OPENFILENAME holds the 76 bytes");
+#undef QVDLG_PIN
 #endif
 
 #endif

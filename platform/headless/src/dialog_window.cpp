@@ -562,6 +562,16 @@ bool DialogWindow::ChooseColor(ColorRef& color) {
     return true;
 }
 
+bool DialogWindow::ChooseFont(FontChooserRequest& request) {
+    UiThread::Current().NoteFontChooserRequest(request);
+    std::optional<FontAnswer> answer = fontAnswer_;
+    fontAnswer_.reset();
+    if (!answer || !request.logFont) return false;  // nobody picks a font: as if cancelled
+    *request.logFont = answer->font;
+    request.color = answer->color;
+    return true;
+}
+
 // ---- scroll bars -------------------------------------------------------------
 
 Control* DialogWindow::FindScrollBar(int32_t id) {
@@ -692,6 +702,62 @@ std::string DialogWindow::TreeGetItemText(int32_t id, TreeItem item) {
 size_t DialogWindow::TreeGetCount(int32_t id) {
     const Control* control = Find(id);
     return control && control->tree ? control->tree->Count() : 0;
+}
+
+// ---- drop-down lists ---------------------------------------------------------
+
+namespace {
+
+Control::ListEntry* EntryOf(Control* control, int32_t index) {
+    if (!control || !control->IsList() || index < 0 || size_t(index) >= control->entries.size()) return nullptr;
+    return &control->entries[size_t(index)];
+}
+
+}  // namespace
+
+void DialogWindow::ListResetContent(int32_t id) {
+    Control* control = Find(id);
+    if (!control || !control->IsList()) return;
+    control->entries.clear();
+    control->selectedEntry = -1;
+}
+
+int32_t DialogWindow::ListAddEntry(int32_t id, const std::string& text, intptr_t data) {
+    Control* control = Find(id);
+    if (!control || !control->IsList()) return -1;
+    control->entries.push_back({text, data});
+    return int32_t(control->entries.size() - 1);
+}
+
+void DialogWindow::ListSetEntryData(int32_t id, int32_t index, intptr_t data) {
+    if (Control::ListEntry* entry = EntryOf(Find(id), index)) entry->data = data;
+}
+
+void DialogWindow::ListSelectEntry(int32_t id, int32_t index) {
+    Control* control = Find(id);
+    if (!control || !control->IsList()) return;
+    // As CB_SETCURSEL: an index out of range clears the selection.
+    control->selectedEntry = EntryOf(control, index) ? index : -1;
+}
+
+int32_t DialogWindow::ListGetSelection(int32_t id) {
+    const Control* control = Find(id);
+    return control && control->IsList() ? control->selectedEntry : -1;
+}
+
+intptr_t DialogWindow::ListGetEntryData(int32_t id, int32_t index) {
+    const Control::ListEntry* entry = EntryOf(Find(id), index);
+    return entry ? entry->data : 0;
+}
+
+std::string DialogWindow::ListGetEntryText(int32_t id, int32_t index) {
+    const Control::ListEntry* entry = EntryOf(Find(id), index);
+    return entry ? entry->text : std::string();
+}
+
+size_t DialogWindow::ListGetCount(int32_t id) {
+    const Control* control = Find(id);
+    return control && control->IsList() ? control->entries.size() : 0;
 }
 
 }  // namespace qv::headless

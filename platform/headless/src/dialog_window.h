@@ -53,6 +53,15 @@ struct Control {
 
     std::unique_ptr<TreeModel> tree;  // tree views
 
+    // Drop-down lists.
+    struct ListEntry {
+        std::string text;
+        intptr_t data = 0;
+    };
+    std::vector<ListEntry> entries;
+    int32_t selectedEntry = -1;
+    bool IsList() const { return kind == ControlKind::ComboBoxList; }
+
     bool IsEdit() const { return kind == ControlKind::Edit; }
     bool IsOwnerDrawn() const { return kind == ControlKind::OwnerDrawButton; }
     bool IsChildWindow() const { return childHandler != nullptr; }
@@ -69,6 +78,8 @@ public:
     ~DialogWindow() override;
 
     // DialogView.
+    // The window's token: what the headless backend knows a window by.
+    void* NativeWindow() override { return reinterpret_cast<void*>(token_); }
     void SetCaption(const std::string& text) override { caption_ = text; }
     void AddContextHelpButton() override { contextHelp_ = true; }
     Rect GetWindowRect() override { return window_; }
@@ -115,6 +126,7 @@ public:
     void AttachItemHandler(int32_t id, ItemHandler* handler) override;
     intptr_t SendNotify(int32_t fromId, NotifyHeader& header) override;
     bool ChooseColor(ColorRef& color) override;
+    bool ChooseFont(FontChooserRequest& request) override;
 
     void SetScrollRange(int32_t id, int32_t minimum, int32_t maximum, bool redraw) override;
     void SetScrollPos(int32_t id, int32_t position, bool redraw) override;
@@ -133,6 +145,14 @@ public:
     intptr_t TreeGetItemData(int32_t id, TreeItem item) override;
     std::string TreeGetItemText(int32_t id, TreeItem item) override;
     size_t TreeGetCount(int32_t id) override;
+    void ListResetContent(int32_t id) override;
+    int32_t ListAddEntry(int32_t id, const std::string& text, intptr_t data) override;
+    void ListSetEntryData(int32_t id, int32_t index, intptr_t data) override;
+    void ListSelectEntry(int32_t id, int32_t index) override;
+    int32_t ListGetSelection(int32_t id) override;
+    intptr_t ListGetEntryData(int32_t id, int32_t index) override;
+    std::string ListGetEntryText(int32_t id, int32_t index) override;
+    size_t ListGetCount(int32_t id) override;
 
     // The backend's side.
     intptr_t Deliver(const DialogMessage& message) { return controller_.OnMessage(message); }
@@ -180,6 +200,12 @@ public:
     // The colour the next ChooseColor answers with, as the user picking it
     // (headless has no chooser of its own to show).
     void AnswerNextColorChoice(std::optional<ColorRef> color) { colorAnswer_ = color; }
+    // Likewise the font chooser: a font and colour, or none (cancelled).
+    struct FontAnswer {
+        LogFont font;
+        ColorRef color;
+    };
+    void AnswerNextFontChoice(std::optional<FontAnswer> answer) { fontAnswer_ = answer; }
 
     // The focus saved when a nested dialog took it, restored when that ends.
     int32_t savedFocus = -1;
@@ -214,6 +240,7 @@ private:
     int waitCursorMoves_ = 0;
     bool hasParent_ = false;
     std::optional<ColorRef> colorAnswer_;
+    std::optional<FontAnswer> fontAnswer_;
 };
 
 }  // namespace qv::headless

@@ -30,6 +30,11 @@ MessageBoxTexts LastMessageBox() {
     return {thread.lastMessageBoxText, thread.lastMessageBoxCaption};
 }
 
+FontChooserRecord LastFontChooserRequest() {
+    const UiThread& thread = UiThread::Current();
+    return {thread.fontChooserTotal, thread.lastFontRequest.structSize, thread.lastFontRequest.flags,
+            thread.lastFontRequest.color, thread.lastFontRequestStart};
+}
 int TotalColorChooserCount() { return UiThread::Current().colorChooserTotal; }
 
 CursorToken CurrentCursor() { return UiThread::Current().cursor; }

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "dialog_window.h"
+#include "qv/headless/headless.h"
 #include "qv/platform/robot.h"
 #include "ui_thread.h"
 
@@ -82,12 +83,44 @@ public:
         dialog_.AnswerNextColorChoice(std::nullopt);
     }
 
+    // The open-file dialog the click opens takes the queued answer; one
+    // that the click did not use is dropped.
+    void ChooseFile(int32_t buttonId, const std::string& path) override {
+        AnswerNextOpenFile(path);
+        Click(buttonId);
+        ClearOpenFileAnswers();
+    }
+
+    void CancelFileChoice(int32_t buttonId) override {
+        CancelNextOpenFile();
+        Click(buttonId);
+        ClearOpenFileAnswers();
+    }
+
+    void ChooseFontWith(int32_t buttonId, bool pick, const LogFont& font, ColorRef color) override {
+        if (pick) dialog_.AnswerNextFontChoice(DialogWindow::FontAnswer{font, color});
+        Click(buttonId);
+        dialog_.AnswerNextFontChoice(std::nullopt);
+    }
+
     bool SelectTreeItemByData(int32_t id, intptr_t data) override {
         if (dialog_.HasEnded()) return false;
         Control* tree = dialog_.Find(id);
         const TreeItem item = tree && tree->tree ? tree->tree->FindByData(data) : 0;
         if (item == 0) return false;
         dialog_.TreeSelectItem(id, item);  // as TVM_SELECTITEM: the focus stays
+        Settle();
+        return true;
+    }
+
+    // As the user choosing in the list: the selection moves, then the
+    // dialog gets CBN_SELCHANGE from the list.
+    bool ChooseListEntry(int32_t id, int32_t index) override {
+        const int32_t reachable = ReachableIndex(id);
+        if (reachable < 0 || !dialog_.At(reachable).IsList()) return false;
+        if (index < 0 || size_t(index) >= dialog_.At(reachable).entries.size()) return false;
+        dialog_.ListSelectEntry(id, index);
+        dialog_.DeliverCommand(id, Notify::ComboSelChange);
         Settle();
         return true;
     }

@@ -275,10 +275,58 @@ void RasterDC::FillWithBrush(const Rect& area, const GdiObjectInfo& brush) {
             for (int32_t x = part.left; x < part.right; ++x) Store(x, y, HatchColorAt(x, y, brush));
 }
 
+bool RasterDC::ReadImage(const Rect& source, std::vector<uint8_t>& pixels) {
+    if (source.IsEmpty()) return false;
+    pixels.assign(size_t(source.Width()) * size_t(source.Height()) * 4, 0);
+    for (int32_t y = std::max(source.top, 0); y < std::min(source.bottom, height_); ++y)
+        for (int32_t x = std::max(source.left, 0); x < std::min(source.right, width_); ++x) {
+            const ColorRef color = Load(x, y);
+            uint8_t* out = &pixels[(size_t(y - source.top) * size_t(source.Width()) + size_t(x - source.left)) * 4];
+            out[0] = BlueOf(color);
+            out[1] = GreenOf(color);
+            out[2] = RedOf(color);
+        }
+    return true;
+}
+
+bool RasterDC::SurfaceSize(int32_t& width, int32_t& height) {
+    width = width_;
+    height = height_;
+    return true;
+}
+
 ColorRef RasterDC::GetPixel(int32_t x, int32_t y) { return IsDrawable(x, y) ? Load(x, y) : kInvalidColor; }
+
+bool RasterDC::ReadImage(const Rect& area, uint8_t* bits) {
+    if (!bits || area.IsEmpty()) return false;
+    const int64_t width = int64_t(area.right) - area.left, height = int64_t(area.bottom) - area.top;
+    for (int64_t row = 0; row < height; ++row) {
+        uint8_t* out = bits + (height - 1 - row) * width * 4;  // bottom-up
+        const int64_t y = area.top + row;
+        for (int64_t column = 0; column < width; ++column, out += 4) {
+            const int64_t x = area.left + column;
+            const bool onSurface = x >= 0 && y >= 0 && x < width_ && y < height_;
+            const ColorRef color = onSurface ? Load(int32_t(x), int32_t(y)) : 0;
+            out[0] = BlueOf(color);
+            out[1] = GreenOf(color);
+            out[2] = RedOf(color);
+            out[3] = 0;
+        }
+    }
+    return true;
+}
 
 void RasterDC::SetPixel(int32_t x, int32_t y, ColorRef color) {
     if (IsDrawable(x, y)) Store(x, y, color);
+}
+
+// A 32-bit surface without clipping: the rows are the context's own.
+bool RasterDC::DirectPixels(const Rect& area, SurfacePixels& pixels) {
+    if (bytesPerPixel_ != 4 || clip_ || area.IsEmpty()) return false;
+    if (area.left < 0 || area.top < 0 || area.right > width_ || area.bottom > height_) return false;
+    pixels.first = bits_ + int64_t(height_ - 1 - area.top) * stride_ + int64_t(area.left) * 4;
+    pixels.stride = -ptrdiff_t(stride_);
+    return true;
 }
 
 // ---- drawing ---------------------------------------------------------------

@@ -74,6 +74,15 @@ public:
     bool failNextCreation = false;
 
     void NoteMessageBox(const std::string& text, const std::string& caption);
+    // The last font chooser request of the thread, as the dialog filled it.
+    FontChooserRequest lastFontRequest;
+    LogFont lastFontRequestStart{};
+    int fontChooserTotal = 0;
+    void NoteFontChooserRequest(const FontChooserRequest& request) {
+        ++fontChooserTotal;
+        lastFontRequest = request;
+        if (request.logFont) lastFontRequestStart = *request.logFont;
+    }
     void NoteItemDCGiven() { ++unreleasedItemDCs; }
     void NoteItemDCReleased() { --unreleasedItemDCs; }
 

@@ -19,15 +19,16 @@ constexpr ColorRef kSentinel = Rgb(1, 2, 3);
 constexpr ColorRef kStart = Rgb(220, 40, 10);
 constexpr ColorRef kEnd = Rgb(5, 160, 250);
 
-// A memory DC with a top-down 32-bit DIB section selected, all pixels
-// kSentinel at first.
+// A memory DC with a 32-bit DIB section selected (top-down unless asked),
+// all pixels kSentinel at first.
 class DibCanvas {
 public:
-    DibCanvas(int32_t width, int32_t height) : width_(width), height_(height) {
+    DibCanvas(int32_t width, int32_t height, bool bottomUp = false)
+        : width_(width), height_(height), bottomUp_(bottomUp) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(info.bmiHeader);
         info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;  // top-down
+        info.bmiHeader.biHeight = bottomUp ? height : -height;
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
@@ -50,7 +51,7 @@ public:
     HDC dc() const { return dc_; }
     ColorRef At(int32_t x, int32_t y) const {
         GdiFlush();
-        const uint32_t value = pixels_[y * width_ + x];
+        const uint32_t value = pixels_[(bottomUp_ ? height_ - 1 - y : y) * width_ + x];
         return Rgb(uint8_t(value >> 16), uint8_t(value >> 8), uint8_t(value));
     }
 
@@ -72,6 +73,7 @@ private:
 
     int32_t width_;
     int32_t height_;
+    bool bottomUp_;
     HBITMAP bitmap_ = nullptr;
     HDC dc_ = nullptr;
     HGDIOBJ previous_ = nullptr;
@@ -117,6 +119,33 @@ TEST_F(EffectsDll, PaintsEveryStyleInsideTheRectangleAndNowhereElse) {
             EXPECT_EQ(paint_(canvas.dc(), &rect, style, kStart, kEnd, 16), QV_SUCCESS) << style;
             canvas.ExpectOnlyInside(rect, CoreImage(style, 64, 48, 16), style);
         }
+    }
+}
+
+// Rows in either order, an origin moved by the caller and a rectangle
+// reaching past the bitmap: the painter writes the DIB where GDI would draw.
+TEST_F(EffectsDll, PaintsDibSectionsOfEitherRowOrderAndAnyOrigin) {
+    for (bool bottomUp : {false, true}) {
+        for (uint32_t style : {1000u, 1003u, 2004u, 5000u}) {
+            DibCanvas canvas(90, 71, bottomUp);  // odd height: a middle row that is the same both ways
+            const RECT rect{5, 35, 85, 70};
+            ASSERT_EQ(paint_(canvas.dc(), &rect, style, kStart, kEnd, 16), QV_SUCCESS);
+            canvas.ExpectOnlyInside(rect, CoreImage(style, 80, 35, 16), style);
+
+            DibCanvas moved(90, 71, bottomUp);
+            SetViewportOrgEx(moved.dc(), 10, -4, nullptr);  // logical (x, y) lands at (x + 10, y - 4)
+            const RECT logical{-5, 39, 75, 74};
+            ASSERT_EQ(paint_(moved.dc(), &logical, style, kStart, kEnd, 16), QV_SUCCESS);
+            SetViewportOrgEx(moved.dc(), 0, 0, nullptr);
+            moved.ExpectOnlyInside(rect, CoreImage(style, 80, 35, 16), style);
+        }
+        DibCanvas canvas(40, 30, bottomUp);
+        const RECT past{20, 10, 60, 50};  // clipped by the bitmap's edge
+        ASSERT_EQ(paint_(canvas.dc(), &past, 2000, kStart, kEnd, 16), QV_SUCCESS);
+        const qv::effects::PixelImage image = CoreImage(2000, 40, 40, 16);
+        EXPECT_EQ(canvas.At(20, 10), image.At(0, 0));
+        EXPECT_EQ(canvas.At(39, 29), image.At(19, 19));
+        EXPECT_EQ(canvas.At(19, 29), kSentinel);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <vector>
+#include <algorithm>
 
 #include "core/gradient_raster.h"
 #include "qv/headless/headless.h"
@@ -59,6 +61,35 @@ TEST(GradientFillRect, PaintsEveryStyleInsideTheRectangleAndNowhereElse) {
             EXPECT_EQ(Q_EfxGradientFillRect(HandleOf(dc), &rect, style, kStart, kEnd, 16), QV_SUCCESS);
             ExpectPaintedOnlyInside(*dc, kWidth, kHeight, rect, CoreImage(style, 64, 48, 16), style);
         }
+    }
+}
+
+// A 32-bit unclipped context is written directly; a 24-bit one or one with
+// clipping gets strips of rows. Both must show the core's picture, also
+// where a strip ends inside the rectangle (600 wide: 109 rows a strip).
+TEST(GradientFillRect, DirectAndStripPathsPaintTheSamePixels) {
+    constexpr int32_t kWidth = 610, kHeight = 260;
+    const QV_RECT rect{4, 3, 604, 253};
+    std::vector<uint8_t> bits24(size_t((kWidth * 3 + 3) / 4 * 4) * kHeight, 0xFF);
+    for (uint32_t style : {1000u, 1004u, 1010u, 2000u, 3000u, 5000u, 5006u}) {
+        Raster direct = MakeRaster(kWidth, kHeight);
+        std::fill(bits24.begin(), bits24.end(), 0xFF);
+        Raster strips(qv::headless::CreateRasterDCOverImage(kWidth, kHeight, 24, (kWidth * 3 + 3) / 4 * 4,
+                                                            bits24.data()));
+        Raster clipped = MakeRaster(kWidth, kHeight);
+        const qv::GdiObject region = clipped->CreateRectRegion({0, 0, kWidth, 200});
+        clipped->SelectClipRegion(region);
+        for (const Raster* dc : {&direct, &strips, &clipped})
+            ASSERT_EQ(Q_EfxGradientFillRect(HandleOf(*dc), &rect, style, kStart, kEnd, 256), QV_SUCCESS);
+        const qv::effects::PixelImage image = CoreImage(style, 600, 250, 256);
+        ExpectPaintedOnlyInside(*direct, kWidth, kHeight, rect, image, style);
+        ExpectPaintedOnlyInside(*strips, kWidth, kHeight, rect, image, style);
+        for (int32_t y : {3, 111, 112, 199})
+            for (int32_t x = 4; x < 604; ++x)
+                ASSERT_EQ(clipped->GetPixel(x, y), image.At(x - 4, y - 3)) << style << " at " << x << "," << y;
+        clipped->SelectClipRegion(0);
+        EXPECT_EQ(clipped->GetPixel(10, 200), kWhite);  // below the clipping: untouched
+        clipped->DeleteObject(region);
     }
 }
 

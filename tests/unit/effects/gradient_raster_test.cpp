@@ -2,8 +2,10 @@
 // each of the 36 styles draws, checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -120,6 +122,50 @@ TEST(GradientStyles, RefuseUnknownCodesAndBadSizesWithoutTouchingTheImage) {
     PixelImage tooWide(kMaxGradientExtent + 1, 1);
     EXPECT_FALSE(RenderGradient(tooWide, 1000, kStart, kEnd, 16));
     EXPECT_EQ(tooWide.At(0, 0), Rgb(0, 0, 0));
+}
+
+// The fast fills take terms per row and column, copy rows and compare with
+// band thresholds; whatever the size, they must paint what the band
+// functions give pixel by pixel.
+TEST(GradientStyles, FastFillsPaintExactlyThePixelByPixelPicture) {
+    struct Size {
+        int32_t width, height;
+    };
+    const Size sizes[] = {{1, 1},   {1, 9},   {9, 1},   {2, 2},    {3, 65},   {33, 17},
+                          {97, 61}, {300, 7}, {64, 64}, {8192, 2}, {2, 8192}, {257, 255}};
+    for (const Size& size : sizes) {
+        for (uint32_t code : CatalogueCodes()) {
+            for (uint32_t steps : {2u, 7u, 256u}) {
+                PixelImage fast(size.width, size.height, Uninitialised{});
+                PixelImage plain(size.width, size.height);
+                ASSERT_TRUE(RenderGradient(fast, code, kStart, kEnd, steps));
+                ASSERT_TRUE(RenderGradientPixelByPixel(plain, code, kStart, kEnd, steps));
+                const size_t bytes = size_t(fast.Stride()) * size_t(fast.Height());
+                ASSERT_EQ(std::memcmp(fast.Bits(), plain.Bits(), bytes), 0)
+                    << "style " << code << ", " << steps << " steps, " << size.width << " x " << size.height;
+            }
+        }
+    }
+}
+
+// Rows rendered piece by piece (as strips are) join into the whole picture;
+// rows outside the image are refused.
+TEST(GradientStyles, RowsRenderedInPiecesMakeTheWholeImage) {
+    constexpr int32_t kWidth = 37, kHeight = 29;
+    for (uint32_t code : CatalogueCodes()) {
+        const PixelImage whole = Render(code, kWidth, kHeight, 9);
+        PixelImage pieces(kWidth, kHeight);
+        for (int32_t first = 0, piece = 1; first < kHeight; first += piece, piece = piece % 4 + 1) {
+            const int32_t end = std::min(kHeight, first + piece);
+            ASSERT_TRUE(RenderGradientRows(kWidth, kHeight, first, end, {pieces.Row(first), -pieces.Stride()}, code,
+                                           kStart, kEnd, 9));
+        }
+        ASSERT_EQ(std::memcmp(whole.Bits(), pieces.Bits(), size_t(whole.Stride()) * kHeight), 0) << code;
+    }
+    PixelImage image(4, 4);
+    EXPECT_FALSE(RenderGradientRows(4, 4, 2, 5, {image.Row(0), -image.Stride()}, 1000, kStart, kEnd, 9));
+    EXPECT_FALSE(RenderGradientRows(4, 4, 3, 2, {image.Row(0), -image.Stride()}, 1000, kStart, kEnd, 9));
+    EXPECT_EQ(image.At(0, 3), Rgb(0, 0, 0));
 }
 
 TEST(GradientStyles, AllThirtySixDrawDistinctImages) {

@@ -156,6 +156,48 @@ TEST(RevealOrder, EveryRevealingEffectPaintsEachPixelExactlyOnce) {
     }
 }
 
+// The runs grouped by key give the same rectangles as a scan of the whole
+// map, for every revealing code, over ranges of one key and of many, with
+// hidden pixels and with runs longer than a packed run holds (150 wide).
+TEST(RevealOrder, RunsByKeyCoverWhatTheMapScanCovers) {
+    constexpr ColorRef kHidden = Rgb(0, 0, 250);
+    for (const auto& [width, height] : {std::pair{29, 21}, std::pair{150, 3}}) {
+        PixelImage image = PatternImage(width, height);
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x)
+                if ((x * 7 + y * 3) % 11 == 0) image.Set(x, y, kHidden);
+        for (uint32_t code : paint_test::AllCodes()) {
+            if (IsTransformation(code)) continue;
+            for (const bool hide : {false, true}) {
+                const RevealMap map = hide ? SealedMap(code, width, height, &image, kHidden)
+                                           : SealedMap(code, width, height);
+                const RevealRuns runs(map);
+                ASSERT_EQ(runs.Units(), map.Units());
+                const uint32_t u = map.Units();
+                const std::pair<uint32_t, uint32_t> ranges[] = {{0, u}, {0, 1}, {u / 3, u / 3 + 1}, {u / 4, u / 2},
+                                                                {u - 1, u}, {u / 2, u + 5}};
+                for (const auto& [from, to] : ranges) {
+                    std::vector<Rect> scanned, grouped;
+                    map.CollectRects(from, to, scanned);
+                    runs.CollectRects(from, to, grouped);
+                    ASSERT_EQ(grouped, scanned) << code << " keys " << from << ".." << to << (hide ? " hidden" : "");
+                    size_t pixels = 0;
+                    runs.ForEach(from, to, [&](const RowRun& run) {
+                        for (int32_t x = run.left; x < run.right; ++x) {
+                            const uint32_t key = map.Key(x, run.y);
+                            ASSERT_TRUE(key >= from && key < to) << code << " at " << x << "," << run.y;
+                            ++pixels;
+                        }
+                    });
+                    size_t inRects = 0;
+                    for (const Rect& rect : scanned) inRects += size_t(rect.Width()) * size_t(rect.Height());
+                    ASSERT_EQ(pixels, inRects) << code;
+                }
+            }
+        }
+    }
+}
+
 TEST(RevealOrder, HiddenPixelsAreNeverCoveredAndTheProgressStaysTheSame) {
     constexpr ColorRef kHidden = Rgb(0, 0, 250);
     PixelImage image = PatternImage(29, 21);

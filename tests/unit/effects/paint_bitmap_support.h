@@ -169,33 +169,32 @@ inline effects::PixelImage ExpectedImage(const QVBITMAPHANDLE& bitmap, const QV_
 
 // ---- the painter -----------------------------------------------------------------------
 
-// Q_EfxPaintBitmap found by name in "QVEFX14N.DLL", as the dialog binds it.
-class Painter {
+// An entry point found by name in "QVEFX14N.DLL", as the dialogs bind them.
+template <class Fn>
+class EffectsEntry {
 public:
-    Painter() {
+    explicit EffectsEntry(const char* name) {
 #if defined(_WIN32)
         module_ = LoadLibraryA("QVEFX14N.DLL");
-        if (module_)
-            paint_ = reinterpret_cast<QV_EFX_PAINTBITMAP>(
-                reinterpret_cast<void (*)()>(GetProcAddress(module_, "Q_EfxPaintBitmap")));
+        if (module_) entry_ = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module_, name)));
 #else
         QvRegisterEffectsModule();
         module_ = LoadToolkitLibrary("QVEFX14N.DLL");
-        paint_ = reinterpret_cast<QV_EFX_PAINTBITMAP>(FindLibraryEntry(module_, "Q_EfxPaintBitmap"));
+        entry_ = reinterpret_cast<Fn>(FindLibraryEntry(module_, name));
 #endif
     }
-    ~Painter() {
+    ~EffectsEntry() {
 #if defined(_WIN32)
         if (module_) FreeLibrary(module_);
 #else
         if (module_) FreeToolkitLibrary(module_);
 #endif
     }
-    Painter(const Painter&) = delete;
-    Painter& operator=(const Painter&) = delete;
+    EffectsEntry(const EffectsEntry&) = delete;
+    EffectsEntry& operator=(const EffectsEntry&) = delete;
 
-    explicit operator bool() const { return paint_ != nullptr; }
-    QV_EFX_PAINTBITMAP get() const { return paint_; }
+    explicit operator bool() const { return entry_ != nullptr; }
+    Fn get() const { return entry_; }
 
 private:
 #if defined(_WIN32)
@@ -203,7 +202,12 @@ private:
 #else
     ModuleHandle module_ = nullptr;
 #endif
-    QV_EFX_PAINTBITMAP paint_ = nullptr;
+    Fn entry_ = nullptr;
+};
+
+class Painter : public EffectsEntry<QV_EFX_PAINTBITMAP> {
+public:
+    Painter() : EffectsEntry("Q_EfxPaintBitmap") {}
 };
 
 // The painter's arguments other than context, bitmap and destination.

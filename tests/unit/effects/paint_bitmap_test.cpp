@@ -6,10 +6,14 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/effect_player.h"
 #include "core/effect_variant.h"
+#include "core/reveal_map.h"
+#include "core/reveal_shapes.h"
 #include "paint_bitmap_support.h"
 
 namespace qv::paint_test {
@@ -300,6 +304,138 @@ TEST_F(PaintBitmap, AnyAnswerButOneStopsThePassAtOnce) {
         // Three steps of four columns were painted, the rest left alone.
         ExpectShows(canvas, destination, expected, "stopped by " + std::to_string(answer),
                     [](int32_t x, int32_t) { return x >= 12; });
+    }
+}
+
+// ---- what each step paints -------------------------------------------------------------
+
+// Leaves one pixel of the canvas out of its clipping: the painter must then
+// draw through the context's operations instead of writing its pixels.
+void ClipOutPixel(const Canvas& canvas, int32_t x, int32_t y) {
+#if defined(_WIN32)
+    HRGN pixel = CreateRectRgn(x, y, x + 1, y + 1);
+    ExtSelectClipRgn(static_cast<HDC>(canvas.Handle()), pixel, RGN_DIFF);
+    DeleteObject(pixel);
+#else
+    DrawContext& dc = *canvas.Context();
+    const GdiObject whole = dc.CreateRectRegion({0, 0, canvas.Width(), canvas.Height()});
+    const GdiObject pixel = dc.CreateRectRegion({x, y, x + 1, y + 1});
+    dc.CombineRegionDiff(whole, whole, pixel);
+    dc.SelectClipRegion(whole);
+    dc.DeleteObject(whole);
+    dc.DeleteObject(pixel);
+#endif
+}
+
+void RemoveClipping(const Canvas& canvas) {
+#if defined(_WIN32)
+    SelectClipRgn(static_cast<HDC>(canvas.Handle()), nullptr);
+#else
+    canvas.Context()->SelectClipRegion(0);
+#endif
+}
+
+// Paints the whole canvas (inside its clipping) in a marker colour, so that
+// a step that painted a pixel again would show.
+void FillWithMarker(const Canvas& canvas, ColorRef marker) {
+#if defined(_WIN32)
+    HBRUSH brush = CreateSolidBrush(marker);
+    const RECT all{0, 0, canvas.Width(), canvas.Height()};
+    FillRect(static_cast<HDC>(canvas.Handle()), &all, brush);
+    DeleteObject(brush);
+    GdiFlush();
+#else
+    DrawContext& dc = *canvas.Context();
+    const GdiObject brush = dc.CreateSolidBrush(marker);
+    dc.FillRect({0, 0, canvas.Width(), canvas.Height()}, brush);
+    dc.DeleteObject(brush);
+#endif
+}
+
+struct StepSnapshots {
+    const Canvas* canvas;
+    std::vector<std::vector<ColorRef>> shots;  // the canvas after each step
+    size_t stopAfter = SIZE_MAX;                // steps before the callback says stop
+};
+
+int32_t QVDLG_API SnapshotCallback(int32_t, void* userData) {
+    StepSnapshots& log = *static_cast<StepSnapshots*>(userData);
+    log.shots.push_back(Snapshot(*log.canvas));
+    FillWithMarker(*log.canvas, kWandColor);
+    return log.shots.size() >= log.stopAfter ? 0 : 1;
+}
+
+// Each step of a revealing effect paints exactly the pixels whose key lies
+// in its share of the progress, and nothing else (between steps the canvas
+// is painted over in a marker colour, so that painting a pixel again would
+// show), on a surface written directly and on one drawn through the
+// context's operations (a clipped one). A pass stopped by the callback
+// paints nothing after it.
+TEST_F(PaintBitmap, EachStepPaintsExactlyThePixelsItReveals) {
+    constexpr int32_t kWidth = 61, kHeight = 45;
+    const PixelImage expected = ExpectedImage(*bitmap_.get(), kDestination);
+    for (uint32_t code : {1000u, 2004u, 4000u, 6000u, 7000u, 8000u, 8003u, 11000u, 12000u, 15000u}) {
+        const std::optional<effects::EffectRef> effect = effects::FindEffect(code);
+        ASSERT_TRUE(effect) << code;
+        const effects::EffectVariant variant = effects::DecodeVariant(*effect);
+        if (std::holds_alternative<effects::TransformVariant>(variant) ||
+            std::holds_alternative<effects::SlideVariant>(variant))
+            continue;
+        effects::RevealMap keys(kWidth, kHeight);
+        effects::FillRevealKeys(variant, keys);
+        keys.Seal(nullptr, std::nullopt);
+        const effects::StepSchedule schedule(effects::PassShare(keys.Units(), 1, 1), 7);
+
+        for (bool clipped : {false, true}) {
+            for (size_t stopAfter : {SIZE_MAX, size_t(3)}) {
+                Canvas canvas(kCanvasWidth, kCanvasHeight);
+                const int32_t hiddenX = kDestination.left + 20, hiddenY = kDestination.top + 10;
+                if (clipped) ClipOutPixel(canvas, hiddenX, hiddenY);
+                StepSnapshots log{&canvas, {}, stopAfter};
+                Q_SetStatusCallback(&SnapshotCallback, &log, nullptr, nullptr);
+                PaintCall call;
+                call.effect = code;
+                call.grain = 7;
+                const int32_t result = Paint(painter_, canvas.Handle(), bitmap_.get(), &kDestination, call);
+                Q_SetStatusCallback(nullptr, nullptr, nullptr, nullptr);
+                const std::string what = Named(code) + (clipped ? ", clipped" : ", direct");
+                ASSERT_EQ(result, schedule.Count() >= stopAfter ? QV_EFX_STOPPED : QV_SUCCESS) << what;
+                ASSERT_EQ(log.shots.size(), std::min<size_t>(schedule.Count(), stopAfter)) << what;
+
+                uint32_t reached = 0;
+                for (size_t step = 0; step < log.shots.size(); ++step) {
+                    const uint32_t next = schedule.EndOf(uint32_t(step));
+                    for (int32_t y = 0; y < kCanvasHeight; ++y) {
+                        for (int32_t x = 0; x < kCanvasWidth; ++x) {
+                            const size_t i = size_t(y) * kCanvasWidth + x;
+                            if (clipped && x == hiddenX && y == hiddenY) continue;  // checked below
+                            bool revealed = false;
+                            if (Inside(kDestination, x, y)) {
+                                const uint32_t key = keys.Key(x - kDestination.left, y - kDestination.top);
+                                revealed = key >= reached && key < next;
+                            }
+                            const ColorRef unpainted = step == 0 ? kBackground : kWandColor;
+                            const ColorRef want =
+                                revealed ? expected.At(x - kDestination.left, y - kDestination.top) : unpainted;
+                            ASSERT_EQ(log.shots[step][i], want) << what << ", step " << step << " at " << x << "," << y;
+                        }
+                    }
+                    reached = next;
+                }
+                // Nothing is painted after the last step (all marker now).
+                const std::vector<ColorRef> after = Snapshot(canvas);
+                for (size_t i = 0; i < after.size(); ++i) {
+                    const bool hidden = clipped && int32_t(i) == hiddenY * kCanvasWidth + hiddenX;
+                    if (!hidden) {
+                        ASSERT_EQ(after[i], kWandColor) << what << " at " << i;
+                    }
+                }
+                if (clipped) {
+                    RemoveClipping(canvas);
+                    EXPECT_EQ(canvas.At(hiddenX, hiddenY), kBackground) << what;
+                }
+            }
+        }
     }
 }
 

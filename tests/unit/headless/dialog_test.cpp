@@ -737,3 +737,49 @@ TEST_F(DialogTest, IsChildWindowKnowsTheDialogsOwnWindowsOnly) {
 
 }  // namespace
 }  // namespace headless_test
+
+namespace headless_test {
+
+TEST_F(DialogTest, DropDownListsKeepEntriesInOrderAndOnlyTheUserNotifies) {
+    constexpr int32_t kList = 120, kHiddenList = 121;
+    const qv::ControlTemplate controls[] = {
+        {kList, qv::ControlKind::ComboBoxList, "", 4, 4, 80, 60, qv::kVisible | qv::kTabStop | qv::kVScroll},
+        {kHiddenList, qv::ControlKind::ComboBoxList, "", 4, 24, 80, 60, qv::kTabStop},
+        {qv::kIdOk, qv::ControlKind::DefPushButton, "OK", 90, 4, 50, 14, qv::kVisible | qv::kTabStop},
+    };
+    const qv::DialogTemplate listTemplate = {901, "Lists", 150, 60, "MS Sans Serif", 8, qv::kDialogCaption,
+                                             controls, std::size(controls)};
+    RunWith(
+        controller,
+        [&](qv::UserRobot& user) {
+            qv::DialogView& view = user.View();
+            EXPECT_EQ(view.ListAddEntry(kList, "Zeta", 0), 0);
+            EXPECT_EQ(view.ListAddEntry(kList, "Alpha", 0), 1);
+            EXPECT_EQ(view.ListAddEntry(qv::kIdOk, "not a list", 0), -1);
+            view.ListSetEntryData(kList, 1, 77);
+            EXPECT_EQ(view.ListGetCount(kList), 2);
+            EXPECT_EQ(view.ListGetEntryText(kList, 1), "Alpha");
+            EXPECT_EQ(view.ListGetEntryData(kList, 1), 77);
+            EXPECT_EQ(view.ListGetEntryData(kList, -1), 0);
+            EXPECT_EQ(view.ListGetSelection(kList), -1);
+            view.ListSelectEntry(kList, 1);
+            EXPECT_EQ(view.ListGetSelection(kList), 1);
+            view.ListSelectEntry(kList, 7);
+            EXPECT_EQ(view.ListGetSelection(kList), -1);
+            controller.ClearLog();
+            EXPECT_TRUE(user.ChooseListEntry(kList, 0));
+            EXPECT_EQ(view.ListGetSelection(kList), 0);
+            EXPECT_EQ(controller.log, (Log{"command 120 1"}));
+            EXPECT_FALSE(user.ChooseListEntry(kList, 2));
+            view.ListAddEntry(kHiddenList, "One", 0);
+            EXPECT_FALSE(user.ChooseListEntry(kHiddenList, 0)) << "a hidden list cannot be reached";
+            view.ListResetContent(kList);
+            EXPECT_EQ(view.ListGetCount(kList), 0);
+            EXPECT_EQ(view.ListGetSelection(kList), -1);
+            user.Click(qv::kIdOk);
+        },
+        listTemplate);
+}
+
+}  // namespace headless_test
+

@@ -80,6 +80,15 @@ public:
     // of `from` as this player drew it.
     virtual void Advance(uint32_t from, uint32_t to, std::vector<DrawOp>& ops) = 0;
 
+    // The same step written straight onto the destination's pixels (the
+    // area's top left pixel first) by a player that can do it cheaper than
+    // through drawing; false, and nothing written, for one that cannot (the
+    // caller then writes what Advance appends). wandPixel: the wand colour
+    // as a B, G, R, 0 pixel.
+    virtual bool AdvanceOnto(uint32_t /*from*/, uint32_t /*to*/, PixelRows /*destination*/, uint32_t /*wandPixel*/) {
+        return false;
+    }
+
 protected:
     explicit EffectPlayer(PixelImage image) : image_(std::move(image)) {}
     uint32_t units_ = 1;

@@ -26,7 +26,7 @@ constexpr int32_t kCordicAngles[] = {2097152, 1238021, 654136, 332050, 166669, 8
 // The larger component is scaled into [2^27, 2^28): enough bits that the
 // last rotations still move the vector, and with the CORDIC gain (1.65)
 // every intermediate stays below 2^31.
-constexpr uint32_t kCordicScaleFloor = 1u << 27;
+constexpr int kCordicScaleFloorBit = 27;
 
 }  // namespace
 
@@ -43,26 +43,28 @@ uint32_t DirectionAngle(int32_t x, int32_t y) {
         angle = int32_t(kFullTurn / 2);
     }
     const uint32_t larger = uint32_t(x > (y < 0 ? -y : y) ? x : (y < 0 ? -y : y));
-    int32_t scale = 1;
-    while (larger * uint32_t(scale) < kCordicScaleFloor) scale *= 2;
+    // The smallest power of two that lifts the larger component to the
+    // floor: its leading zeros say how far it lies below 2^27 (bit 27 is the
+    // floor's, so 4 leading zeros need no lift).
+    const int lift = __builtin_clz(larger) - (31 - kCordicScaleFloorBit);
+    const int32_t scale = lift > 0 ? int32_t(1) << lift : 1;
     int32_t vx = x * scale;
     int32_t vy = y * scale;
 
     // Vectoring mode: rotate the vector onto the x axis and add up the turns.
     // (>> of a negative value shifts in sign bits with GCC, the compiler of
     // every build; it is what keeps this loop cheap on 32-bit targets.)
+    // Each rotation goes one way or the other as vy is above 0 or not; the
+    // direction is applied as a sign mask rather than a branch, which the
+    // processor could not predict from one pixel to the next.
     for (int32_t i = 0; i < int32_t(std::size(kCordicAngles)); ++i) {
         const int32_t stepX = vx >> i;
         const int32_t stepY = vy >> i;
-        if (vy > 0) {
-            vx += stepY;
-            vy -= stepX;
-            angle += kCordicAngles[i];
-        } else {
-            vx -= stepY;
-            vy += stepX;
-            angle -= kCordicAngles[i];
-        }
+        const int32_t down = -int32_t(vy > 0);  // all ones: rotate clockwise
+        const int32_t up = ~down;
+        vx += (stepY ^ up) - up;                // +stepY when down, -stepY when up
+        vy += (stepX ^ down) - down;            // -stepX when down, +stepX when up
+        angle += (kCordicAngles[i] ^ up) - up;  // +angle when down, -angle when up
     }
     if (angle < 0) angle += int32_t(kFullTurn);
     return uint32_t(angle) % kFullTurn;

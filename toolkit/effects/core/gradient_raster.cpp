@@ -59,6 +59,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "core/fixed_math.h"
 
@@ -208,53 +209,390 @@ uint32_t Spiral(const Frame& f, const Pixel& px) {
 
 using BandFunction = uint32_t (*)(const Frame&, const Pixel&);
 
+// ---- The fast fills -------------------------------------------------------
+//
+// They paint exactly what the band functions give pixel by pixel, but take
+// each term once where it depends on one axis only: the one-axis styles fill
+// whole rows by copying, the others add a column term and a row term and
+// find the band by comparing with the band's lowest value (a threshold
+// table, so no division per pixel); only the angles remain per pixel.
+
+// A 32-bit pixel written over the image's bytes.
+using PixelWord = uint32_t __attribute__((may_alias));
+
+struct Canvas {
+    PixelRows rows;
+    int32_t width;
+    int32_t height;
+    int32_t firstRow;  // the rows painted: firstRow .. endRow - 1
+    int32_t endRow;
+    Frame frame;
+    bool mirrorX;
+    bool mirrorY;
+    uint32_t colors[kMaxGradientSteps];  // band -> pixel, the style's reversal applied
+
+    int32_t Width() const { return width; }
+    int32_t Height() const { return height; }
+    PixelWord* Row(int32_t row) const {
+        return reinterpret_cast<PixelWord*>(rows.first + ptrdiff_t(row - firstRow) * rows.stride);
+    }
+
+    // The pixel a column or a row stands for, with the style's mirroring;
+    // the other axis's fields are 0.
+    Pixel ColumnPixel(int32_t column) const {
+        const int64_t x = mirrorX ? Width() - 1 - column : column;
+        return {x, 0, 2 * x + 1 - Width(), 0};
+    }
+    Pixel RowPixel(int32_t row) const {
+        const int64_t y = mirrorY ? Height() - 1 - row : row;
+        return {0, y, 0, 2 * y + 1 - Height()};
+    }
+};
+
+using Fill = void (*)(const Canvas&, BandFunction);
+
+void FillRow(PixelWord* row, int32_t width, uint32_t color) { std::fill_n(row, width, color); }
+
+// Styles that change across the image only: one row, copied to the others.
+void FillByColumns(const Canvas& canvas, BandFunction band) {
+    PixelWord* first = canvas.Row(canvas.firstRow);
+    for (int32_t column = 0; column < canvas.Width(); ++column)
+        first[column] = canvas.colors[band(canvas.frame, canvas.ColumnPixel(column))];
+    const size_t rowBytes = size_t(canvas.Width()) * 4;
+    for (int32_t row = canvas.firstRow + 1; row < canvas.endRow; ++row) std::memcpy(canvas.Row(row), first, rowBytes);
+}
+
+// Styles that change down the image only: one colour per row; a row of the
+// same colour as the one above it is a copy of it.
+void FillByRows(const Canvas& canvas, BandFunction band) {
+    const size_t rowBytes = size_t(canvas.Width()) * 4;
+    uint32_t previous = 0;
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
+        const uint32_t color = canvas.colors[band(canvas.frame, canvas.RowPixel(row))];
+        if (row > canvas.firstRow && color == previous)
+            std::memcpy(canvas.Row(row), canvas.Row(row - 1), rowBytes);
+        else
+            FillRow(canvas.Row(row), canvas.Width(), color);
+        previous = color;
+    }
+}
+
+// Rows whose term is that of a row already painted are copies of it: the
+// row above, or the row mirrored about the middle in the styles that are
+// symmetric top to bottom. False when the row must be computed.
+template <typename Term>
+bool CopyPaintedRow(const Canvas& canvas, const std::vector<Term>& rowTerms, int32_t row) {
+    const size_t rowBytes = size_t(canvas.Width()) * 4;
+    const int32_t mirror = canvas.Height() - 1 - row;
+    if (mirror < row && mirror >= canvas.firstRow && rowTerms[size_t(mirror)] == rowTerms[size_t(row)]) {
+        std::memcpy(canvas.Row(row), canvas.Row(mirror), rowBytes);
+        return true;
+    }
+    if (row > canvas.firstRow && rowTerms[size_t(row - 1)] == rowTerms[size_t(row)]) {
+        std::memcpy(canvas.Row(row), canvas.Row(row - 1), rowBytes);
+        return true;
+    }
+    return false;
+}
+
+// How many columns from the left a row needs computed: half of them (the
+// middle one included) when the column terms read the same from the right,
+// the rest being mirrored by MirrorColumns.
+template <typename Term>
+int32_t ComputedColumns(const std::vector<Term>& columnTerms) {
+    const size_t width = columnTerms.size();
+    for (size_t column = 0; column < width / 2; ++column)
+        if (columnTerms[column] != columnTerms[width - 1 - column]) return int32_t(width);
+    return int32_t((width + 1) / 2);
+}
+
+void MirrorColumns(PixelWord* row, int32_t width, int32_t computed) {
+    for (int32_t column = computed; column < width; ++column) row[column] = row[width - 1 - column];
+}
+
+// Rectangles and crosses: the band of the larger (smaller) of two offsets
+// is the larger (smaller) of their bands, the band being monotonic.
+template <bool kLarger>
+void FillByAxisBands(const Canvas& canvas, BandFunction) {
+    const Frame& frame = canvas.frame;
+    if (!kLarger && (frame.spanX == 0 || frame.spanY == 0)) {  // a centre line covers the image
+        for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) FillRow(canvas.Row(row), canvas.Width(), canvas.colors[0]);
+        return;
+    }
+    std::vector<uint32_t> columnBands(size_t(canvas.Width())), rowBands(size_t(canvas.Height()));
+    for (int32_t column = 0; column < canvas.Width(); ++column)
+        columnBands[size_t(column)] = BandOfFraction(frame, OffsetX(frame, canvas.ColumnPixel(column)));
+    for (int32_t row = 0; row < canvas.Height(); ++row)
+        rowBands[size_t(row)] = BandOfFraction(frame, OffsetY(frame, canvas.RowPixel(row)));
+    const int32_t computed = ComputedColumns(columnBands);
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
+        if (CopyPaintedRow(canvas, rowBands, row)) continue;
+        const uint32_t rowBand = rowBands[size_t(row)];
+        PixelWord* out = canvas.Row(row);
+        for (int32_t column = 0; column < computed; ++column) {
+            const uint32_t columnBand = columnBands[size_t(column)];
+            out[column] = canvas.colors[kLarger ? std::max(columnBand, rowBand) : std::min(columnBand, rowBand)];
+        }
+        MirrorColumns(out, canvas.Width(), computed);
+    }
+}
+
+// A value per pixel, column term + row term (combined as the style says),
+// against the lowest value of each band: band >= b exactly when the value
+// reaches lowest[b]. Values and thresholds stay below 2^32 for sides up to
+// kMaxGradientExtent.
+struct SumTerms {
+    std::vector<uint32_t> columns;
+    std::vector<uint32_t> rows;
+    uint32_t lowest[kMaxGradientSteps];
+    uint32_t bands;
+    bool empty;  // no extent: every pixel is band 0
+};
+
+// Thresholds of BandOfFraction(value / q): floor(n value / q) >= b exactly
+// when value >= ceil(b q / n).
+void FractionThresholds(SumTerms& terms, const Frame& frame, uint64_t q) {
+    terms.bands = uint32_t(frame.bands);
+    terms.empty = q == 0;
+    for (uint64_t b = 0; b < frame.bands; ++b) terms.lowest[b] = uint32_t((b * q + frame.bands - 1) / frame.bands);
+}
+
+// Thresholds of BandOfRoot(value, q2): isqrt(floor(n^2 value / q2)) >= b
+// exactly when value >= ceil(b^2 q2 / n^2).
+void RootThresholds(SumTerms& terms, const Frame& frame, uint64_t q2) {
+    const uint64_t n2 = frame.bands * frame.bands;
+    terms.bands = uint32_t(frame.bands);
+    terms.empty = q2 == 0;
+    for (uint64_t b = 0; b < frame.bands; ++b) terms.lowest[b] = uint32_t((b * b * q2 + n2 - 1) / n2);
+}
+
+template <typename Combine>
+void FillBySums(const Canvas& canvas, const SumTerms& terms, Combine combine) {
+    if (terms.empty) {
+        for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) FillRow(canvas.Row(row), canvas.Width(), canvas.colors[0]);
+        return;
+    }
+    const uint32_t last = terms.bands - 1;
+    const uint32_t* lowest = terms.lowest;
+    const int32_t computed = ComputedColumns(terms.columns);
+    uint32_t band = 0;
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
+        if (CopyPaintedRow(canvas, terms.rows, row)) continue;
+        const uint32_t rowTerm = terms.rows[size_t(row)];
+        PixelWord* out = canvas.Row(row);
+        for (int32_t column = 0; column < computed; ++column) {
+            const uint32_t value = combine(terms.columns[size_t(column)], rowTerm);
+            // The value moves little from one pixel to the next: walk the band.
+            while (band < last && value >= lowest[band + 1]) ++band;
+            while (value < lowest[band]) --band;  // lowest[0] is 0
+            out[column] = canvas.colors[band];
+        }
+        MirrorColumns(out, canvas.Width(), computed);
+    }
+}
+
+uint32_t Add(uint32_t a, uint32_t b) { return a + b; }
+
+// Column and row terms of Mean(fraction across, fraction down), each axis
+// given by its numerators and denominator; returns the common denominator.
+uint64_t MeanTerms(SumTerms& terms, const Canvas& canvas, uint64_t (*across)(const Frame&, const Pixel&),
+                   uint64_t spanX, uint64_t (*down)(const Frame&, const Pixel&), uint64_t spanY) {
+    // Mean drops an axis without extent; otherwise p = a sY + b sX over 2 sX sY.
+    const uint64_t columnFactor = spanX == 0 ? 0 : (spanY == 0 ? 1 : spanY);
+    const uint64_t rowFactor = spanY == 0 ? 0 : (spanX == 0 ? 1 : spanX);
+    terms.columns.resize(size_t(canvas.Width()));
+    terms.rows.resize(size_t(canvas.Height()));
+    for (int32_t column = 0; column < canvas.Width(); ++column)
+        terms.columns[size_t(column)] = uint32_t(across(canvas.frame, canvas.ColumnPixel(column)) * columnFactor);
+    for (int32_t row = 0; row < canvas.Height(); ++row)
+        terms.rows[size_t(row)] = uint32_t(down(canvas.frame, canvas.RowPixel(row)) * rowFactor);
+    if (spanX == 0) return spanY;
+    if (spanY == 0) return spanX;
+    return 2 * spanX * spanY;
+}
+
+uint64_t ColumnOf(const Frame&, const Pixel& px) { return uint64_t(px.x); }
+uint64_t RowOf(const Frame&, const Pixel& px) { return uint64_t(px.y); }
+uint64_t ColumnOffset(const Frame&, const Pixel& px) { return Abs(px.dx); }
+uint64_t RowOffset(const Frame&, const Pixel& px) { return Abs(px.dy); }
+uint64_t ColumnOffsetSquared(const Frame&, const Pixel& px) { return Square(px.dx); }
+uint64_t RowOffsetSquared(const Frame&, const Pixel& px) { return Square(px.dy); }
+uint64_t ColumnSquared(const Frame&, const Pixel& px) { return Square(px.x); }
+uint64_t RowSquared(const Frame&, const Pixel& px) { return Square(px.y); }
+uint64_t NormalisedColumnSquared(const Frame& f, const Pixel& px) {
+    const uint64_t u = Normalised(px.dx, f.spanX);
+    return u * u;
+}
+uint64_t NormalisedRowSquared(const Frame& f, const Pixel& px) {
+    const uint64_t v = Normalised(px.dy, f.spanY);
+    return v * v;
+}
+
+void PlainTerms(SumTerms& terms, const Canvas& canvas, uint64_t (*across)(const Frame&, const Pixel&),
+                uint64_t (*down)(const Frame&, const Pixel&)) {
+    terms.columns.resize(size_t(canvas.Width()));
+    terms.rows.resize(size_t(canvas.Height()));
+    for (int32_t column = 0; column < canvas.Width(); ++column)
+        terms.columns[size_t(column)] = uint32_t(across(canvas.frame, canvas.ColumnPixel(column)));
+    for (int32_t row = 0; row < canvas.Height(); ++row)
+        terms.rows[size_t(row)] = uint32_t(down(canvas.frame, canvas.RowPixel(row)));
+}
+
+template <uint64_t (*kAcross)(const Frame&, const Pixel&), uint64_t (*kDown)(const Frame&, const Pixel&),
+          bool kTent>
+void FillByMean(const Canvas& canvas, BandFunction) {
+    SumTerms terms;
+    const uint64_t q = MeanTerms(terms, canvas, kAcross, uint64_t(canvas.frame.spanX), kDown,
+                                 uint64_t(canvas.frame.spanY));
+    FractionThresholds(terms, canvas.frame, q);
+    if (!kTent) return FillBySums(canvas, terms, Add);
+    const uint32_t whole = uint32_t(q);
+    FillBySums(canvas, terms, [whole](uint32_t a, uint32_t b) {
+        const uint32_t twice = 2 * (a + b);
+        return whole - (twice > whole ? twice - whole : whole - twice);
+    });
+}
+
+template <uint64_t (*kAcross)(const Frame&, const Pixel&), uint64_t (*kDown)(const Frame&, const Pixel&)>
+void FillByRadius(const Canvas& canvas, BandFunction) {
+    SumTerms terms;
+    PlainTerms(terms, canvas, kAcross, kDown);
+    RootThresholds(terms, canvas.frame, Square(canvas.frame.spanX) + Square(canvas.frame.spanY));
+    FillBySums(canvas, terms, Add);
+}
+
+template <bool kSphere>
+void FillByNormalisedRadius(const Canvas& canvas, BandFunction) {
+    SumTerms terms;
+    PlainTerms(terms, canvas, NormalisedColumnSquared, NormalisedRowSquared);
+    const Frame& f = canvas.frame;
+    const uint64_t one = kUnit * kUnit;
+    if (!kSphere) {
+        RootThresholds(terms, f, (uint64_t(f.spanX != 0) + uint64_t(f.spanY != 0)) * one);
+        return FillBySums(canvas, terms, Add);
+    }
+    RootThresholds(terms, f, one);
+    FillBySums(canvas, terms, [](uint32_t a, uint32_t b) {
+        const uint32_t radius2 = a + b;
+        return radius2 >= kUnit * kUnit ? 0 : uint32_t(kUnit * kUnit) - radius2;
+    });
+}
+
+// The angle styles: one direction per pixel, the rest hoisted.
+void FillConical(const Canvas& canvas, BandFunction) {
+    const uint32_t bands = uint32_t(canvas.frame.bands);
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
+        const Pixel rowPixel = canvas.RowPixel(row);
+        PixelWord* out = canvas.Row(row);
+        for (int32_t column = 0; column < canvas.Width(); ++column) {
+            const Pixel px{0, 0, canvas.ColumnPixel(column).dx, rowPixel.dy};
+            // angle * n stays below 2^32: the division by the full turn is a shift.
+            out[column] = canvas.colors[ConicalAngle(px) * bands / kFullTurn];
+        }
+    }
+}
+
+void FillAngular(const Canvas& canvas, BandFunction) {
+    const uint32_t bands = uint32_t(canvas.frame.bands), half = kFullTurn / 2;
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
+        const Pixel rowPixel = canvas.RowPixel(row);
+        PixelWord* out = canvas.Row(row);
+        for (int32_t column = 0; column < canvas.Width(); ++column) {
+            const Pixel px{0, 0, canvas.ColumnPixel(column).dx, rowPixel.dy};
+            const uint32_t angle = ConicalAngle(px);
+            const uint32_t fromTop = angle > half ? kFullTurn - angle : angle;
+            out[column] = canvas.colors[std::min(bands - 1, fromTop * bands / half)];
+        }
+    }
+}
+
+// phase = (angle reach + 2 radius turn) mod (turn reach), band = phase n /
+// (turn reach). With k = 2 radius mod reach the second term is k turn, and
+// floor(phase n / turn) = floor(angle reach n / turn) + k n: a 32-bit
+// division by reach is all that is left per pixel.
+void FillSpiral(const Canvas& canvas, BandFunction) {
+    const Frame& f = canvas.frame;
+    const uint32_t reach = uint32_t(f.reach), bands = uint32_t(f.bands);
+    if (reach == 0) {
+        for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) FillRow(canvas.Row(row), canvas.Width(), canvas.colors[0]);
+        return;
+    }
+    const uint64_t angleFactor = uint64_t(reach) * bands;
+    const uint32_t wrap = reach * bands;
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
+        const Pixel rowPixel = canvas.RowPixel(row);
+        const uint64_t rowSquare = Square(rowPixel.dy);
+        PixelWord* out = canvas.Row(row);
+        uint64_t radius = IntegerSqrt(Square(canvas.ColumnPixel(0).dx) + rowSquare);
+        for (int32_t column = 0; column < canvas.Width(); ++column) {
+            const Pixel px{0, 0, canvas.ColumnPixel(column).dx, rowPixel.dy};
+            const uint64_t distance2 = Square(px.dx) + rowSquare;
+            while ((radius + 1) * (radius + 1) <= distance2) ++radius;
+            while (radius * radius > distance2) --radius;
+            uint32_t twice = uint32_t(2 * radius);  // radius <= reach
+            while (twice >= reach) twice -= reach;
+            uint32_t scaled = uint32_t((uint64_t(ConicalAngle(px)) * angleFactor) >> 24) + twice * bands;
+            if (scaled >= wrap) scaled -= wrap;
+            out[column] = canvas.colors[scaled / reach];
+        }
+    }
+}
+
 struct GradientStyle {
     uint32_t code;
     BandFunction band;
     bool mirrorX;
     bool mirrorY;
     bool reversed;
+    Fill fill;
 };
 
 constexpr bool kPlain = false, kMirror = true, kReverse = true;
 
+constexpr Fill kAcross = FillByColumns, kDown = FillByRows;
+constexpr Fill kDiagonal = FillByMean<ColumnOf, RowOf, false>;
+constexpr Fill kTentDiagonal = FillByMean<ColumnOf, RowOf, true>;
+constexpr Fill kDiamond = FillByMean<ColumnOffset, RowOffset, false>;
+constexpr Fill kCircle = FillByRadius<ColumnOffsetSquared, RowOffsetSquared>;
+constexpr Fill kCornerCircle = FillByRadius<ColumnSquared, RowSquared>;
+
 constexpr GradientStyle kStyles[] = {
-    {1000, LinearAcross, kPlain, kPlain, kPlain},
-    {1001, LinearAcross, kMirror, kPlain, kPlain},
-    {1002, LinearDown, kPlain, kPlain, kPlain},
-    {1003, LinearDown, kPlain, kMirror, kPlain},
-    {1004, LinearDiagonal, kPlain, kPlain, kPlain},
-    {1005, LinearDiagonal, kMirror, kMirror, kPlain},
-    {1006, LinearDiagonal, kMirror, kPlain, kPlain},
-    {1007, LinearDiagonal, kPlain, kMirror, kPlain},
-    {1008, TentAcross, kPlain, kPlain, kPlain},
-    {1009, TentAcross, kPlain, kPlain, kReverse},
-    {1010, TentDown, kPlain, kPlain, kPlain},
-    {1011, TentDown, kPlain, kPlain, kReverse},
-    {1012, TentDiagonal, kPlain, kPlain, kPlain},
-    {1013, TentDiagonal, kPlain, kPlain, kReverse},
-    {1014, TentDiagonal, kMirror, kPlain, kPlain},
-    {1015, TentDiagonal, kMirror, kPlain, kReverse},
-    {2000, Circle, kPlain, kPlain, kPlain},
-    {2001, Circle, kPlain, kPlain, kReverse},
-    {2002, Ellipse, kPlain, kPlain, kPlain},
-    {2003, Ellipse, kPlain, kPlain, kReverse},
-    {2004, CornerCircle, kPlain, kPlain, kPlain},
-    {2005, CornerCircle, kMirror, kPlain, kPlain},
-    {2006, CornerCircle, kPlain, kMirror, kPlain},
-    {2007, CornerCircle, kMirror, kMirror, kPlain},
-    {3000, Box, kPlain, kPlain, kPlain},
-    {3001, Box, kPlain, kPlain, kReverse},
-    {4000, Diamond, kPlain, kPlain, kPlain},
-    {4001, Diamond, kPlain, kPlain, kReverse},
-    {5000, Conical, kPlain, kPlain, kPlain},
-    {5001, Conical, kMirror, kPlain, kPlain},
-    {5002, Angular, kPlain, kPlain, kPlain},
-    {5003, CylinderHorizontal, kPlain, kPlain, kPlain},
-    {5004, CylinderVertical, kPlain, kPlain, kPlain},
-    {5005, Sphere, kPlain, kPlain, kPlain},
-    {5006, Spiral, kPlain, kPlain, kPlain},
-    {5007, Cross, kPlain, kPlain, kPlain},
+    {1000, LinearAcross, kPlain, kPlain, kPlain, kAcross},
+    {1001, LinearAcross, kMirror, kPlain, kPlain, kAcross},
+    {1002, LinearDown, kPlain, kPlain, kPlain, kDown},
+    {1003, LinearDown, kPlain, kMirror, kPlain, kDown},
+    {1004, LinearDiagonal, kPlain, kPlain, kPlain, kDiagonal},
+    {1005, LinearDiagonal, kMirror, kMirror, kPlain, kDiagonal},
+    {1006, LinearDiagonal, kMirror, kPlain, kPlain, kDiagonal},
+    {1007, LinearDiagonal, kPlain, kMirror, kPlain, kDiagonal},
+    {1008, TentAcross, kPlain, kPlain, kPlain, kAcross},
+    {1009, TentAcross, kPlain, kPlain, kReverse, kAcross},
+    {1010, TentDown, kPlain, kPlain, kPlain, kDown},
+    {1011, TentDown, kPlain, kPlain, kReverse, kDown},
+    {1012, TentDiagonal, kPlain, kPlain, kPlain, kTentDiagonal},
+    {1013, TentDiagonal, kPlain, kPlain, kReverse, kTentDiagonal},
+    {1014, TentDiagonal, kMirror, kPlain, kPlain, kTentDiagonal},
+    {1015, TentDiagonal, kMirror, kPlain, kReverse, kTentDiagonal},
+    {2000, Circle, kPlain, kPlain, kPlain, kCircle},
+    {2001, Circle, kPlain, kPlain, kReverse, kCircle},
+    {2002, Ellipse, kPlain, kPlain, kPlain, FillByNormalisedRadius<false>},
+    {2003, Ellipse, kPlain, kPlain, kReverse, FillByNormalisedRadius<false>},
+    {2004, CornerCircle, kPlain, kPlain, kPlain, kCornerCircle},
+    {2005, CornerCircle, kMirror, kPlain, kPlain, kCornerCircle},
+    {2006, CornerCircle, kPlain, kMirror, kPlain, kCornerCircle},
+    {2007, CornerCircle, kMirror, kMirror, kPlain, kCornerCircle},
+    {3000, Box, kPlain, kPlain, kPlain, FillByAxisBands<true>},
+    {3001, Box, kPlain, kPlain, kReverse, FillByAxisBands<true>},
+    {4000, Diamond, kPlain, kPlain, kPlain, kDiamond},
+    {4001, Diamond, kPlain, kPlain, kReverse, kDiamond},
+    {5000, Conical, kPlain, kPlain, kPlain, FillConical},
+    {5001, Conical, kMirror, kPlain, kPlain, FillConical},
+    {5002, Angular, kPlain, kPlain, kPlain, FillAngular},
+    {5003, CylinderHorizontal, kPlain, kPlain, kPlain, kDown},
+    {5004, CylinderVertical, kPlain, kPlain, kPlain, kAcross},
+    {5005, Sphere, kPlain, kPlain, kPlain, FillByNormalisedRadius<true>},
+    {5006, Spiral, kPlain, kPlain, kPlain, FillSpiral},
+    {5007, Cross, kPlain, kPlain, kPlain, FillByAxisBands<false>},
 };
 
 const GradientStyle* FindStyle(uint32_t code) {
@@ -266,6 +604,17 @@ const GradientStyle* FindStyle(uint32_t code) {
 uint8_t MixChannel(uint32_t start, uint32_t end, uint32_t band, uint32_t last) {
     // The weighted mean (start * (last - band) + end * band) / last, rounded half up.
     return uint8_t((2 * (start * (last - band) + end * band) + last) / (2 * last));
+}
+
+bool IsPaintable(const GradientStyle* definition, int32_t width, int32_t height) {
+    return definition != nullptr && width > 0 && height > 0 && width <= kMaxGradientExtent &&
+           height <= kMaxGradientExtent;
+}
+
+Frame FrameOf(int32_t width, int32_t height, uint32_t steps) {
+    Frame frame{width - 1, height - 1, ClampGradientSteps(steps), 0};
+    frame.reach = IntegerSqrt(Square(frame.spanX) + Square(frame.spanY));
+    return frame;
 }
 
 }  // namespace
@@ -284,37 +633,50 @@ ColorRef GradientBandColor(ColorRef start, ColorRef end, uint32_t band, uint32_t
                MixChannel(BlueOf(start), BlueOf(end), band, last));
 }
 
-bool RenderGradient(PixelImage& image, uint32_t style, ColorRef start, ColorRef end, uint32_t steps) {
+bool RenderGradientRows(int32_t width, int32_t height, int32_t firstRow, int32_t endRow, PixelRows rows,
+                        uint32_t style, ColorRef start, ColorRef end, uint32_t steps) {
     const GradientStyle* definition = FindStyle(style);
-    const int32_t width = image.Width(), height = image.Height();
-    if (definition == nullptr || width <= 0 || height <= 0 || width > kMaxGradientExtent ||
-        height > kMaxGradientExtent) {
-        return false;
-    }
-
-    const uint32_t bands = ClampGradientSteps(steps);
-    uint8_t palette[kMaxGradientSteps][4];
+    if (!IsPaintable(definition, width, height) || firstRow < 0 || firstRow > endRow || endRow > height) return false;
+    if (firstRow == endRow) return true;
+    Canvas canvas{rows,
+                  width,
+                  height,
+                  firstRow,
+                  endRow,
+                  FrameOf(width, height, steps),
+                  definition->mirrorX,
+                  definition->mirrorY,
+                  {}};
+    const uint32_t bands = uint32_t(canvas.frame.bands);
     for (uint32_t band = 0; band < bands; ++band) {
-        const ColorRef color = GradientBandColor(start, end, band, bands);
-        palette[band][0] = BlueOf(color);
-        palette[band][1] = GreenOf(color);
-        palette[band][2] = RedOf(color);
-        palette[band][3] = 0;
+        const ColorRef color = GradientBandColor(start, end, definition->reversed ? bands - 1 - band : band, bands);
+        canvas.colors[band] = uint32_t(BlueOf(color)) | uint32_t(GreenOf(color)) << 8 | uint32_t(RedOf(color)) << 16;
     }
+    definition->fill(canvas, definition->band);
+    return true;
+}
 
-    Frame frame{width - 1, height - 1, bands, 0};
-    frame.reach = IntegerSqrt(Square(frame.spanX) + Square(frame.spanY));
+bool RenderGradient(PixelImage& image, uint32_t style, ColorRef start, ColorRef end, uint32_t steps) {
+    // The image's rows lie bottom-up: row 0 is the last in memory.
+    return RenderGradientRows(image.Width(), image.Height(), 0, image.Height(), {image.Row(0), -image.Stride()},
+                              style, start, end, steps);
+}
+
+bool RenderGradientPixelByPixel(PixelImage& image, uint32_t style, ColorRef start, ColorRef end, uint32_t steps) {
+    const GradientStyle* definition = FindStyle(style);
+    if (!IsPaintable(definition, image.Width(), image.Height())) return false;
+    const Frame frame = FrameOf(image.Width(), image.Height(), steps);
+    const int32_t width = image.Width(), height = image.Height();
     for (int32_t row = 0; row < height; ++row) {
-        uint8_t* out = image.Row(row);
         Pixel px{};
         px.y = definition->mirrorY ? height - 1 - row : row;
         px.dy = 2 * px.y + 1 - height;
-        for (int32_t column = 0; column < width; ++column, out += 4) {
+        for (int32_t column = 0; column < width; ++column) {
             px.x = definition->mirrorX ? width - 1 - column : column;
             px.dx = 2 * px.x + 1 - width;
             uint32_t band = definition->band(frame, px);
-            if (definition->reversed) band = bands - 1 - band;
-            std::memcpy(out, palette[band], 4);
+            if (definition->reversed) band = uint32_t(frame.bands) - 1 - band;
+            image.Set(column, row, GradientBandColor(start, end, band, uint32_t(frame.bands)));
         }
     }
     return true;

@@ -1,6 +1,7 @@
 // The gradient painter's raster core: renders one of the 36 gradient styles
 // into a PixelImage, independent of any device context.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/pixel_image.h"
@@ -30,5 +31,17 @@ ColorRef GradientBandColor(ColorRef start, ColorRef end, uint32_t band, uint32_t
 // bands. Returns false and leaves the image untouched for an unknown style
 // or an image that is empty or wider or higher than kMaxGradientExtent.
 bool RenderGradient(PixelImage& image, uint32_t style, ColorRef start, ColorRef end, uint32_t steps);
+
+// Rows firstRow .. endRow - 1 of the gradient of a width x height image,
+// written to `rows` (firstRow first), so that a painter can render into its
+// destination or strip by strip. False, and nothing written, for what
+// RenderGradient refuses or rows outside 0 .. height.
+bool RenderGradientRows(int32_t width, int32_t height, int32_t firstRow, int32_t endRow, PixelRows rows,
+                        uint32_t style, ColorRef start, ColorRef end, uint32_t steps);
+
+// The same picture computed the long way, one band function call per pixel:
+// the definition that RenderGradient's faster fills must match exactly.
+bool RenderGradientPixelByPixel(PixelImage& image, uint32_t style, ColorRef start, ColorRef end,
+                                uint32_t steps);
 
 }  // namespace qv::effects

@@ -41,29 +41,34 @@ void RenderMosaic(uint32_t level, uint32_t strength, const PixelImage& image, Pi
 
 // Box blur along one axis: each output is the mean of the inputs within
 // `radius`, the window cut off at the image's edges.
-void BlurLine(const uint8_t* from, uint8_t* to, int32_t count, int32_t step, int32_t radius) {
+void BlurLine(const uint8_t* from, int32_t fromStep, uint8_t* to, int32_t toStep, int32_t count, int32_t radius) {
     for (int channel = 0; channel < 3; ++channel) {
         uint32_t sum = 0;
         int32_t first = 0, last = -1;  // window [first, last]
         for (int32_t i = 0; i < count; ++i) {
             const int32_t wantFirst = std::max(0, i - radius), wantLast = std::min(count - 1, i + radius);
-            while (last < wantLast) sum += from[size_t(++last) * step + channel];
-            while (first < wantFirst) sum -= from[size_t(first++) * step + channel];
-            to[size_t(i) * step + channel] = uint8_t(sum / uint32_t(last - first + 1));
+            while (last < wantLast) sum += from[ptrdiff_t(++last) * fromStep + channel];
+            while (first < wantFirst) sum -= from[ptrdiff_t(first++) * fromStep + channel];
+            to[ptrdiff_t(i) * toStep + channel] = uint8_t(sum / uint32_t(last - first + 1));
         }
     }
 }
 
+// Rows into the frame, then each column of the frame through a copy of
+// itself: no second image per step.
 void RenderBlur(uint32_t level, uint32_t strength, const PixelImage& image, PixelImage& frame) {
     const int32_t radius = int32_t(Scaled(1 + level, strength));
     if (radius == 0) return CopyImage(image, frame);
-    PixelImage across(image.Width(), image.Height());
-    for (int32_t y = 0; y < image.Height(); ++y) BlurLine(image.Row(y), across.Row(y), image.Width(), 4, radius);
+    for (int32_t y = 0; y < image.Height(); ++y) BlurLine(image.Row(y), 4, frame.Row(y), 4, image.Width(), radius);
     // Columns: rows are stored bottom-up, so a column runs backwards in memory;
     // the blur is symmetric, which makes the direction irrelevant.
     const int32_t bottom = image.Height() - 1;
-    for (int32_t x = 0; x < image.Width(); ++x)
-        BlurLine(across.Row(bottom) + 4 * x, frame.Row(bottom) + 4 * x, image.Height(), image.Stride(), radius);
+    std::vector<uint8_t> column(size_t(image.Height()) * 4);
+    for (int32_t x = 0; x < image.Width(); ++x) {
+        uint8_t* pixels = frame.Row(bottom) + 4 * x;
+        for (int32_t i = 0; i < image.Height(); ++i) std::memcpy(&column[size_t(i) * 4], pixels + ptrdiff_t(i) * frame.Stride(), 4);
+        BlurLine(column.data(), 4, pixels, frame.Stride(), image.Height(), radius);
+    }
 }
 
 template <typename Tone>

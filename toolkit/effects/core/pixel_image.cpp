@@ -7,6 +7,11 @@ PixelImage::PixelImage(int32_t width, int32_t height)
       height_(height > 0 ? height : 0),
       bytes_(size_t(width_) * size_t(height_) * 4, 0) {}
 
+PixelImage::PixelImage(int32_t width, int32_t height, Uninitialised)
+    : width_(width > 0 ? width : 0), height_(height > 0 ? height : 0) {
+    bytes_.resize(size_t(width_) * size_t(height_) * 4);
+}
+
 ColorRef PixelImage::At(int32_t x, int32_t y) const {
     const uint8_t* pixel = bytes_.data() + Offset(x, y);
     return Rgb(pixel[2], pixel[1], pixel[0]);

@@ -30,6 +30,11 @@ void RevealMap::Seal(const PixelImage* image, std::optional<ColorRef> hiddenColo
                 if (image->At(x, y) == *hiddenColor) keys_[Index(x, y)] = kNever;
     }
 
+    sealed_ = true;
+    tiles_.clear();
+}
+
+void RevealMap::MakeTiles() const {
     tiles_.assign(size_t(tilesPerRow_) * size_t(height_), Tile{kNever, 0, false});
     for (int32_t y = 0; y < height_; ++y) {
         for (int32_t x = 0; x < width_; ++x) {
@@ -45,10 +50,10 @@ void RevealMap::Seal(const PixelImage* image, std::optional<ColorRef> hiddenColo
     }
 }
 
-void RevealMap::AppendRowRuns(int32_t y, uint32_t from, uint32_t to, std::vector<Run>& runs) const {
+void RevealMap::AppendRowRuns(int32_t y, uint32_t from, uint32_t to, std::vector<RowRun>& runs) const {
     int32_t runStart = -1;
     auto endRun = [&](int32_t x) {
-        if (runStart >= 0) runs.push_back({runStart, x, y});
+        if (runStart >= 0) runs.push_back({y, runStart, x});
         runStart = -1;
     };
     const uint32_t* row = keys_.data() + Index(0, y);
@@ -76,36 +81,108 @@ void RevealMap::AppendRowRuns(int32_t y, uint32_t from, uint32_t to, std::vector
 }
 
 void RevealMap::CollectRects(uint32_t from, uint32_t to, std::vector<Rect>& rects) const {
-    if (from >= to || tiles_.empty()) return;
-    std::vector<Run> open, runs, next;
-    auto close = [&](const Run& run, int32_t bottom) { rects.push_back({run.left, run.top, run.right, bottom}); };
-
+    if (from >= to || !sealed_ || width_ == 0 || height_ == 0) return;
+    if (tiles_.empty()) MakeTiles();
+    RectMerger merger(rects);
+    std::vector<RowRun> runs;
     for (int32_t y = 0; y < height_; ++y) {
         runs.clear();
         AppendRowRuns(y, from, to, runs);
-        // Both lists are sorted and disjoint: a run that repeats an open
-        // rectangle's columns extends it, every other open rectangle ends.
-        next.clear();
-        size_t i = 0, j = 0;
-        while (i < open.size() || j < runs.size()) {
-            if (j == runs.size() || (i < open.size() && open[i].left < runs[j].left)) {
-                close(open[i++], y);
-            } else if (i == open.size() || runs[j].left < open[i].left) {
-                next.push_back(runs[j++]);
-            } else {
-                if (open[i].right == runs[j].right) {
-                    next.push_back(open[i]);
-                } else {
-                    close(open[i], y);
-                    next.push_back(runs[j]);
-                }
-                ++i;
-                ++j;
-            }
-        }
-        open.swap(next);
+        merger.AddRow(y, runs);
     }
-    for (const Run& run : open) close(run, height_);
+    merger.Finish();
 }
+
+// ---- runs by key ---------------------------------------------------------------
+
+template <typename Visit>
+void RevealRuns::ScanRuns(const RevealMap& map, Visit visit) {
+    const int32_t width = map.Width();
+    for (int32_t y = 0; y < map.Height(); ++y) {
+        const uint32_t* keys = map.RowKeys(y);
+        int32_t x = 0;
+        while (x < width) {
+            const uint32_t key = keys[x];
+            const int32_t limit = std::min(width, x + kMaxRunLength);
+            int32_t end = x + 1;
+            while (end < limit && keys[end] == key) ++end;
+            if (key != RevealMap::kNever) visit(key, y, x, end - x);
+            x = end;
+        }
+    }
+}
+
+RevealRuns::RevealRuns(const RevealMap& map)
+    : width_(map.Width()), height_(map.Height()), units_(map.Units()), firstRun_(size_t(units_) + 1, 0) {
+    // A counting sort by key: count the runs of each key, then place them.
+    ScanRuns(map, [&](uint32_t key, int32_t, int32_t, int32_t) {
+        if (key < units_) ++firstRun_[key + 1];
+    });
+    for (uint32_t k = 0; k < units_; ++k) firstRun_[k + 1] += firstRun_[k];
+    runs_.resize(firstRun_[units_]);
+    std::vector<uint32_t> placed(firstRun_.begin(), firstRun_.end() - 1);
+    ScanRuns(map, [&](uint32_t key, int32_t y, int32_t left, int32_t length) {
+        if (key < units_) runs_[placed[key]++] = Pack(y, left, length);
+    });
+}
+
+void RevealRuns::CollectRects(uint32_t from, uint32_t to, std::vector<Rect>& rects) const {
+    to = std::min(to, units_);
+    if (from >= to) return;
+    // The packed runs sort by row, then by column.
+    scratch_.assign(runs_.begin() + firstRun_[from], runs_.begin() + firstRun_[to]);
+    std::sort(scratch_.begin(), scratch_.end());
+    RectMerger merger(rects);
+    std::vector<RowRun> row;
+    for (size_t i = 0; i < scratch_.size();) {
+        const int32_t y = Unpack(scratch_[i]).y;
+        row.clear();
+        for (; i < scratch_.size() && Unpack(scratch_[i]).y == y; ++i) {
+            const RowRun run = Unpack(scratch_[i]);
+            if (!row.empty() && row.back().right == run.left)
+                row.back().right = run.right;  // runs split by length or by key join up
+            else
+                row.push_back(run);
+        }
+        merger.AddRow(y, row);
+    }
+    merger.Finish();
+}
+
+// ---- rectangles from runs ---------------------------------------------------------
+
+void RectMerger::CloseAll(int32_t bottom) {
+    for (const RowRun& run : open_) rects_.push_back({run.left, run.y, run.right, bottom});
+    open_.clear();
+}
+
+void RectMerger::AddRow(int32_t y, const std::vector<RowRun>& runs) {
+    if (y != lastRow_ + 1) CloseAll(lastRow_ + 1);  // rows between had no runs
+    lastRow_ = y;
+    auto close = [&](const RowRun& run) { rects_.push_back({run.left, run.y, run.right, y}); };
+    // Both lists are sorted and disjoint: a run that repeats an open
+    // rectangle's columns extends it, every other open rectangle ends.
+    next_.clear();
+    size_t i = 0, j = 0;
+    while (i < open_.size() || j < runs.size()) {
+        if (j == runs.size() || (i < open_.size() && open_[i].left < runs[j].left)) {
+            close(open_[i++]);
+        } else if (i == open_.size() || runs[j].left < open_[i].left) {
+            next_.push_back(runs[j++]);
+        } else {
+            if (open_[i].right == runs[j].right) {
+                next_.push_back(open_[i]);
+            } else {
+                close(open_[i]);
+                next_.push_back(runs[j]);
+            }
+            ++i;
+            ++j;
+        }
+    }
+    open_.swap(next_);
+}
+
+void RectMerger::Finish() { CloseAll(lastRow_ + 1); }
 
 }  // namespace qv::effects

@@ -4,6 +4,7 @@
 // those with a <= key < b, so every pixel is painted once over the whole
 // effect, however the progress is cut into passes and steps.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -12,6 +13,13 @@
 #include "qv/platform/geometry.h"
 
 namespace qv::effects {
+
+// Pixels left .. right - 1 of row y.
+struct RowRun {
+    int32_t y;
+    int32_t left;
+    int32_t right;
+};
 
 class RevealMap {
 public:
@@ -24,6 +32,7 @@ public:
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
     uint32_t Key(int32_t x, int32_t y) const { return keys_[Index(x, y)]; }
+    const uint32_t* RowKeys(int32_t y) const { return keys_.data() + Index(0, y); }
     void SetKey(int32_t x, int32_t y, uint32_t key) { keys_[Index(x, y)] = key; }
 
     // Sets every key to keyOf(x, y).
@@ -56,21 +65,84 @@ private:
         uint32_t largest;
         bool hasHidden;
     };
-    struct Run {
-        int32_t left;
-        int32_t right;
-        int32_t top;  // first row of the rectangle the run belongs to
-    };
-
     size_t Index(int32_t x, int32_t y) const { return size_t(y) * size_t(width_) + size_t(x); }
-    void AppendRowRuns(int32_t y, uint32_t from, uint32_t to, std::vector<Run>& runs) const;
+    void AppendRowRuns(int32_t y, uint32_t from, uint32_t to, std::vector<RowRun>& runs) const;
+    void MakeTiles() const;
 
     int32_t width_;
     int32_t height_;
     int32_t tilesPerRow_;
     uint32_t units_ = 1;
+    bool sealed_ = false;
     std::vector<uint32_t> keys_;
-    std::vector<Tile> tiles_;
+    mutable std::vector<Tile> tiles_;  // made by the first CollectRects
+};
+
+// The pixels of a sealed map grouped by key, as runs of equal keys along a
+// row, so that a step of the effect visits exactly what it reveals instead
+// of scanning the whole map. Within a key the runs lie in reading order.
+class RevealRuns {
+public:
+    using Run = RowRun;
+
+    explicit RevealRuns(const RevealMap& map);
+
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    uint32_t Units() const { return units_; }
+
+    // Calls visit(run) for every run with from <= key < to, key by key.
+    template <typename Visit>
+    void ForEach(uint32_t from, uint32_t to, Visit visit) const {
+        to = std::min(to, units_);
+        if (from >= to) return;
+        for (uint32_t i = firstRun_[from]; i < firstRun_[to]; ++i) visit(Unpack(runs_[i]));
+    }
+
+    // Appends disjoint rectangles that cover exactly the pixels with
+    // from <= key < to, as RevealMap::CollectRects does.
+    void CollectRects(uint32_t from, uint32_t to, std::vector<Rect>& rects) const;
+
+private:
+    // A run packed in 32 bits: row (13 bits), first column (13 bits) and
+    // length - 1 (6 bits); sides stay below 8192, longer runs are split.
+    static constexpr uint32_t kLengthBits = 6;
+    static constexpr uint32_t kColumnBits = 13;
+    static constexpr int32_t kMaxRunLength = 1 << kLengthBits;
+    static uint32_t Pack(int32_t y, int32_t left, int32_t length) {
+        return uint32_t(y) << (kColumnBits + kLengthBits) | uint32_t(left) << kLengthBits | uint32_t(length - 1);
+    }
+    static Run Unpack(uint32_t packed) {
+        const int32_t left = int32_t(packed >> kLengthBits & ((1u << kColumnBits) - 1));
+        return {int32_t(packed >> (kColumnBits + kLengthBits)), left,
+                left + int32_t(packed & ((1u << kLengthBits) - 1)) + 1};
+    }
+    template <typename Visit>
+    static void ScanRuns(const RevealMap& map, Visit visit);
+
+    int32_t width_;
+    int32_t height_;
+    uint32_t units_;
+    std::vector<uint32_t> firstRun_;  // runs of key k: firstRun_[k] .. firstRun_[k + 1] - 1
+    std::vector<uint32_t> runs_;
+    mutable std::vector<uint32_t> scratch_;
+};
+
+// Merges runs sorted by row and then by column into rectangles: a run that
+// repeats the columns of one in the row above extends its rectangle.
+class RectMerger {
+public:
+    explicit RectMerger(std::vector<Rect>& rects) : rects_(rects) {}
+    // Runs of one row, sorted, disjoint; rows in increasing order.
+    void AddRow(int32_t y, const std::vector<RowRun>& runs);
+    void Finish();
+
+private:
+    void CloseAll(int32_t bottom);
+    std::vector<Rect>& rects_;
+    std::vector<RowRun> open_;  // y: the first row of the rectangle
+    std::vector<RowRun> next_;
+    int32_t lastRow_ = -1;
 };
 
 }  // namespace qv::effects

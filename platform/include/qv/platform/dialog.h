@@ -7,6 +7,7 @@
 
 #include "qv/platform/dialog_template.h"
 #include "qv/platform/draw.h"
+#include "qv/platform/font.h"
 #include "qv/platform/geometry.h"
 
 // The view's operations carry plain names; Win32's headers would turn some of
@@ -25,6 +26,9 @@
 #endif
 #ifdef ChooseColor
 #undef ChooseColor
+#endif
+#ifdef ChooseFont
+#undef ChooseFont
 #endif
 
 namespace qv {
@@ -131,6 +135,15 @@ enum class PumpResult {
     Dispatched,  // one message was translated and dispatched
 };
 
+// What the dialog hands to the platform's font chooser: CHOOSEFONT's fields
+// that the dialogs fill (the owner is the dialog itself).
+struct FontChooserRequest {
+    uint32_t structSize = 0;       // as CHOOSEFONT's lStructSize
+    LogFont* logFont = nullptr;    // where the chooser starts; receives the chosen font
+    uint32_t flags = 0;            // CF_ bits
+    ColorRef color = 0;            // initial colour; receives the chosen one (CF_EFFECTS)
+};
+
 using TreeItem = uintptr_t;  // 0 = none
 constexpr TreeItem kTreeRoot = 0;
 using WindowToken = uintptr_t;  // some window, e.g. the one with the focus; 0 = none
@@ -141,6 +154,10 @@ public:
     virtual ~DialogView() = default;
 
     // The dialog window.
+    // Its handle for the platform's own dialogs and the nested dialogs that
+    // it owns (an HWND on Win32; the in-memory window's token in headless
+    // builds).
+    virtual void* NativeWindow() = 0;
     virtual void SetCaption(const std::string& text) = 0;
     virtual void AddContextHelpButton() = 0;  // WS_EX_CONTEXTHELP
     virtual Rect GetWindowRect() = 0;         // screen pixels
@@ -219,6 +236,10 @@ public:
     // color. True and color set when the user picked one.
     virtual bool ChooseColor(ColorRef& color) = 0;
 
+    // The platform's font chooser, modal, owned by the dialog. True when the
+    // user picked a font: request.logFont and request.color hold it.
+    virtual bool ChooseFont(FontChooserRequest& request) = 0;
+
     // Scroll bars (ControlKind::ScrollBarHorz). Ranges and positions as
     // SetScrollRange/SetScrollPos; redraw as their last argument.
     virtual void SetScrollRange(int32_t id, int32_t minimum, int32_t maximum, bool redraw) = 0;
@@ -247,6 +268,18 @@ public:
     virtual intptr_t TreeGetItemData(int32_t id, TreeItem item) = 0;
     virtual std::string TreeGetItemText(int32_t id, TreeItem item) = 0;
     virtual size_t TreeGetCount(int32_t id) = 0;
+
+    // Drop-down lists (ControlKind::ComboBoxList), entries in the order they
+    // were added, each with a text and a value. As the CB_ messages, none of
+    // these notifies. Index -1 is no entry.
+    virtual void ListResetContent(int32_t id) = 0;
+    virtual int32_t ListAddEntry(int32_t id, const std::string& text, intptr_t data) = 0;  // its index, or -1
+    virtual void ListSetEntryData(int32_t id, int32_t index, intptr_t data) = 0;
+    virtual void ListSelectEntry(int32_t id, int32_t index) = 0;
+    virtual int32_t ListGetSelection(int32_t id) = 0;
+    virtual intptr_t ListGetEntryData(int32_t id, int32_t index) = 0;  // 0 for no entry
+    virtual std::string ListGetEntryText(int32_t id, int32_t index) = 0;
+    virtual size_t ListGetCount(int32_t id) = 0;
 };
 
 // What the window system calls on a dialog's controller.

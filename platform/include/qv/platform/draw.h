@@ -2,7 +2,9 @@
 // previews and the painters use. Win32 wraps an HDC; headless draws into a
 // software raster with the same pixel rules.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "qv/platform/geometry.h"
 
@@ -14,6 +16,14 @@ using GdiObject = uintptr_t;
 using NativeDC = void*;  // HDC on Win32, the DrawContext itself in headless
 
 constexpr int kHatchDiagCross = 5;  // HS_DIAGCROSS
+
+// Pixels of a context's surface that a painter may write itself: 32-bit
+// B, G, R, 0 rows. `first` is the pixel at the area's top left corner,
+// `stride` the bytes to the pixel below it (negative for bottom-up rows).
+struct SurfacePixels {
+    uint8_t* first = nullptr;
+    ptrdiff_t stride = 0;
+};
 
 class DrawContext {
 public:
@@ -51,6 +61,7 @@ public:
     // Palettes. NeedsPalette: the device is palette-based (8 bits or fewer).
     virtual bool NeedsPalette() = 0;
     virtual GdiObject CreateHalftonePalette() = 0;
+    virtual GdiObject StockDefaultPalette() = 0;  // DEFAULT_PALETTE
     virtual GdiObject SelectPalette(GdiObject palette, bool forceBackground) = 0;
     virtual void RealizePalette() = 0;
 
@@ -63,8 +74,28 @@ public:
     // row 0 is the top row) stretched into dest.
     virtual void StretchImagePart(const Rect& dest, const Rect& sourceRect, int32_t width, int32_t height,
                                   int32_t bitsPerPixel, int32_t stride, const uint8_t* bits) = 0;
+    // What the context shows in area, copied into bits as a 32-bit image of
+    // area's size (rows bottom-up, stride width * 4, bytes B, G, R, 0).
+    // Pixels outside the surface read as black; clipping does not apply.
+    // False, and bits untouched, for an empty area or a failure.
+    virtual bool ReadImage(const Rect& area, uint8_t* bits) = 0;
     virtual ColorRef GetPixel(int32_t x, int32_t y) = 0;
     virtual void SetPixel(int32_t x, int32_t y, ColorRef color) = 0;
+    // What the context shows in source, as a top-down image of source's size
+    // with 4 bytes per pixel (B, G, R, 0); pixels off the surface read as
+    // black. False when it cannot be read.
+    virtual bool ReadImage(const Rect& source, std::vector<uint8_t>& pixels) = 0;
+    // The size of the bitmap a memory or bitmap context draws on; false for
+    // a context without one.
+    virtual bool SurfaceSize(int32_t& width, int32_t& height) = 0;
+
+    // The surface under `area` when a painter may write it directly, so that
+    // it need not render off-screen and blit: only when the whole area lies
+    // on a 32-bit surface, 1:1 and unclipped, where writing its pixels is
+    // exactly what drawing them would do. False otherwise (draw through the
+    // operations above). Drawing already issued is finished first; what is
+    // written shows without further calls.
+    virtual bool DirectPixels(const Rect& /*area*/, SurfacePixels& /*pixels*/) { return false; }
 };
 
 // Wraps a native handle (as passed to painters) for the time of one call.

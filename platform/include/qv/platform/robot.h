@@ -37,8 +37,20 @@ public:
     // Clicks a colour picker and answers the colour chooser it opens with
     // color (the chooser itself is not shown while a driver runs).
     virtual void PickColor(int32_t pickerId, ColorRef color) = 0;
+    // Clicks a push button that opens the platform's open-file dialog, and
+    // answers that dialog as the user would: types path into its file name
+    // box and presses Open, or (CancelFileChoice) presses Cancel.
+    virtual void ChooseFile(int32_t buttonId, const std::string& path) = 0;
+    virtual void CancelFileChoice(int32_t buttonId) = 0;
+    // Clicks a button that opens the font chooser and answers it: with the
+    // font and colour when pick is true, else as the user cancelling it.
+    virtual void ChooseFontWith(int32_t buttonId, bool pick, const LogFont& font, ColorRef color) = 0;
     // Selects the tree item whose item data equals data (first match).
     virtual bool SelectTreeItemByData(int32_t id, intptr_t data) = 0;
+    // Chooses entry `index` of a shown, enabled drop-down list as the user
+    // would: the list selects it and the dialog gets CBN_SELCHANGE. False
+    // when there is no such entry or the list cannot be reached.
+    virtual bool ChooseListEntry(int32_t id, int32_t index) = 0;
 
     // Scrolls a scroll bar as the user would: Msg::HScroll with the code
     // (qv::Scroll) and, for the thumb codes, the position.

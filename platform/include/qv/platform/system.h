@@ -23,4 +23,10 @@ ModuleHandle LoadToolkitLibrary(const char* fileName);
 void* FindLibraryEntry(ModuleHandle module, const char* entryName);
 void FreeToolkitLibrary(ModuleHandle module);
 
+// Fixed, zero-filled global memory (GlobalAlloc with GPTR, GlobalFree): what
+// the toolkit's services hand to their callers, who release it with
+// GlobalFree whichever module made it. Null when there is not enough memory.
+void* GlobalAllocBlock(size_t size);
+void GlobalFreeBlock(void* block);  // null is ignored
+
 }  // namespace qv

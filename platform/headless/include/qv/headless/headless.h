@@ -69,12 +69,53 @@ struct MessageBoxTexts {
 };
 MessageBoxTexts LastMessageBox();
 
+// The font chooser is never shown either: a robot answers it
+// (UserRobot::ChooseFontWith), and without an answer it counts as cancelled.
+// The last request of this thread as the dialog filled it.
+struct FontChooserRecord {
+    int count = 0;  // requests on this thread so far
+    uint32_t structSize = 0;
+    uint32_t flags = 0;
+    ColorRef color = 0;  // the initial colour
+    LogFont start{};     // the description the chooser started from
+};
+FontChooserRecord LastFontChooserRequest();
 // Colour choosers opened (ChooseColor) on this thread.
 int TotalColorChooserCount();
 
 constexpr CursorToken kArrowCursor = 1;
 constexpr CursorToken kWaitCursor = 2;
 CursorToken CurrentCursor();  // kArrowCursor until a dialog shows the wait cursor
+
+// ---- the platform's open-file dialog -------------------------------------------
+//
+// The open-file dialog (GetOpenFileName) is never shown: each one is answered
+// at once with the oldest answer queued on this thread, and cancelled when
+// none is queued. The robot's ChooseFile and CancelFileChoice queue one.
+void AnswerNextOpenFile(const std::string& path);
+void CancelNextOpenFile();
+void ClearOpenFileAnswers();
+int TotalOpenFileDialogCount();  // open-file dialogs shown on this thread
+struct OpenFileDialogSeen {
+    void* owner = nullptr;
+    std::string title;
+    uint32_t bufferSize = 0;
+};
+OpenFileDialogSeen LastOpenFileDialog();
+
+// What the file dialog stand-in calls in native builds in place of
+// GetOpenFileName. Chosen: the path is in fileBuffer (bufferSize characters
+// with the terminating zero). A path that does not fit leaves the buffer
+// untouched and gives TooLong, as GetOpenFileName fails with
+// FNERR_BUFFERTOOSMALL.
+enum class OpenFileOutcome { Chosen, Cancelled, TooLong };
+OpenFileOutcome RunOpenFileDialog(void* owner, const char* title, char* fileBuffer, uint32_t bufferSize);
+
+// ---- global memory -----------------------------------------------------------
+
+size_t LiveGlobalBlockCount();  // GlobalAllocBlock blocks not yet freed, all threads
+// GlobalFreeBlock calls with a pointer that is no live block (a double free).
+size_t ForeignGlobalFreeCount();
 
 // ---- device contexts ---------------------------------------------------------
 
@@ -102,6 +143,9 @@ constexpr ColorRef kInvalidColor = 0xFFFFFFFF;
 // counting, when it is deselected or the context is destroyed.
 size_t LiveGdiObjectCount();
 size_t LiveGdiObjectCount(DrawContext* dc);  // those made through dc
+
+// Font objects made with CreateFontObject and not yet deleted.
+size_t LiveFontCount();
 
 // Palettes: contexts are true colour unless made palette-based here.
 void SetNeedsPalette(DrawContext* dc, bool needsPalette);

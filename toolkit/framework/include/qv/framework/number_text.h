@@ -16,5 +16,6 @@ std::optional<int32_t> ReadSignedNumber(const std::string& text);
 
 // The text an edit box shows for a number.
 std::string UnsignedNumberText(uint32_t value);
+std::string SignedNumberText(int32_t value);
 
 }  // namespace qv

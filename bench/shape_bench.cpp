@@ -1,0 +1,195 @@
+// Benchmarks of the shape dialog, the same program on both backends
+// (headless natively, Win32 under Wine), each figure against a bare
+// baseline measured in the same run:
+//   - opening: Q_DlgGetShape with every row, category and the automatic
+//     preview until the dialog is idle (the modal driver runs), against
+//     template 6500 shown by a dialog that does nothing;
+//   - one preview paint at the template's preview size (invalidate and
+//     update, which paints through the owner-draw request and the shape
+//     painter), for a plain back and for an image back style, against one
+//     solid fill of the same area on the preview's own context.
+// The figures are printed, never checked: a program that could not measure
+// exits with 1.
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "bare_dialog.h"
+#include "bench_figures.h"
+#include "common/preview_frame.h"
+#include "gradient_bench_setup.h"
+#include "qv/platform/robot.h"
+#include "qvdlgefx14n.h"
+#include "qvtoolkit.h"
+#include "shape/shape_dlg.h"
+
+namespace {
+
+using qvbench::Clock;
+constexpr int kWarmUpRuns = 3;
+constexpr int kRuns = 21;
+constexpr int32_t kPreviewArea = CQVShapeDlg::kPreviewArea;
+
+// Every row and category, the preview with automatic repaint, a rounded
+// box with a gradient, a dashed border, both bevels and a drop shadow over
+// the caller's 320x240 image.
+class ShapeRecord {
+public:
+    explicit ShapeRecord(uint32_t backStyle) {
+        hasImage_ = Q_AllocateBitmap(&image_, sizeof image_, QV_MEMORY_CONVENTIONAL, qvbench::kImageWidth,
+                                     qvbench::kImageHeight, 24, QV_COLORORDER_BGR, nullptr, QV_VIEW_TOPLEFT, nullptr,
+                                     0) == QV_SUCCESS &&
+                    Q_FillBitmap(&image_, 0x3080C0) == QV_SUCCESS;
+        params_.structSize = sizeof params_;
+        params_.bitmap = &image_;
+        params_.backBitmap = &back_;
+        params_.shape = 2000;
+        params_.backColor = 0x202080;
+        params_.backStyle = backStyle;
+        params_.foreColor = 0x40C0FF;
+        params_.fillStyle = 7;
+        params_.borderStyle = 2;
+        params_.borderWidth = 3;
+        params_.innerHiliteColor = 0xFFFFFF;
+        params_.innerShadowColor = 0x404040;
+        params_.innerStyle = 1;
+        params_.innerWidth = 4;
+        params_.outerHiliteColor = 0xFFFFFF;
+        params_.outerShadowColor = 0x404040;
+        params_.outerStyle = 1;
+        params_.outerWidth = 4;
+        params_.shadowX = 6;
+        params_.shadowY = 6;
+        params_.shadowColor = 0x606060;
+        params_.flags = 0x3FFBFFFE;
+    }
+    ~ShapeRecord() {
+        Q_FreeBitmap(&image_);
+        Q_FreeBitmap(&back_);
+    }
+    ShapeRecord(const ShapeRecord&) = delete;
+    ShapeRecord& operator=(const ShapeRecord&) = delete;
+
+    bool HasImage() const { return hasImage_; }
+    SHAPEPARAMS& Params() { return params_; }
+    // Every width and offset at its largest.
+    void Widen() {
+        params_.borderWidth = params_.innerWidth = params_.outerWidth = 5000;
+        params_.shadowX = -5000;
+        params_.shadowY = 5000;
+    }
+
+private:
+    QVBITMAPHANDLE image_{};
+    QVBITMAPHANDLE back_{};
+    SHAPEPARAMS params_{};
+    bool hasImage_ = false;
+};
+
+int32_t RunShapeDialog(SHAPEPARAMS& params, qv::ModalDriver driver) {
+    qv::SetModalDriver(std::move(driver));
+    const int32_t status = Q_DlgGetShape(nullptr, &params);
+    qv::SetModalDriver(nullptr);
+    return status;
+}
+
+std::optional<double> TimeOpening(ShapeRecord& record) {
+    if (!record.HasImage()) return std::nullopt;
+    Clock::time_point idle{};
+    const Clock::time_point start = Clock::now();
+    const int32_t status = RunShapeDialog(record.Params(), [&](qv::UserRobot& user) {
+        idle = Clock::now();
+        user.Click(qv::kIdCancel);
+    });
+    if (status != DLG_STATUS_CANCEL) return std::nullopt;
+    return qvbench::MicrosecondsBetween(start, idle);
+}
+
+struct PaintFigures {
+    std::optional<double> paint;
+    std::optional<double> fill;
+    qv::Rect area;
+};
+
+// One preview paint and, on the same control's context, one solid fill of
+// its area, each the median per operation of timed batches.
+PaintFigures MeasurePaint(ShapeRecord& record) {
+    PaintFigures figures;
+    if (!record.HasImage()) return figures;
+    RunShapeDialog(record.Params(), [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        const qv::Rect window = view.GetItemWindowRect(kPreviewArea);
+        figures.area = {0, 0, window.Width(), window.Height()};
+        figures.paint = qvbench::MedianPerOperation(
+            [&] {
+                view.RepaintItem(kPreviewArea);
+                return true;
+            },
+            kWarmUpRuns, kRuns);
+        if (qv::DrawContext* dc = view.GetItemDC(kPreviewArea)) {
+            figures.fill = qvbench::MedianPerOperation(
+                [&] {
+                    qv::PaintSolidRect(*dc, figures.area, qv::kPreviewBackground);
+                    return true;
+                },
+                kWarmUpRuns, kRuns);
+            view.ReleaseItemDC(kPreviewArea, dc);
+        }
+        user.Click(qv::kIdCancel);
+    });
+    return figures;
+}
+
+const char* BackendTitle() {
+#if defined(_WIN32)
+    return "Win32 under Wine";
+#else
+    return "headless";
+#endif
+}
+
+}  // namespace
+
+int main() {
+    qvbench::StartLibrary();
+    int failures = 0;
+    {
+        ShapeRecord plain(1), image(4), wide(1);
+        wide.Widen();
+        const std::vector<std::optional<double>> openings = qvbench::MediansOfRunsInTurn(
+            {[&] { return TimeOpening(plain); },
+             [] { return qvbench::TimeTemplateAlone(int32_t(CQVShapeDlg::kTemplateId)); }},
+            kWarmUpRuns, kRuns);
+        const PaintFigures plainPaint = MeasurePaint(plain);
+        const PaintFigures imagePaint = MeasurePaint(image);
+        const PaintFigures widePaint = MeasurePaint(wide);
+        const char* name = "shape_bench";
+        failures += qvbench::NoteMissing(name, openings[0], "the opening") +
+                    qvbench::NoteMissing(name, openings[1], "the do-nothing dialog of template 6500") +
+                    qvbench::NoteMissing(name, plainPaint.paint, "the preview paint") +
+                    qvbench::NoteMissing(name, plainPaint.fill, "the bare fill") +
+                    qvbench::NoteMissing(name, imagePaint.paint, "the preview paint with an image back style") +
+                    qvbench::NoteMissing(name, widePaint.paint, "the preview paint with widths and offsets of 5000");
+
+        using qvbench::OrNotMeasured;
+        qvbench::PrintFigureTable(std::string("Shape dialog, opening, ") + BackendTitle(), kRuns,
+                                  {{"open: Q_DlgGetShape to idle, every row, automatic preview",
+                                    OrNotMeasured(openings[0]), "template 6500 alone, to idle",
+                                    OrNotMeasured(openings[1])}});
+        const std::string size =
+            std::to_string(plainPaint.area.Width()) + " x " + std::to_string(plainPaint.area.Height());
+        const std::string fill = "solid fill of the " + size + " area";
+        qvbench::PrintFigureTable(
+            std::string("Shape dialog, one preview paint (") + size + "), " + BackendTitle(), kRuns,
+            {{"paint: back colour, gradient, border, bevels, shadow", OrNotMeasured(plainPaint.paint), fill,
+              OrNotMeasured(plainPaint.fill)},
+             {"paint: the same over the stretched placeholder image", OrNotMeasured(imagePaint.paint), fill,
+              OrNotMeasured(plainPaint.fill)},
+             {"paint: widths and offsets of 5000", OrNotMeasured(widePaint.paint), "the first paint",
+              OrNotMeasured(plainPaint.paint)}});
+        if (plainPaint.paint) qvbench::PrintFrameShare(*plainPaint.paint);
+        if (imagePaint.paint) qvbench::PrintFrameShare(*imagePaint.paint);
+    }
+    qvbench::StopLibrary();
+    return failures == 0 ? 0 : 1;
+}

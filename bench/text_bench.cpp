@@ -1,0 +1,193 @@
+// Benchmarks of the text dialog, one program for both backends (headless
+// natively, Win32 under Wine), each figure against a bare baseline of the
+// same run:
+//   - opening: Q_DlgGetText with every row and the automatic preview until
+//     the dialog is idle (the modal driver runs), against template 6600
+//     shown by a dialog that does nothing;
+//   - one preview paint: Q_EfxDrawRotated3dText of a 40-character text at
+//     45 degrees in the 3D style into the preview's inner rectangle, against
+//     a bare TextOut of the same text in the same font (on the headless
+//     backend, whose fonts are cells, the platform's rendering of the line).
+// Prints the medians and their ratios; checks nothing.
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "bare_dialog.h"
+#include "bench_figures.h"
+#include "gradient_bench_setup.h"
+#include "qv/platform/font.h"
+#include "qv/platform/robot.h"
+#include "qvefx14n.h"
+#include "qvtoolkit.h"
+#include "text/text_catalogue.h"
+#include "text/text_dlg.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include "qv/headless/headless.h"
+#endif
+
+namespace {
+
+using qvbench::Clock;
+constexpr int kWarmUpRuns = 3;
+constexpr int kRuns = 21;
+constexpr const char* kFortyCharacters = "Rotated 3D text, forty characters long!!";
+constexpr int32_t kInnerWidth = 171, kInnerHeight = 194;  // template 6600's preview less the insets
+
+std::optional<double> TimeOpening() {
+    QVBITMAPHANDLE image{}, fore{};
+    if (Q_AllocateBitmap(&image, sizeof image, QV_MEMORY_CONVENTIONAL, 320, 240, 24, QV_COLORORDER_BGR, nullptr,
+                         QV_VIEW_TOPLEFT, nullptr, 0) != QV_SUCCESS)
+        return std::nullopt;
+    char text[64] = "Rotated 3D text";
+    TEXTPARAMS p{};
+    p.structSize = sizeof p;
+    p.bitmap = &image;
+    p.foreBitmap = &fore;
+    p.text = text;
+    p.textMax = sizeof text;
+    p.angle = 450;
+    p.style = 4;
+    p.alignment = 0x110;
+    p.flags = 0x7FF8 | TXF_SHOWPREVIEW | TXF_AUTOPREVIEW;
+    Clock::time_point idle{};
+    qv::SetModalDriver([&](qv::UserRobot& user) {
+        idle = Clock::now();
+        user.Click(qv::kIdCancel);
+    });
+    const Clock::time_point start = Clock::now();
+    const int32_t status = Q_DlgGetText(nullptr, &p);
+    qv::SetModalDriver(nullptr);
+    if (p.font) qv::DeleteFontObject(p.font);
+    Q_FreeBitmap(&image);
+    Q_FreeBitmap(&fore);
+    if (status != DLG_STATUS_CANCEL) return std::nullopt;
+    return qvbench::MicrosecondsBetween(start, idle);
+}
+
+std::optional<double> TimeTemplateAlone() {
+    const qv::DialogTemplate* textTemplate = qv::FindDialogTemplate(int32_t(CQVTextDlg::kTemplateId));
+    if (!textTemplate) return std::nullopt;
+    qvbench::DoNothingDialog controller;
+    Clock::time_point idle{};
+    bool reached = false;
+    qv::SetModalDriver([&](qv::UserRobot& user) {
+        idle = Clock::now();
+        reached = true;
+        user.PressEscape();
+    });
+    const Clock::time_point start = Clock::now();
+    const int32_t result = qv::RunModalDialog(*textTemplate, nullptr, controller);
+    qv::SetModalDriver(nullptr);
+    if (result != qv::kIdCancel || !reached) return std::nullopt;
+    return qvbench::MicrosecondsBetween(start, idle);
+}
+
+// A surface of the inner rectangle's size and the default font at 45 degrees.
+struct PaintSetup {
+    QV_HDC dc = nullptr;
+    qv::FontHandle font = nullptr;
+#if defined(_WIN32)
+    HDC memory = nullptr;
+    HBITMAP section = nullptr;
+    HGDIOBJ previous = nullptr;
+#else
+    qv::DrawContext* raster = nullptr;
+#endif
+    PaintSetup() {
+        font = qv::CreateFontObject(DefaultTextFont(450));
+#if defined(_WIN32)
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = kInnerWidth;
+        info.bmiHeader.biHeight = kInnerHeight;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        memory = CreateCompatibleDC(nullptr);
+        section = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        previous = SelectObject(memory, section);
+        dc = memory;
+#else
+        raster = qv::headless::CreateRasterDC(kInnerWidth, kInnerHeight);
+        dc = reinterpret_cast<QV_HDC>(raster->Handle());
+#endif
+    }
+    ~PaintSetup() {
+#if defined(_WIN32)
+        SelectObject(memory, previous);
+        DeleteObject(section);
+        DeleteDC(memory);
+#else
+        qv::headless::DestroyRasterDC(raster);
+#endif
+        qv::DeleteFontObject(font);
+    }
+};
+
+bool PaintOnce(PaintSetup& setup, QV_EFX_DRAWROTATED3DTEXT paint) {
+    const QV_RECT rect{0, 0, kInnerWidth, kInnerHeight};
+    return paint(setup.dc, kFortyCharacters, &rect, 450, 4 | 0x110, 3, 3, 0x00FFFF, 0x404040, 0x000000,
+                 static_cast<QVDLG_HFONT>(setup.font), nullptr) == QV_SUCCESS;
+}
+
+bool BareTextOut(PaintSetup& setup) {
+#if defined(_WIN32)
+    HGDIOBJ old = SelectObject(setup.memory, static_cast<HFONT>(setup.font));
+    const BOOL drawn = TextOutA(setup.memory, 0, kInnerHeight / 2, kFortyCharacters, int(std::strlen(kFortyCharacters)));
+    SelectObject(setup.memory, old);
+    GdiFlush();
+    return drawn != 0;
+#else
+    std::unique_ptr<qv::TextRenderer> renderer = qv::TextRenderer::Open(setup.font);
+    std::vector<uint8_t> mask;
+    return renderer && renderer->Render({{kFortyCharacters, 0, 0}}, kInnerWidth, renderer->LineHeight(), mask);
+#endif
+}
+
+QV_EFX_DRAWROTATED3DTEXT FindPainter() {
+#if defined(_WIN32)
+    HMODULE library = LoadLibraryA("QVEFX14N.DLL");
+    return library ? reinterpret_cast<QV_EFX_DRAWROTATED3DTEXT>(GetProcAddress(library, "Q_EfxDrawRotated3dText"))
+                   : nullptr;
+#else
+    return &Q_EfxDrawRotated3dText;
+#endif
+}
+
+}  // namespace
+
+int main() {
+    qvbench::StartLibrary();
+    const std::vector<std::optional<double>> opening =
+        qvbench::MediansOfRunsInTurn({TimeOpening, TimeTemplateAlone}, kWarmUpRuns, kRuns);
+
+    QV_EFX_DRAWROTATED3DTEXT paint = FindPainter();
+    PaintSetup setup;
+    std::optional<double> paintMedian, bareMedian;
+    if (paint && setup.font) {
+        paintMedian = qvbench::MedianPerOperation([&] { return PaintOnce(setup, paint); }, kWarmUpRuns, kRuns);
+        bareMedian = qvbench::MedianPerOperation([&] { return BareTextOut(setup); }, kWarmUpRuns, kRuns);
+    }
+    qvbench::StopLibrary();
+
+    auto value = [](const std::optional<double>& v) { return v ? *v : qvbench::kNotMeasured; };
+#if defined(_WIN32)
+    const char* title = "Text dialog under Wine (Win32)";
+    const char* bare = "bare TextOut, same text and font";
+#else
+    const char* title = "Text dialog, headless backend";
+    const char* bare = "the line's glyph rendering alone";
+#endif
+    qvbench::PrintFigureTable(title, kRuns,
+                              {{"open to idle, every row, automatic preview", value(opening[0]),
+                                "template 6600 in a do-nothing dialog", value(opening[1])},
+                               {"one preview paint, 40 characters at 45 degrees, 3D style", value(paintMedian), bare,
+                                value(bareMedian)}});
+    if (paintMedian) qvbench::PrintFrameShare(*paintMedian);
+    const bool measured = opening[0] && opening[1] && paintMedian && bareMedian;
+    return measured ? 0 : 1;
+}

@@ -1,0 +1,77 @@
+// The shape dialog's fixed data: the shape catalogue (eleven categories of
+// shape codes for the tree) and the five style lists, as constant tables of
+// string identifiers and codes; and the working copy of a SHAPEPARAMS record
+// that the dialog edits until OK.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "qv/platform/dialog.h"
+#include "qvdlgefx14n.h"
+
+struct ShapeItem {
+    uint32_t stringId;
+    uint32_t code;
+};
+
+struct ShapeCategory {
+    uint32_t stringId;
+    uint32_t mask;  // the category's SHF_CATEGORY flag
+    uint32_t firstCode;
+    uint32_t lastCode;
+    const ShapeItem* items;
+    size_t itemCount;
+};
+
+constexpr size_t kShapeCategoryCount = 11;
+extern const ShapeCategory kShapeCategories[kShapeCategoryCount];
+
+struct StyleEntry {
+    uint32_t stringId;
+    uint32_t code;
+};
+
+struct StyleList {
+    const StyleEntry* entries;
+    size_t count;
+};
+
+extern const StyleList kShapeBackStyles;    // 5 entries; the first 3 without a background target
+extern const StyleList kShapeFillStyles;    // 8
+extern const StyleList kShapeBorderStyles;  // 6
+extern const StyleList kShapeBevelStyles;   // 3, for the inner and the outer bevel
+
+// Back styles 3 and 4 take a background image.
+constexpr uint32_t kFirstImageBackStyle = 3;
+constexpr size_t kBackStylesWithoutImage = 3;
+constexpr uint32_t kMaxBackStyle = 4;
+inline bool IsImageBackStyle(uint32_t backStyle) { return backStyle == 3 || backStyle == 4; }
+
+// Limits of the width and offset edits.
+constexpr int32_t kMaxShapeWidth = 5000;
+constexpr int32_t kMaxShadowOffset = 5000;
+
+// The inner bevel exists only for the two rectangle categories.
+bool HasInnerBevel(uint32_t shape);
+
+// Category k is offered when all bits of its mask are in flags.
+bool IsCategoryOffered(const ShapeCategory& category, uint32_t flags);
+
+// The working flags: SHF_SHOWBACKIMAGE only together with SHF_SHOWBACKSTYLE.
+uint32_t WorkingShapeFlags(uint32_t flags);
+
+// Fields 4 to 96 (bitmap through helpUserData) from the record into the
+// working copy.
+void CopyShapeParamsIn(SHAPEPARAMS& working, const SHAPEPARAMS& record);
+// The nineteen fields 12 to 84 (shape through shadowColor) from the working
+// copy into the record; nothing else of the record is written.
+void CopyShapeParamsOut(SHAPEPARAMS& record, const SHAPEPARAMS& working);
+
+// The shape tree's control identifier.
+constexpr int32_t kShapeTreeId = 6501;
+
+// Fills the shape tree with the offered categories and selects the item of
+// the working shape, or the first item of the first offered category (the
+// selection is notified, so the working shape follows it). False when no
+// category is offered.
+bool FillShapeTree(qv::DialogView& dialog, uint32_t flags, uint32_t shape);

@@ -1,0 +1,135 @@
+// CQVTextDlg: the text dialog (template 6600). The user edits a sample
+// text, its style, alignment, angle, font, colours, shadow and foreground
+// image; every accepted change but the sample text goes straight into the
+// caller's record, and the preview shows the text as the effects library
+// draws it.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "frame/effects_dialog.h"
+#include "qv/framework/color_picker.h"
+#include "qv/platform/font.h"
+#include "qvdlgefx14n.h"
+#include "qvtoolkit.h"
+
+using DrawRotated3dTextFn = int32_t QVDLG_API(QV_HDC dc, const char* text, const QV_RECT* rect, int32_t angle,
+                                              uint32_t style, int32_t shadowX, int32_t shadowY,
+                                              QVDLG_COLORREF textColor, QVDLG_COLORREF shadowColor,
+                                              QVDLG_COLORREF borderColor, QVDLG_HFONT font, QV_HDC foreDC);
+
+class CQVTextDlg : public CQVEffectsDialog {
+public:
+    static constexpr uint32_t kTemplateId = 6600;
+    static constexpr uint32_t kKind = 10;
+
+    // Controls of the template.
+    static constexpr int32_t kPreviewArea = 6601;
+    static constexpr int32_t kPreviewButton = 6602;
+    static constexpr int32_t kTextLabel = 6603;
+    static constexpr int32_t kTextEdit = 6604;
+    static constexpr int32_t kStyleLabel = 6605;
+    static constexpr int32_t kStyleList = 6606;
+    static constexpr int32_t kTextColorLabel = 6607;
+    static constexpr int32_t kTextColorPicker = 6608;
+    static constexpr int32_t kBorderColorLabel = 6609;
+    static constexpr int32_t kBorderColorPicker = 6610;
+    static constexpr int32_t kAlignmentLabel = 6611;
+    static constexpr int32_t kAlignment1List = 6612;
+    static constexpr int32_t kAlignment2List = 6613;
+    static constexpr int32_t kWordWrapCheck = 6614;
+    static constexpr int32_t kAngleLabel = 6615;
+    static constexpr int32_t kAngleEdit = 6616;
+    static constexpr int32_t kFontButton = 6617;
+    static constexpr int32_t kUseForeImageCheck = 6618;
+    static constexpr int32_t kForeImageButton = 6619;
+    static constexpr int32_t kShadowGroup = 6620;
+    static constexpr int32_t kShadowColorLabel = 6621;
+    static constexpr int32_t kShadowColorPicker = 6622;
+    static constexpr int32_t kShadowXLabel = 6623;
+    static constexpr int32_t kShadowYLabel = 6624;
+    static constexpr int32_t kShadowXEdit = 6625;
+    static constexpr int32_t kShadowYEdit = 6626;
+
+    static constexpr int32_t kMaxShadowOffset = 5000;
+    static constexpr int32_t kTextInset = 20;          // the inner rectangle of the preview
+    static constexpr uint32_t kForeImageTitle = 4427;  // title of the file dialog
+    static constexpr uint32_t kChooseFontSize = 60;    // CHOOSEFONT of a 32-bit process
+    static constexpr uint32_t kChooseFontFlags = 0x00040141;  // screen fonts, from the LOGFONT, effects, TrueType only
+
+    explicit CQVTextDlg(qv::ParentWindow parent);
+    ~CQVTextDlg() override;
+
+    int32_t RunTextDialog(TEXTPARAMS* params);
+
+protected:
+    void DoDataExchange() override;
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void SetDialogStrings() override;
+
+    // Run sequence hooks.
+    void BindRecord(void* record) override { m_pParams = static_cast<TEXTPARAMS*>(record); }
+    QVDLG_HELPCALLBACK RecordHelpCallback() const override { return m_pParams->helpCallback; }
+    void* RecordHelpUserData() const override { return m_pParams->helpUserData; }
+    std::vector<EntryPointSlot> EntryPoints() override;
+    int32_t CheckBeforeLoad() override;
+    int32_t CheckAfterLoad() override;
+    QVBITMAPHANDLE* NeutralisedBitmap() const override { return m_pParams->bitmap; }
+    void CleanUpRun() override;
+
+private:
+    // Message handlers, in the order of the message map.
+    intptr_t OnStyleSelChange(const qv::DialogMessage& message);
+    intptr_t OnAlignment1SelChange(const qv::DialogMessage& message);
+    intptr_t OnAlignment2SelChange(const qv::DialogMessage& message);
+    intptr_t OnTextColorChanged(const qv::DialogMessage& message);
+    intptr_t OnBorderColorChanged(const qv::DialogMessage& message);
+    intptr_t OnShadowColorChanged(const qv::DialogMessage& message);
+    intptr_t OnTextChange(const qv::DialogMessage& message);
+    intptr_t OnAngleChange(const qv::DialogMessage& message);
+    intptr_t OnShadowXChange(const qv::DialogMessage& message);
+    intptr_t OnShadowYChange(const qv::DialogMessage& message);
+    intptr_t OnWordWrapClicked(const qv::DialogMessage& message);
+    intptr_t OnUseForeImageClicked(const qv::DialogMessage& message);
+    intptr_t OnPreviewClicked(const qv::DialogMessage& message);
+    intptr_t OnForeImageClicked(const qv::DialogMessage& message);
+    intptr_t OnFontClicked(const qv::DialogMessage& message);
+    intptr_t OnAngleKillFocus(const qv::DialogMessage& message);
+    intptr_t OnDrawItem(const qv::DialogMessage& message);
+
+    void InitControls();
+    void LayoutRows();
+    void UpdateStyleRows(uint32_t style);
+    void RepaintPreview();
+    void DrawTextPreview(const qv::DrawItemRequest& request);
+    // The angle edit's value in tenths (at most 15 characters read).
+    int32_t ReadAngleEdit();
+    void OnColorChanged(const qv::DialogMessage& message, QVDLG_COLORREF& field);
+    void OnShadowOffsetChange(int32_t editId, int32_t& field);
+    void OnAlignmentSelChange(int32_t listId, uint32_t& code);
+    void FillList(int32_t listId, const struct AlignmentEntry* entries, size_t count);
+    // Selects the first entry whose item data is code, or entry 0; returns its data.
+    uint32_t SelectByCode(int32_t listId, uint32_t code);
+    bool HasFlag(uint32_t flag) const { return (m_nFlags & flag) != 0; }
+
+    TEXTPARAMS* m_pParams = nullptr;
+    char* m_pText = nullptr;  // the record's text buffer, or null when it cannot be used
+    DrawRotated3dTextFn* m_pfnDrawRotated3dText = nullptr;
+    bool m_bAutoPreview = false;
+    qv::LogFont m_logFont{};
+    bool m_bOwnFont = false;
+    uint32_t m_nAlign1 = 0;
+    uint32_t m_nAlign2 = 0;
+    bool m_bClosing = false;
+    uint32_t m_nFlags = 0;
+    std::string m_strText;
+    char m_szAngle[16] = {};
+    qv::FontChooserRequest m_chooseFont;
+    CQVColorPickerCtrl m_textColorPicker;
+    CQVColorPickerCtrl m_borderColorPicker;
+    CQVColorPickerCtrl m_shadowColorPicker;
+
+    QV_DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,151 @@
+// CQVTransitionDlg: the transition dialog (template 12500). The user picks a
+// fill (seven patterns or a gradient), its two colours, and the paint effect
+// that reveals it with delay, grain, passes, wand size and transparency;
+// Effect and Gradient open the paint effect and gradient dialogs nested.
+// Every accepted change goes straight into the caller's record, and the
+// preview plays the transition over the caller's image.
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+
+#include "frame/effects_dialog.h"
+#include "gradient/gradient_dlg.h"
+#include "qv/framework/color_picker.h"
+#include "qvdlgefx14n.h"
+#include "qvtoolkit.h"
+
+using PaintTransitionFn = int32_t QVDLG_API(QV_HDC dc, uint32_t fillStyle, QVDLG_COLORREF backColor,
+                                            QVDLG_COLORREF foreColor, uint32_t gradientSteps,
+                                            const QV_RECT* destination, uint32_t effect, uint32_t grain,
+                                            uint32_t delay, int32_t reserved10, int32_t reserved11, uint32_t pass,
+                                            uint32_t passes, int32_t transparent, QVDLG_COLORREF transparentColor,
+                                            uint32_t wandSize, QVDLG_COLORREF wandColor, uint32_t rasterOperation);
+using PatternFillRectFn = int32_t QVDLG_API(QV_HDC dc, const QV_RECT* rect, uint32_t pattern,
+                                            QVDLG_COLORREF backColor, QVDLG_COLORREF foreColor);
+
+class CQVTransitionDlg : public CQVEffectsDialog {
+public:
+    static constexpr uint32_t kTemplateId = 12500;
+    static constexpr uint32_t kKind = 12;
+
+    static constexpr int32_t kPreviewArea = 12501;
+    static constexpr int32_t kGradientButton = 12502;
+    static constexpr int32_t kPreviewButton = 12503;
+    static constexpr int32_t kFillStyleList = 12504;
+    static constexpr int32_t kForeColorLabel = 12505;
+    static constexpr int32_t kForeColorPicker = 12506;
+    static constexpr int32_t kBackColorLabel = 12507;
+    static constexpr int32_t kBackColorPicker = 12508;
+    static constexpr int32_t kDelayLabel = 12509;
+    static constexpr int32_t kDelayEdit = 12510;
+    static constexpr int32_t kDelayBar = 12511;
+    static constexpr int32_t kGrainLabel = 12512;
+    static constexpr int32_t kGrainEdit = 12513;
+    static constexpr int32_t kGrainBar = 12514;
+    static constexpr int32_t kEffectButton = 12515;
+    static constexpr int32_t kTransparentCheck = 12516;
+    static constexpr int32_t kTransparentColorPicker = 12517;
+    static constexpr int32_t kPassesLabel = 12518;
+    static constexpr int32_t kPassesEdit = 12519;
+    static constexpr int32_t kPassesBar = 12520;
+    static constexpr int32_t kWandLabel = 12521;
+    static constexpr int32_t kWandEdit = 12522;
+    static constexpr int32_t kWandColorPicker = 12523;
+    static constexpr int32_t kWandBar = 12524;
+    static constexpr int32_t kFillStyleLabel = 12525;
+    // The nested paint effect dialog's miniature of the fill.
+    static constexpr int32_t kMiniatureSize = 50;
+
+    explicit CQVTransitionDlg(qv::ParentWindow parent);
+    ~CQVTransitionDlg() override;
+
+    int32_t RunTransitionDialog(TRANSITIONPARAMS* params);
+
+protected:
+    void DoDataExchange() override;
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void SetDialogStrings() override;
+
+    // Run sequence hooks.
+    void BindRecord(void* record) override { m_pParams = static_cast<TRANSITIONPARAMS*>(record); }
+    QVDLG_HELPCALLBACK RecordHelpCallback() const override { return m_pParams->helpCallback; }
+    void* RecordHelpUserData() const override { return m_pParams->helpUserData; }
+    std::vector<EntryPointSlot> EntryPoints() override;
+    int32_t CheckAfterLoad() override;
+    QVBITMAPHANDLE* NeutralisedBitmap() const override { return m_pParams->bitmap; }
+
+    // The nested runs, which tests replace to answer for the nested dialogs.
+    virtual int32_t RunNestedPaintEffect(PAINTEFFECTPARAMS& nested);
+    virtual int32_t RunNestedGradient(GRADIENTPARAMS& nested);
+    // The miniature for the nested paint effect dialog (Q_AllocateBitmap's
+    // status when it cannot be made).
+    virtual int32_t MakeNestedPreviewBitmap(QVBITMAPHANDLE& bitmap);
+
+private:
+    // One of the four numbers: its controls, its field and its range.
+    struct ValueRow {
+        int32_t edit;
+        int32_t bar;
+        uint32_t TRANSITIONPARAMS::*field;
+        uint32_t minimum;
+        uint32_t maximum;
+    };
+    static const ValueRow kValueRows[4];  // delay, grain, wand, passes
+    static const ValueRow* RowOfEdit(int32_t edit);
+    static const ValueRow* RowOfBar(int32_t bar);
+
+    // A row of the two-column layout.
+    struct LayoutRow {
+        uint32_t showFlag;
+        std::initializer_list<int32_t> controls;
+        int32_t nextRowFirst;  // 0 for its column's last row
+        int32_t columnLast;
+    };
+
+    intptr_t OnDrawItem(const qv::DialogMessage& message);
+    intptr_t OnHScroll(const qv::DialogMessage& message);
+    intptr_t OnForeColorChanged(const qv::DialogMessage& message);
+    intptr_t OnBackColorChanged(const qv::DialogMessage& message);
+    intptr_t OnTransparentColorChanged(const qv::DialogMessage& message);
+    intptr_t OnWandColorChanged(const qv::DialogMessage& message);
+    intptr_t OnEffectClicked(const qv::DialogMessage& message);
+    intptr_t OnGradientClicked(const qv::DialogMessage& message);
+    intptr_t OnTransparentClicked(const qv::DialogMessage& message);
+    intptr_t OnPreviewClicked(const qv::DialogMessage& message);
+    intptr_t OnFillStyleSelChange(const qv::DialogMessage& message);
+    intptr_t OnValueChange(const qv::DialogMessage& message);
+    intptr_t CheckEditOnKillFocus(const qv::DialogMessage& message);
+
+    void LayoutControls();
+    void InitControls();
+    void FillStyleListFromRecord();
+    void EnableControlRange(int32_t first, int32_t last, bool enable);
+    void UpdateWandRow();
+    void RequestPreview();
+    void PlayPreview();
+    void ReportInvalidEdit(int32_t edit);
+    intptr_t TakePickedColor(const qv::DialogMessage& message, QVDLG_COLORREF TRANSITIONPARAMS::*field);
+
+    void PaintTransitionPreview(const qv::DrawItemRequest& request);
+    static int32_t QVDLG_API TransitionStatusCallback(int32_t value, void* userData);
+
+    TRANSITIONPARAMS* m_pParams = nullptr;
+    bool m_bAbortRequest = false;
+    bool m_bClosing = false;
+    bool m_bRepaintRequest = false;
+    bool m_bScrollChanged = false;
+    bool m_bPreviewRunning = false;
+    PaintTransitionFn* m_pfnPaintTransition = nullptr;
+    PatternFillRectFn* m_pfnPatternFillRect = nullptr;
+    GradientFillRectFn* m_pfnGradientFillRect = nullptr;
+    bool m_bAutoPreview = false;
+    bool m_bOwnerDrawEnabled = true;
+    CQVColorPickerCtrl m_foreColorPicker;
+    CQVColorPickerCtrl m_backColorPicker;
+    CQVColorPickerCtrl m_transparentColorPicker;
+    CQVColorPickerCtrl m_wandColorPicker;
+
+    QV_DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,103 @@
+// The transition preview: the transition painter plays the record's fill and
+// effect over the preview area, pass by pass, on the dialog's own thread;
+// between painting steps the status callback drains the thread's queue, so
+// that the dialog stays responsive and Escape or Cancel stop the animation.
+// Also the miniature of the fill that the nested paint effect dialog shows.
+#include <memory>
+
+#include "common/preview_frame.h"
+#include "transition_catalogue.h"
+#include "transition_dlg.h"
+
+int32_t QVDLG_API CQVTransitionDlg::TransitionStatusCallback(int32_t, void* userData) {
+    auto* dialog = static_cast<CQVTransitionDlg*>(userData);
+    return dialog->DrainQueueDuringAnimation(dialog->m_bAbortRequest);
+}
+
+void CQVTransitionDlg::PaintTransitionPreview(const qv::DrawItemRequest& request) {
+    qv::DialogView& view = View();
+    QVBITMAPHANDLE* bitmap = m_pParams->bitmap;
+    const bool hasImage = qv::IsAllocated(bitmap);
+    if (!m_bRepaintRequest) {
+        // A plain drawing may come in the middle of an animation (the area
+        // uncovered while the queue is drained): the animation still runs.
+        const bool animating = m_bPreviewRunning;
+        m_bPreviewRunning = true;
+        if (hasImage) qv::DrawPreviewFrame(*request.dc, request.item, *bitmap);
+        m_bPreviewRunning = animating;
+        return;
+    }
+    m_bPreviewRunning = true;
+
+    int32_t result = 0;
+    {
+        const AnimationScope animation(*this);
+        const qv::WindowToken focus = view.GetFocusWindow();
+        EnableControlRange(kPreviewButton, kWandBar, false);
+        const bool gradientWasEnabled = view.IsItemEnabled(kGradientButton);
+        view.EnableItem(kGradientButton, false);
+        view.SetFocusItem(qv::kIdOk);
+        m_bRepaintRequest = false;
+
+        if (qv::DrawContext* dc = view.GetItemDC(kPreviewArea)) {
+            const QV_HDC handle = static_cast<QV_HDC>(dc->Handle());
+            qv::PaintSolidRect(*dc, request.item, qv::kPreviewBackground);
+            qv::GdiObject madePalette = 0;
+            if (hasImage) {
+                qv::DrawPreviewFrame(*dc, request.item, *bitmap);
+                madePalette = reinterpret_cast<qv::GdiObject>(Q_CreatePaintPalette(handle, bitmap));
+            }
+            const qv::GdiObject previousPalette =
+                dc->SelectPalette(madePalette ? madePalette : dc->StockDefaultPalette(), false);
+            dc->RealizePalette();
+
+            const QV_RECT area = {request.item.left, request.item.top, request.item.right, request.item.bottom};
+            const TRANSITIONPARAMS& p = *m_pParams;
+            for (uint32_t pass = 1; pass <= p.passes && IsOpen(); ++pass) {
+                QV_STATUSCALLBACK previous = nullptr;
+                void* previousUserData = nullptr;
+                Q_SetStatusCallback(&CQVTransitionDlg::TransitionStatusCallback, this, &previous, &previousUserData);
+                m_bAbortRequest = false;
+                result = m_pfnPaintTransition(handle, p.fillStyle, p.backColor, p.foreColor, p.gradientSteps, &area,
+                                              p.effect, p.grain, p.delay, 0, 0, pass, p.passes, p.transparent,
+                                              p.transparentColor, p.wandSize, p.wandColor, QV_SRCCOPY);
+                Q_SetStatusCallback(previous, previousUserData, nullptr, nullptr);
+                if (result != 1) break;
+            }
+
+            if (previousPalette) dc->SelectPalette(previousPalette, false);
+            if (madePalette) dc->DeleteObject(madePalette);
+            view.ReleaseItemDC(kPreviewArea, dc);
+        }
+        if (!IsOpen()) {
+            m_bPreviewRunning = false;
+            return;
+        }
+        if (hasImage) qv::DrawPreviewFrame(*request.dc, request.item, *bitmap);
+        // A stopped or failed animation leaves part of the fill: draw plainly.
+        if (result != 1) view.RepaintItem(kPreviewArea);
+        EnableControlRange(kPreviewButton, kWandBar, true);
+        UpdateWandRow();
+        if (gradientWasEnabled) view.EnableItem(kGradientButton, true);
+        if (focus && view.IsChildWindow(focus)) view.SetFocusWindow(focus);
+    }
+    m_bPreviewRunning = false;
+}
+
+int32_t CQVTransitionDlg::MakeNestedPreviewBitmap(QVBITMAPHANDLE& bitmap) {
+    const int32_t status = Q_AllocateBitmap(&bitmap, QV_BITMAPHANDLE_SIZE, QV_MEMORY_CONVENTIONAL, kMiniatureSize,
+                                            kMiniatureSize, 24, QV_COLORORDER_BGR, nullptr, QV_VIEW_TOPLEFT,
+                                            nullptr, 0);
+    if (status != QV_SUCCESS) return status;
+    Q_FillBitmap(&bitmap, qv::kPreviewBackground);
+    if (const QV_HDC dc = Q_CreateBitmapDC(&bitmap)) {
+        const QV_RECT rect = {0, 0, int32_t(bitmap.width), int32_t(bitmap.height)};
+        const TRANSITIONPARAMS& p = *m_pParams;
+        if (IsGradientStyle(p.fillStyle))
+            m_pfnGradientFillRect(dc, &rect, p.fillStyle, p.backColor, p.foreColor, p.gradientSteps);
+        else
+            m_pfnPatternFillRect(dc, &rect, ToPatternStyle(p.fillStyle), p.backColor, p.foreColor);
+        Q_DeleteBitmapDC(dc);
+    }
+    return QV_SUCCESS;
+}

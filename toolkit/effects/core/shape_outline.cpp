@@ -1,0 +1,526 @@
+// What each shape code draws. Every shape is fitted to the box it is given;
+// "fitted", "equal sides", "wide" and "tall" place it in the whole box, in a
+// centred square, in the box's full width at 60 % of its height, or in its
+// full height at 60 % of its width.
+//
+//   Category               Codes          Drawing
+//   1  Rectangle            1000, 1001     the box; a square
+//   2  Rounded rectangle    2000, 2001     corners rounded by a fifth of the short side; a square
+//   3  Ellipse              3000 - 3003    ellipse fitted, circle, wide, tall
+//   4  Bevelled box         4000 - 4003    corners cut off by 22 % of the short side; fitted, equal, wide, tall
+//   5  Polygons             5000 - 5011    triangles pointing up, down, left, right; right triangle; diamond;
+//                                          regular pentagon, hexagon, heptagon, octagon; parallelogram; trapezoid
+//   6  Stars                6000 - 6004    stars of 4, 5, 6, 8 points; a burst of 12
+//   7  Block arrows         7000 - 7012    thick arrows: right (standard), left, up, down, left and right,
+//                                          up and down, up right, up left, down right, down left, notched
+//                                          tail, chevron, pentagon pointer
+//   8  Slim arrows          8000 - 8012    the same thirteen with a thin shaft and a narrow head
+//   9  Symbols              9000 - 9005    plus cross, diagonal cross, heart, crescent moon, lightning bolt, ring
+//   10 Banners              10000 - 10002  ribbon with notched ends, waving flag, tab
+//   11 Callouts             11000 - 11014  speech boxes: rectangular with a pointer at the bottom left
+//                                          (fitted, equal, wide, tall), rounded, oval, cloud, thought bubble,
+//                                          pointer at the top left, top right, bottom right, on the left,
+//                                          on the right, two pointers, banner with a pointer
+#include "core/shape_outline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace qv::effects {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+
+struct Box {
+    float left, top, width, height;
+    OutlinePoint At(float u, float v) const { return {left + u * width, top + v * height}; }
+};
+
+using Points = std::vector<OutlinePoint>;
+using Unit = std::vector<std::pair<float, float>>;  // points in the unit square of a box
+
+Points Map(const Box& box, const Unit& unit) {
+    Points points;
+    points.reserve(unit.size());
+    for (const auto& [u, v] : unit) points.push_back(box.At(u, v));
+    return points;
+}
+
+enum class Frame { Fitted, Equal, Wide, Tall };
+
+Box FrameOf(const Box& box, Frame frame) {
+    switch (frame) {
+    case Frame::Equal: {
+        const float side = std::min(box.width, box.height);
+        return {box.left + (box.width - side) / 2, box.top + (box.height - side) / 2, side, side};
+    }
+    case Frame::Wide: return {box.left, box.top + box.height * 0.2f, box.width, box.height * 0.6f};
+    case Frame::Tall: return {box.left + box.width * 0.2f, box.top, box.width * 0.6f, box.height};
+    case Frame::Fitted: break;
+    }
+    return box;
+}
+
+int CurveSegments(const Box& box) {
+    const float perimeter = kPi * (box.width + box.height);
+    return std::clamp(int(perimeter / 6), 32, 128);
+}
+
+// An ellipse in the unit rectangle (cu, cv, ru, rv) of the box.
+Points Ellipse(const Box& box, float cu = 0.5f, float cv = 0.5f, float ru = 0.5f, float rv = 0.5f) {
+    const int n = CurveSegments(Box{0, 0, box.width * ru * 2, box.height * rv * 2});
+    Points points;
+    for (int k = 0; k < n; ++k) {
+        const float a = 2 * kPi * float(k) / float(n);
+        points.push_back(box.At(cu + ru * std::cos(a), cv + rv * std::sin(a)));
+    }
+    return points;
+}
+
+Points RoundedRect(const Box& box, float radius) {
+    radius = std::min({radius, box.width / 2, box.height / 2});
+    const float r = box.left + box.width, b = box.top + box.height;
+    const struct {
+        float cx, cy, start;
+    } corners[] = {{r - radius, box.top + radius, -kPi / 2},
+                   {r - radius, b - radius, 0},
+                   {box.left + radius, b - radius, kPi / 2},
+                   {box.left + radius, box.top + radius, kPi}};
+    Points points;
+    constexpr int kSteps = 8;
+    for (const auto& c : corners)
+        for (int k = 0; k <= kSteps; ++k) {
+            const float a = c.start + kPi / 2 * float(k) / kSteps;
+            points.push_back({c.cx + radius * std::cos(a), c.cy + radius * std::sin(a)});
+        }
+    return points;
+}
+
+Points Chamfered(const Box& box, float cut) {
+    cut = std::min({cut, box.width / 2, box.height / 2});
+    const float l = box.left, t = box.top, r = box.left + box.width, b = box.top + box.height;
+    return {{l + cut, t}, {r - cut, t}, {r, t + cut}, {r, b - cut}, {r - cut, b}, {l + cut, b}, {l, b - cut}, {l, t + cut}};
+}
+
+Points Regular(const Box& box, int sides, float startAngle) {
+    Unit unit;
+    for (int k = 0; k < sides; ++k) {
+        const float a = startAngle + 2 * kPi * float(k) / float(sides);
+        unit.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+    }
+    return Map(box, unit);
+}
+
+Points Star(const Box& box, int points, float innerRatio) {
+    Unit unit;
+    for (int k = 0; k < 2 * points; ++k) {
+        const float a = -kPi / 2 + kPi * float(k) / float(points);
+        const float radius = (k % 2 == 0) ? 0.5f : 0.5f * innerRatio;
+        unit.push_back({0.5f + radius * std::cos(a), 0.5f + radius * std::sin(a)});
+    }
+    return Map(box, unit);
+}
+
+// Arrows are drawn pointing right in a local square from -0.5 to 0.5, then
+// turned by `angle` (screen coordinates, clockwise) and fitted to the box.
+struct ArrowShape {
+    float shaft;  // half thickness of the shaft
+    float head;   // half width of the head
+    float length; // length of the head
+    float cut;    // depth of a chevron's or pointer's point
+};
+constexpr ArrowShape kBlockArrow{0.22f, 0.5f, 0.45f, 0.4f};
+constexpr ArrowShape kSlimArrow{0.08f, 0.3f, 0.3f, 0.22f};
+
+Points Turned(const Box& box, const Unit& local, float angleDegrees) {
+    const float a = angleDegrees * kPi / 180;
+    const bool diagonal = std::fmod(std::fabs(angleDegrees), 90.0f) != 0;
+    const float scale = diagonal ? 1 / std::sqrt(2.0f) : 1;
+    const float c = std::cos(a), s = std::sin(a);
+    Unit unit;
+    for (const auto& [x, y] : local) unit.push_back({0.5f + scale * (x * c - y * s), 0.5f + scale * (x * s + y * c)});
+    return Map(box, unit);
+}
+
+Unit SingleArrow(const ArrowShape& a) {
+    const float neck = 0.5f - a.length;
+    return {{-0.5f, -a.shaft}, {neck, -a.shaft}, {neck, -a.head}, {0.5f, 0},
+            {neck, a.head},    {neck, a.shaft},  {-0.5f, a.shaft}};
+}
+
+Unit DoubleArrow(const ArrowShape& a) {
+    const float length = std::min(a.length, 0.4f);
+    const float neck = 0.5f - length;
+    return {{-0.5f, 0},      {-neck, -a.head}, {-neck, -a.shaft}, {neck, -a.shaft}, {neck, -a.head},
+            {0.5f, 0},       {neck, a.head},   {neck, a.shaft},   {-neck, a.shaft}, {-neck, a.head}};
+}
+
+Unit NotchedArrow(const ArrowShape& a) {
+    Unit unit = SingleArrow(a);
+    unit.push_back({-0.5f + a.cut / 2, 0});
+    return unit;
+}
+
+Unit Chevron(const ArrowShape& a) {
+    const float top = -a.head, bottom = a.head;
+    return {{-0.5f, top}, {0.5f - a.cut, top}, {0.5f, 0}, {0.5f - a.cut, bottom}, {-0.5f, bottom}, {-0.5f + a.cut, 0}};
+}
+
+Unit PentagonPointer(const ArrowShape& a) {
+    return {{-0.5f, -a.head}, {0.5f - a.cut, -a.head}, {0.5f, 0}, {0.5f - a.cut, a.head}, {-0.5f, a.head}};
+}
+
+void AddArrow(ShapeOutline& outline, const Box& box, uint32_t item, const ArrowShape& a) {
+    static constexpr float kAngles[] = {0, 180, -90, 90, 0, 90, -45, -135, 45, 135};
+    if (item <= 3 || (item >= 6 && item <= 9)) outline.AddPolygon(Turned(box, SingleArrow(a), kAngles[item]));
+    else if (item == 4 || item == 5) outline.AddPolygon(Turned(box, DoubleArrow(a), kAngles[item]));
+    else if (item == 10) outline.AddPolygon(Turned(box, NotchedArrow(a), 0));
+    else if (item == 11) outline.AddPolygon(Turned(box, Chevron(a), 0));
+    else outline.AddPolygon(Turned(box, PentagonPointer(a), 0));
+}
+
+Points PlusCross(const Box& box, float angle) {
+    constexpr float t = 0.15f;
+    const Unit local = {{-t, -0.5f}, {t, -0.5f}, {t, -t},   {0.5f, -t},  {0.5f, t},  {t, t},
+                        {t, 0.5f},   {-t, 0.5f}, {-t, t},   {-0.5f, t},  {-0.5f, -t}, {-t, -t}};
+    Unit unit;
+    const float a = angle * kPi / 180, c = std::cos(a), s = std::sin(a);
+    for (const auto& [x, y] : local) unit.push_back({0.5f + x * c - y * s, 0.5f + x * s + y * c});
+    return Map(box, unit);
+}
+
+Points Heart(const Box& box) {
+    Unit unit;
+    constexpr int kSteps = 72;
+    for (int k = 0; k < kSteps; ++k) {
+        const float t = 2 * kPi * float(k) / kSteps;
+        const float s = std::sin(t);
+        const float x = 16 * s * s * s;
+        const float y = 13 * std::cos(t) - 5 * std::cos(2 * t) - 2 * std::cos(3 * t) - std::cos(4 * t);
+        unit.push_back({(x + 16) / 32, (12 - y) / 29});
+    }
+    return Map(box, unit);
+}
+
+Points Wave(const Box& box) {
+    Unit unit;
+    constexpr int kSteps = 32;
+    for (int k = 0; k <= kSteps; ++k) {
+        const float u = float(k) / kSteps;
+        unit.push_back({u, 0.15f + 0.1f * std::sin(2 * kPi * u)});
+    }
+    for (int k = kSteps; k >= 0; --k) {
+        const float u = float(k) / kSteps;
+        unit.push_back({u, 0.85f + 0.1f * std::sin(2 * kPi * u)});
+    }
+    return Map(box, unit);
+}
+
+// A callout body in the unit rectangle of the box, with its pointer triangles.
+enum class Body { Rect, Rounded, Oval };
+
+void AddCallout(ShapeOutline& outline, const Box& box, Body body, float u0, float v0, float u1, float v1,
+                std::initializer_list<Unit> pointers) {
+    const Box inner{box.left + u0 * box.width, box.top + v0 * box.height, (u1 - u0) * box.width,
+                    (v1 - v0) * box.height};
+    switch (body) {
+    case Body::Rect: outline.AddPolygon(Map(inner, {{0, 0}, {1, 0}, {1, 1}, {0, 1}})); break;
+    case Body::Rounded: outline.AddPolygon(RoundedRect(inner, 0.25f * std::min(inner.width, inner.height))); break;
+    case Body::Oval: outline.AddPolygon(Ellipse(inner)); break;
+    }
+    for (const Unit& pointer : pointers) outline.AddPolygon(Map(box, pointer));
+}
+
+const Unit kPointerBottomLeft = {{0.18f, 0.68f}, {0.38f, 0.68f}, {0.06f, 1}};
+const Unit kPointerBottomRight = {{0.82f, 0.68f}, {0.62f, 0.68f}, {0.94f, 1}};
+
+void AddCalloutShape(ShapeOutline& outline, const Box& box, uint32_t item) {
+    if (item <= 3) {
+        static constexpr Frame kFrames[] = {Frame::Fitted, Frame::Equal, Frame::Wide, Frame::Tall};
+        AddCallout(outline, FrameOf(box, kFrames[item]), Body::Rect, 0, 0, 1, 0.72f, {kPointerBottomLeft});
+        return;
+    }
+    switch (item) {
+    case 4: AddCallout(outline, box, Body::Rounded, 0, 0, 1, 0.72f, {kPointerBottomLeft}); break;
+    case 5: AddCallout(outline, box, Body::Oval, 0, 0, 1, 0.75f, {{{0.22f, 0.6f}, {0.42f, 0.68f}, {0.06f, 1}}}); break;
+    case 6: {
+        static constexpr float kPuffs[][4] = {{0.25f, 0.5f, 0.22f, 0.26f}, {0.45f, 0.33f, 0.24f, 0.3f},
+                                              {0.7f, 0.38f, 0.24f, 0.3f},  {0.78f, 0.62f, 0.2f, 0.24f},
+                                              {0.5f, 0.68f, 0.26f, 0.26f}, {0.24f, 0.7f, 0.18f, 0.2f}};
+        for (const auto& p : kPuffs) outline.AddPolygon(Ellipse(box, p[0], p[1], p[2], p[3]));
+        break;
+    }
+    case 7:
+        outline.AddPolygon(Ellipse(box, 0.55f, 0.36f, 0.43f, 0.34f));
+        outline.AddPolygon(Ellipse(box, 0.22f, 0.8f, 0.08f, 0.07f));
+        outline.AddPolygon(Ellipse(box, 0.08f, 0.93f, 0.05f, 0.05f));
+        break;
+    case 8: AddCallout(outline, box, Body::Rect, 0, 0.28f, 1, 1, {{{0.18f, 0.32f}, {0.38f, 0.32f}, {0.06f, 0}}}); break;
+    case 9: AddCallout(outline, box, Body::Rect, 0, 0.28f, 1, 1, {{{0.82f, 0.32f}, {0.62f, 0.32f}, {0.94f, 0}}}); break;
+    case 10: AddCallout(outline, box, Body::Rect, 0, 0, 1, 0.72f, {kPointerBottomRight}); break;
+    case 11: AddCallout(outline, box, Body::Rect, 0.22f, 0, 1, 1, {{{0.24f, 0.38f}, {0.24f, 0.62f}, {0, 0.5f}}}); break;
+    case 12: AddCallout(outline, box, Body::Rect, 0, 0, 0.78f, 1, {{{0.76f, 0.38f}, {0.76f, 0.62f}, {1, 0.5f}}}); break;
+    case 13: AddCallout(outline, box, Body::Rect, 0, 0, 1, 0.72f, {kPointerBottomLeft, kPointerBottomRight}); break;
+    default:
+        outline.AddPolygon(Map(box, {{0, 0.1f}, {1, 0.1f}, {0.9f, 0.35f}, {1, 0.6f}, {0, 0.6f}, {0.1f, 0.35f}}));
+        outline.AddPolygon(Map(box, {{0.42f, 0.58f}, {0.58f, 0.58f}, {0.5f, 1}}));
+        break;
+    }
+}
+
+struct CategoryRange {
+    uint32_t first, last;
+};
+constexpr CategoryRange kCategoryRanges[] = {{1000, 1001}, {2000, 2001}, {3000, 3003},   {4000, 4003},
+                                             {5000, 5011}, {6000, 6004}, {7000, 7012},   {8000, 8012},
+                                             {9000, 9005}, {10000, 10002}, {11000, 11014}};
+
+}  // namespace
+
+bool IsShapeCode(uint32_t shape) {
+    for (const CategoryRange& range : kCategoryRanges)
+        if (shape >= range.first && shape <= range.last) return true;
+    return false;
+}
+
+bool ShapeHasInnerBevel(uint32_t shape) { return shape == 1000 || shape == 1001 || shape == 2000 || shape == 2001; }
+
+void ShapeOutline::AddPolygon(const std::vector<OutlinePoint>& points, bool subtract) {
+    if (points.size() < 3) return;
+    Part part;
+    part.subtract = subtract;
+    float area2 = 0, along = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const OutlinePoint& a = points[i];
+        const OutlinePoint& b = points[(i + 1) % points.size()];
+        const float dx = b.x - a.x, dy = b.y - a.y;
+        const float length2 = dx * dx + dy * dy;
+        area2 += a.x * b.y - b.x * a.y;
+        if (length2 <= 0) continue;
+        const float length = std::sqrt(length2);
+        part.edges.push_back({a.x, a.y, dx, dy, 1 / length2, along, length});
+        along += length;
+    }
+    if (part.edges.empty()) return;
+    // With y pointing down, a positive area runs clockwise on the screen.
+    part.orientation = area2 > 0 ? -1.0f : 1.0f;
+    parts_.push_back(std::move(part));
+}
+
+// The nearest of the given edges of a part, signed by the side the point
+// lies on.
+OutlineDistance ShapeOutline::Nearest(const Part& part, float x, float y, const uint32_t* edges, size_t count,
+                                      bool inside) {
+    float best = std::numeric_limits<float>::max();
+    float bestQx = 0, bestQy = 0, bestAlong = 0;
+    const Edge* nearest = nullptr;
+    for (size_t i = 0; i < count; ++i) {
+        const Edge& e = part.edges[edges ? edges[i] : i];
+        const float wx = x - e.ax, wy = y - e.ay;
+        const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
+        const float qx = wx - t * e.dx, qy = wy - t * e.dy;
+        const float d2 = qx * qx + qy * qy;
+        if (d2 < best) {
+            best = d2;
+            bestQx = qx;
+            bestQy = qy;
+            bestAlong = e.along + t * e.length;
+            nearest = &e;
+        }
+    }
+    const float distance = std::sqrt(best);
+    const float sign = inside ? -1.0f : 1.0f;
+    OutlineDistance result{sign * distance, bestAlong, 0, 0};
+    if (distance > 1e-3f) {
+        result.normalX = sign * bestQx / distance;
+        result.normalY = sign * bestQy / distance;
+    } else if (nearest) {
+        // On the outline: the edge's own outward perpendicular.
+        const float length = nearest->length;
+        result.normalX = -part.orientation * nearest->dy / length;
+        result.normalY = part.orientation * nearest->dx / length;
+    }
+    return result;
+}
+
+OutlineDistance ShapeOutline::PartDistance(const Part& part, float x, float y) {
+    bool inside = false;
+    for (const Edge& e : part.edges) {
+        const float by = e.ay + e.dy;
+        if ((e.ay > y) != (by > y)) {
+            const float crossX = e.ax + (y - e.ay) / e.dy * e.dx;
+            if (x < crossX) inside = !inside;
+        }
+    }
+    return Nearest(part, x, y, nullptr, part.edges.size(), inside);
+}
+
+OutlineDistance ShapeOutline::Combine(const std::vector<Part>& parts, const OutlineDistance* perPart) {
+    OutlineDistance result{std::numeric_limits<float>::max(), 0, 0, -1};
+    bool first = true;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const OutlineDistance& d = perPart[i];
+        if (parts[i].subtract) {
+            if (first) continue;
+            if (-d.distance > result.distance) result = {-d.distance, d.along, -d.normalX, -d.normalY};
+        } else if (first || d.distance < result.distance) {
+            result = d;
+        }
+        first = false;
+    }
+    return result;
+}
+
+OutlineDistance ShapeOutline::Distance(float x, float y) const {
+    if (parts_.size() == 1) return PartDistance(parts_[0], x, y);
+    OutlineDistance perPart[16];
+    std::vector<OutlineDistance> many;
+    OutlineDistance* distances = perPart;
+    if (parts_.size() > std::size(perPart)) {
+        many.resize(parts_.size());
+        distances = many.data();
+    }
+    for (size_t i = 0; i < parts_.size(); ++i) distances[i] = PartDistance(parts_[i], x, y);
+    return Combine(parts_, distances);
+}
+
+void ShapeOutline::SelectNear(float centreX, float centreY, float radius, NearEdges& out) const {
+    out.edges.clear();
+    out.partStart.clear();
+    for (const Part& part : parts_) {
+        out.partStart.push_back(uint32_t(out.edges.size()));
+        // A point within radius of the centre is at most nearest + radius
+        // from the outline, so only edges within nearest + 2 radius of the
+        // centre can hold its nearest point.
+        float nearest2 = std::numeric_limits<float>::max();
+        std::vector<float>& scratch = scratch_;
+        scratch.resize(part.edges.size());
+        for (size_t i = 0; i < part.edges.size(); ++i) {
+            const Edge& e = part.edges[i];
+            const float wx = centreX - e.ax, wy = centreY - e.ay;
+            const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
+            const float qx = wx - t * e.dx, qy = wy - t * e.dy;
+            scratch[i] = qx * qx + qy * qy;
+            nearest2 = std::min(nearest2, scratch[i]);
+        }
+        const float bound = std::sqrt(nearest2) + 2 * radius;
+        const float bound2 = bound * bound;
+        for (size_t i = 0; i < part.edges.size(); ++i)
+            if (scratch[i] <= bound2) out.edges.push_back(uint32_t(i));
+    }
+    out.partStart.push_back(uint32_t(out.edges.size()));
+}
+
+void ShapeOutline::CrossingsOfRow(float y, RowCrossings& out) const {
+    out.crossings.clear();
+    out.partStart.clear();
+    for (const Part& part : parts_) {
+        out.partStart.push_back(uint32_t(out.crossings.size()));
+        for (const Edge& e : part.edges) {
+            const float by = e.ay + e.dy;
+            if ((e.ay > y) != (by > y)) out.crossings.push_back(e.ax + (y - e.ay) / e.dy * e.dx);
+        }
+    }
+    out.partStart.push_back(uint32_t(out.crossings.size()));
+}
+
+OutlineDistance ShapeOutline::Distance(float x, float y, const NearEdges& near, const RowCrossings& row) const {
+    auto insidePart = [&](size_t part) {
+        bool inside = false;
+        for (uint32_t c = row.partStart[part]; c < row.partStart[part + 1]; ++c)
+            if (x < row.crossings[c]) inside = !inside;
+        return inside;
+    };
+    if (parts_.size() == 1)  // most shapes: no parts to combine
+        return Nearest(parts_[0], x, y, near.edges.data(), near.partStart[1], insidePart(0));
+    OutlineDistance perPart[16];
+    std::vector<OutlineDistance> many;
+    OutlineDistance* distances = perPart;
+    if (parts_.size() > std::size(perPart)) {
+        many.resize(parts_.size());
+        distances = many.data();
+    }
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        const uint32_t first = near.partStart[i];
+        distances[i] = Nearest(parts_[i], x, y, near.edges.data() + first, near.partStart[i + 1] - first, insidePart(i));
+    }
+    return Combine(parts_, distances);
+}
+
+ShapeOutline BuildShapeOutline(uint32_t shape, float left, float top, float width, float height) {
+    ShapeOutline outline;
+    if (!IsShapeCode(shape) || width <= 0 || height <= 0) return outline;
+    const Box box{left, top, width, height};
+    const uint32_t category = shape / 1000, item = shape % 1000;
+    static constexpr Frame kFrames[] = {Frame::Fitted, Frame::Equal, Frame::Wide, Frame::Tall};
+    const Box square = FrameOf(box, Frame::Equal);
+    switch (category) {
+    case 1: outline.AddPolygon(Map(item == 0 ? box : square, {{0, 0}, {1, 0}, {1, 1}, {0, 1}})); break;
+    case 2: {
+        const Box frame = item == 0 ? box : square;
+        outline.AddPolygon(RoundedRect(frame, 0.2f * std::min(frame.width, frame.height)));
+        break;
+    }
+    case 3: outline.AddPolygon(Ellipse(FrameOf(box, kFrames[item]))); break;
+    case 4: {
+        const Box frame = FrameOf(box, kFrames[item]);
+        outline.AddPolygon(Chamfered(frame, 0.22f * std::min(frame.width, frame.height)));
+        break;
+    }
+    case 5: {
+        static const Unit kPolygons[] = {
+            {{0.5f, 0}, {1, 1}, {0, 1}},           {{0, 0}, {1, 0}, {0.5f, 1}},
+            {{0, 0.5f}, {1, 0}, {1, 1}},           {{0, 0}, {1, 0.5f}, {0, 1}},
+            {{0, 0}, {1, 1}, {0, 1}},              {{0.5f, 0}, {1, 0.5f}, {0.5f, 1}, {0, 0.5f}},
+        };
+        if (item < 6) outline.AddPolygon(Map(box, kPolygons[item]));
+        else if (item == 6) outline.AddPolygon(Regular(box, 5, -kPi / 2));
+        else if (item == 7) outline.AddPolygon(Regular(box, 6, 0));
+        else if (item == 8) outline.AddPolygon(Regular(box, 7, -kPi / 2));
+        else if (item == 9) outline.AddPolygon(Regular(box, 8, kPi / 8));
+        else if (item == 10) outline.AddPolygon(Map(box, {{0.25f, 0}, {1, 0}, {0.75f, 1}, {0, 1}}));
+        else outline.AddPolygon(Map(box, {{0.25f, 0}, {0.75f, 0}, {1, 1}, {0, 1}}));
+        break;
+    }
+    case 6: {
+        static constexpr struct {
+            int points;
+            float inner;
+        } kStars[] = {{4, 0.38f}, {5, 0.4f}, {6, 0.5f}, {8, 0.55f}, {12, 0.72f}};
+        outline.AddPolygon(Star(box, kStars[item].points, kStars[item].inner));
+        break;
+    }
+    case 7: AddArrow(outline, box, item, kBlockArrow); break;
+    case 8: AddArrow(outline, box, item, kSlimArrow); break;
+    case 9:
+        switch (item) {
+        case 0: outline.AddPolygon(PlusCross(box, 0)); break;
+        case 1: outline.AddPolygon(PlusCross(box, 45)); break;
+        case 2: outline.AddPolygon(Heart(box)); break;
+        case 3:
+            outline.AddPolygon(Ellipse(box));
+            outline.AddPolygon(Ellipse(box, 0.72f, 0.4f, 0.42f, 0.42f), true);
+            break;
+        case 4:
+            outline.AddPolygon(Map(box, {{0.55f, 0}, {0.12f, 0.56f}, {0.44f, 0.56f}, {0.28f, 1}, {0.88f, 0.4f},
+                                         {0.56f, 0.4f}, {0.78f, 0}}));
+            break;
+        default:
+            outline.AddPolygon(Ellipse(box));
+            outline.AddPolygon(Ellipse(box, 0.5f, 0.5f, 0.27f, 0.27f), true);
+            break;
+        }
+        break;
+    case 10:
+        if (item == 0)
+            outline.AddPolygon(Map(box, {{0, 0.2f}, {1, 0.2f}, {0.85f, 0.5f}, {1, 0.8f}, {0, 0.8f}, {0.15f, 0.5f}}));
+        else if (item == 1) outline.AddPolygon(Wave(box));
+        else outline.AddPolygon(Map(box, {{0, 1}, {0.08f, 0.2f}, {0.2f, 0}, {0.8f, 0}, {0.92f, 0.2f}, {1, 1}}));
+        break;
+    default: AddCalloutShape(outline, box, item); break;
+    }
+    return outline;
+}
+
+}  // namespace qv::effects
