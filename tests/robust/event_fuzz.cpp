@@ -170,6 +170,9 @@ private:
     std::vector<uint8_t> bytes_;
 };
 
+// The record's own bytes: natively the struct has tail padding after them.
+constexpr size_t kBitmapBytes = offsetof(QVBITMAPHANDLE, reserved80) + sizeof(QVBITMAPHANDLE::reserved80);
+
 enum class ImageKind { Valid, None, Freed, Forged, Count };
 const char* const kImageKindNames[] = {"valid", "none", "freed", "forged"};
 
@@ -180,6 +183,11 @@ struct CallerImage {
     QVBITMAPHANDLE before{};
     std::vector<uint8_t> pixelsBefore;
 
+    // Every byte cleared, padding included: the records are compared bytewise.
+    CallerImage() {
+        std::memset(&bitmap, 0, sizeof bitmap);
+        std::memset(&before, 0, sizeof before);
+    }
     QVBITMAPHANDLE* Pointer() { return kind == ImageKind::None ? nullptr : &bitmap; }
     size_t PixelBytes() const {
         return kind == ImageKind::Valid ? size_t(bitmap.bytesPerLine) * bitmap.height : 0;
@@ -415,9 +423,9 @@ void CheckDuring(const DialogEntry& dialog, GuardedRecord& guarded, const std::v
     if (!bad.empty()) Fail(bad);
     QVBITMAPHANDLE now = caller.image.bitmap;
     std::memcpy(now.paintSetting, caller.image.before.paintSetting, sizeof now.paintSetting);  // suspended meanwhile
-    if (std::memcmp(&now, &caller.image.before, sizeof now) != 0) Fail("the caller's bitmap record changed");
+    if (std::memcmp(&now, &caller.image.before, kBitmapBytes) != 0) Fail("the caller's bitmap record changed");
     const QVBITMAPHANDLE& second = caller.second.bitmap;
-    if (std::memcmp(&second, &caller.second.before, sizeof second) != 0 && !qv::IsAllocated(&second))
+    if (std::memcmp(&second, &caller.second.before, kBitmapBytes) != 0 && !qv::IsAllocated(&second))
         Fail("the second bitmap record changed without receiving an image");
     if (caller.text.present && !caller.text.GuardsIntact()) Fail("bytes around the text buffer changed");
 }
@@ -525,7 +533,7 @@ void RunOne(const uint8_t* data, size_t size) {
     // (checked above like any write); the earlier refusals change nothing.
     if (refused && status != DLG_STATUS_DIALOG_FAILED && std::memcmp(before.data(), record, kind.size) != 0)
         Fail("a refused call changed the record");
-    if (std::memcmp(&image.bitmap, &image.before, sizeof image.bitmap) != 0)
+    if (std::memcmp(&image.bitmap, &image.before, kBitmapBytes) != 0)
         Fail("the caller's paint settings are not restored");
     if (image.PixelBytes() && std::memcmp(image.pixelsBefore.data(), image.bitmap.image.bits, image.PixelBytes()) != 0)
         Fail("the caller's pixels changed");
