@@ -208,16 +208,35 @@ cmd_bench() {
 }
 
 # The robustness suite at full length: event-sequence fuzzing of every dialog
-# controller (libFuzzer, AddressSanitizer, UBSan), the hostile client under
+# controller (coverage-guided with libFuzzer, and seeded, both under
+# AddressSanitizer and UBSan), the hostile client under
 # Wine, and every other program of tests/robust (robust_* programs of both
-# builds, given --full). Figures go to stdout and to $BUILD/robust/*.log.
+# builds, with their full-length arguments from robust_arguments). Figures go to stdout and to $BUILD/robust/*.log.
 # Settings: QV_ROBUST_FUZZ_RUNS (inputs, default 100000), QV_ROBUST_FUZZ_JOBS
 # (parallel fuzzers, default $JOBS), QV_ROBUST_FUZZ_SECONDS (a time limit
 # instead of the number of inputs), QV_ROBUST_CALLS (client calls per
 # export, default 2000), QV_ROBUST_SEED (default 1), QV_ROBUST_PARTS (any of
-# "fuzz client others", default all).
+# "fuzz replay client others", default all), QV_ROBUST_REPLAY_INPUTS (seeded
+# inputs of the replay under the g++ sanitizers, default 200000),
+# QV_ROBUST_CYCLES (open/close cycles per dialog, default 1000).
+# Sums the figures the event fuzzers and replays print at their end
+# ("events DIALOG runs N events N statuses S:N... failures N").
+sum_event_figures() {
+  awk '
+      /^events [a-z]+ +runs/ { r[$2] += $4; e[$2] += $6; f[$2] += $NF; for (i = 8; i < NF - 1; ++i) { split($i, p, ":"); s[$2 " " p[1]] += p[2] } }
+      END { for (d in r) { printf "events %s: runs %d, events %d, failures %d, statuses", d, r[d], e[d], f[d];
+                           for (k in s) { split(k, q, " "); if (q[1] == d) printf " %s:%d", q[2], s[k] } print "" } }' "$@"
+}
+
+# The full-length arguments of a robustness program.
+robust_arguments() {
+  case "$(basename "$1")" in
+    robust_cycles*) echo "--cycles ${QV_ROBUST_CYCLES:-1000} --warmup 5 --max-growth-kb 64" ;;
+  esac
+}
+
 cmd_robust() {
-  local parts=${QV_ROBUST_PARTS:-fuzz client others}
+  local parts=${QV_ROBUST_PARTS:-fuzz replay client others}
   local seed=${QV_ROBUST_SEED:-1}
   local logs=$BUILD/robust
   local failed=0
@@ -234,21 +253,35 @@ cmd_robust() {
     local limit=(-runs=$(( ${QV_ROBUST_FUZZ_RUNS:-100000} / jobs )))
     [ -n "${QV_ROBUST_FUZZ_SECONDS:-}" ] && limit=(-max_total_time="$QV_ROBUST_FUZZ_SECONDS")
     mkdir -p "$logs/corpus"
+    local seeds=()  # inputs kept in the repository (faults found before), read only
+    [ -d "$ROOT/tests/robust/corpus" ] && seeds=("$ROOT/tests/robust/corpus")
     local pids=()
     for j in $(seq 1 "$jobs"); do
       (cd "$logs" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
          "$BUILD/fuzz/tests/robust_event_fuzz" "${limit[@]}" -seed=$(( seed * 1000 + j )) \
          -max_len=1200 -len_control=0 -timeout=120 -rss_limit_mb=4096 -artifact_prefix="$logs/" \
-         corpus "$ROOT/tests/robust/corpus" >"$logs/fuzz-$j.log" 2>&1) &
+         corpus "${seeds[@]}" >"$logs/fuzz-$j.log" 2>&1) &
       pids+=($!)
     done
     for j in "${!pids[@]}"; do
       if ! wait "${pids[$j]}"; then failed=1; log "fuzzer $((j + 1)) failed: $logs/fuzz-$((j + 1)).log"; fi
     done
-    cat "$logs"/fuzz-*.log | awk '
-      /^events [a-z]+ +runs/ { r[$2] += $4; e[$2] += $6; f[$2] += $NF; for (i = 8; i < NF - 1; ++i) { split($i, p, ":"); s[$2 " " p[1]] += p[2] } }
-      END { for (d in r) { printf "events %s: runs %d, events %d, failures %d, statuses", d, r[d], e[d], f[d];
-                           for (k in s) { split(k, q, " "); if (q[1] == d) printf " %s:%d", q[2], s[k] } print "" } }'
+    sum_event_figures "$logs"/fuzz-*.log
+  fi
+  if [[ " $parts " == *" replay "* ]]; then
+    log "seeded event sequences under ASan and UBSan (g++)"
+    build_sanitize
+    local jobs=${QV_ROBUST_FUZZ_JOBS:-$JOBS} inputs=${QV_ROBUST_REPLAY_INPUTS:-200000} j
+    local pids=()
+    for j in $(seq 1 "$jobs"); do
+      (ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$BUILD/sanitize/tests/robust_event_replay" \
+         --inputs $(( inputs / jobs )) --seed $(( seed * 1000 + j )) >"$logs/replay-$j.log" 2>&1) &
+      pids+=($!)
+    done
+    for j in "${!pids[@]}"; do
+      if ! wait "${pids[$j]}"; then failed=1; log "replay $((j + 1)) failed: $logs/replay-$((j + 1)).log"; fi
+    done
+    sum_event_figures "$logs"/replay-*.log
   fi
   if [[ " $parts " == *" client "* || " $parts " == *" others "* ]]; then
     build_native
@@ -267,13 +300,13 @@ cmd_robust() {
       [ -x "$program" ] || continue
       case "$(basename "$program")" in robust_event_*) continue ;; esac
       log "$(basename "$program")"
-      "$program" --full | tee "$logs/$(basename "$program").log" || failed=1
+      "$program" $(robust_arguments "$program") | tee "$logs/$(basename "$program").log" || failed=1
     done
     for program in "$BUILD"/win32/bin/robust_*.exe; do
       [ -f "$program" ] || continue
       case "$(basename "$program")" in robust_hostile_client.exe) continue ;; esac
       log "$(basename "$program")"
-      (cd "$BUILD/win32/bin" && wine "./$(basename "$program")" --full) | tee "$logs/$(basename "$program" .exe).log" || failed=1
+      (cd "$BUILD/win32/bin" && wine "./$(basename "$program")" $(robust_arguments "$program")) | tee "$logs/$(basename "$program" .exe).log" || failed=1
     done
   fi
   return $failed

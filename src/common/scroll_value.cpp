@@ -17,8 +17,9 @@ std::optional<int32_t> ScrolledEditValue(DialogView& view, const DialogMessage& 
     case Scroll::LineRight: return std::min(maximum, value + 1);
     case Scroll::PageLeft: return std::max(minimum, value - 10);
     case Scroll::PageRight: return std::min(maximum, value + 10);
+    // A real bar's thumb stays in its range; a posted message's need not.
     case Scroll::ThumbPosition:
-    case Scroll::ThumbTrack: return thumb;
+    case Scroll::ThumbTrack: return std::clamp(thumb, minimum, maximum);
     case Scroll::Left: return minimum;
     case Scroll::Right: return maximum;
     default: return value;

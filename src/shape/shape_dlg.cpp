@@ -230,7 +230,9 @@ intptr_t CQVShapeDlg::OnShapeTreeSelChanged(const qv::DialogMessage& message) {
 }
 
 intptr_t CQVShapeDlg::OnBackStyleSelChange(const qv::DialogMessage&) {
-    const uint32_t position = uint32_t(View().ListGetSelection(kBackStyleList));
+    const int32_t selected = View().ListGetSelection(kBackStyleList);
+    if (selected < 0) return 0;  // a notice with nothing selected (posted by automation) keeps the value
+    const uint32_t position = uint32_t(selected);
     const bool changed = position != m_params.backStyle;
     m_params.backStyle = position;
     if (m_bAutoPreview && changed) RepaintPreview();
@@ -239,7 +241,9 @@ intptr_t CQVShapeDlg::OnBackStyleSelChange(const qv::DialogMessage&) {
 }
 
 intptr_t CQVShapeDlg::StoreStyle(int32_t list, uint32_t SHAPEPARAMS::*field) {
-    const uint32_t position = uint32_t(View().ListGetSelection(list));
+    const int32_t selected = View().ListGetSelection(list);
+    if (selected < 0) return 0;  // as for the back style
+    const uint32_t position = uint32_t(selected);
     const bool changed = position != m_params.*field;
     m_params.*field = position;
     if (m_bAutoPreview && changed) RepaintPreview();

@@ -17,18 +17,22 @@
 // runs, and with a main of its own (QV_EVENT_REPLAY) that runs a seeded list
 // of inputs and the files given on the command line, for ctest.
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "common/preview_frame.h"
 #include "effect/effect_catalogue.h"
 #include "frame/module.h"
 #include "gradient/gradient_catalogue.h"
+#include "qv/platform/font.h"
 #include "qv/headless/headless.h"
 #include "qv/platform/robot.h"
 #include "qvdlgefx14n.h"
@@ -64,6 +68,18 @@ bool EffectAllowed(const Field&, uint32_t value, const uint8_t* record) {
     return FindEffect(value, params.flags).item != nullptr;
 }
 
+// The transition's effect may be any code of the catalogue; its fill style is
+// a pattern (0 to 6) or a gradient style.
+bool TransitionCodeAllowed(const Field& field, uint32_t value, const uint8_t*) {
+    if (std::strcmp(field.name, "effect") == 0) return FindEffect(value, PEF_ALLCATEGORIES).item != nullptr;
+    if (value <= 6) return true;
+    GRADIENTPARAMS all{};
+    all.flags = GRF_ALLCATEGORIES;
+    uint8_t record[sizeof all];
+    std::memcpy(record, &all, sizeof all);
+    return GradientStyleAllowed(field, value, record);
+}
+
 bool ShapeAllowed(const Field&, uint32_t value, const uint8_t*) {
     for (const ShapeCategory& category : kShapeCategories)
         if (value >= category.firstCode && value <= category.lastCode) return true;
@@ -74,10 +90,10 @@ struct DialogEntry {
     const RecordKind* record;
     const qv::DialogTemplate* dialogTemplate;
     int32_t (*run)(uint8_t* record);
-    robust::CodeCheck codeAllowed;
+    robust::CodeCheck codeAllowed;  // null: any value of a code field
 };
 
-// One entry per built dialog.
+// One entry per dialog.
 const DialogEntry kDialogs[] = {
     {&robust::kGradientRecord, &kGradientTemplate,
      [](uint8_t* r) { return Q_DlgGetGradient(nullptr, reinterpret_cast<GRADIENTPARAMS*>(r)); },
@@ -85,8 +101,13 @@ const DialogEntry kDialogs[] = {
     {&robust::kEffectRecord, &kPaintEffectTemplate,
      [](uint8_t* r) { return Q_DlgGetEffect(nullptr, reinterpret_cast<PAINTEFFECTPARAMS*>(r)); },
      EffectAllowed},
+    {&robust::kTransitionRecord, &kTransitionTemplate,
+     [](uint8_t* r) { return Q_DlgGetTransition(nullptr, reinterpret_cast<TRANSITIONPARAMS*>(r)); },
+     TransitionCodeAllowed},
     {&robust::kShapeRecord, &kShapeTemplate,
      [](uint8_t* r) { return Q_DlgGetShape(nullptr, reinterpret_cast<SHAPEPARAMS*>(r)); }, ShapeAllowed},
+    {&robust::kTextRecord, &kTextTemplate,
+     [](uint8_t* r) { return Q_DlgGetText(nullptr, reinterpret_cast<TEXTPARAMS*>(r)); }, nullptr},
 };
 constexpr size_t kDialogCount = std::size(kDialogs);
 
@@ -163,8 +184,10 @@ struct CallerImage {
     size_t PixelBytes() const {
         return kind == ImageKind::Valid ? size_t(bitmap.bytesPerLine) * bitmap.height : 0;
     }
+    // Frees what the record holds now: its own image, or one a dialog loaded
+    // into it (a record without an image of this kernel is only cleared).
     ~CallerImage() {
-        if (kind == ImageKind::Valid) Q_FreeBitmap(&bitmap);
+        if (kind != ImageKind::None) Q_FreeBitmap(&bitmap);
     }
 };
 
@@ -209,7 +232,7 @@ std::vector<int32_t> ControlsOf(const qv::DialogTemplate& dialogTemplate, std::i
 
 // The controls of a dialog by what can be done to them.
 struct Targets {
-    std::vector<int32_t> all, edits, bars, buttons, pickers, trees;
+    std::vector<int32_t> all, edits, bars, buttons, pickers, trees, lists;
     // OK and Cancel are left out: the events that end the dialog come
     // rarely, on their own, so that a run holds many events.
     explicit Targets(const qv::DialogTemplate& t) {
@@ -223,6 +246,7 @@ struct Targets {
         buttons = ControlsOf(t, {K::PushButton, K::OwnerDrawButton, K::CheckBox});
         pickers = ControlsOf(t, {K::OwnerDrawButton});
         trees = ControlsOf(t, {K::TreeView});
+        lists = ControlsOf(t, {K::ComboBoxList, K::ListBox});
         for (std::vector<int32_t>* list : {&all, &buttons}) {
             std::vector<int32_t> kept;
             for (int32_t id : *list)
@@ -255,10 +279,36 @@ std::string TypedText(Chooser& choose) {
     return text;
 }
 
+// Files for the open-file dialog: an image, a file that is none, one that
+// lies about its size, and names of nothing.
+std::string ImagePath(Chooser& choose) {
+    static const std::vector<std::string> paths = [] {
+        const std::string directory = "/tmp/qv_event_fuzz_" + std::to_string(long(getpid()));
+        std::string made = "mkdir -p " + directory;
+        if (std::system(made.c_str()) != 0) return std::vector<std::string>{""};
+        // A 2 x 2 24-bit BMP.
+        const uint8_t bmp[] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0,
+                               1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                               0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0};
+        auto write = [](const std::string& path, const void* data, size_t size) {
+            if (FILE* file = std::fopen(path.c_str(), "wb")) {
+                std::fwrite(data, 1, size, file);
+                std::fclose(file);
+            }
+        };
+        write(directory + "/image.bmp", bmp, sizeof bmp);
+        write(directory + "/short.bmp", bmp, 30);
+        write(directory + "/text.bmp", "not an image at all", 19);
+        return std::vector<std::string>{directory + "/image.bmp", directory + "/short.bmp", directory + "/text.bmp",
+                                        directory + "/missing.bmp", "", std::string(400, 'x')};
+    }();
+    return paths[choose.Below(uint32_t(paths.size()))];
+}
+
 // One event; its name for the failure messages.
 const char* PlayEvent(qv::UserRobot& user, const Targets& targets, Chooser& choose) {
     using qv::headless::SendDialogMessage;
-    switch (choose.Below(24)) {
+    switch (choose.Below(28)) {
     case 0: case 1: case 2: user.TypeChars(TypedText(choose)); return "type";
     case 3: user.PressBackspace(); return "backspace";
     case 4: case 5: case 6: user.FocusItem(Pick(choose.OneIn(4) ? targets.all : targets.edits, choose)); return "focus";
@@ -281,6 +331,25 @@ const char* PlayEvent(qv::UserRobot& user, const Targets& targets, Chooser& choo
         return "sent scroll";
     case 19: qv::headless::InvalidateItem(Pick(targets.all, choose)); user.Wait(0); return "invalidate";
     case 20: SendDialogMessage(qv::Msg::Help, uintptr_t(Pick(targets.all, choose)), 0); return "help";
+    case 24: {
+        const int32_t button = Pick(targets.buttons, choose);
+        if (choose.OneIn(3)) user.CancelFileChoice(button);
+        else user.ChooseFile(button, ImagePath(choose));
+        return "file";
+    }
+    case 25: {
+        qv::LogFont font{};
+        font.height = int32_t(choose.Below(200)) - 100;
+        font.weight = int32_t(choose.Below(1000));
+        font.escapement = int32_t(choose.Below(7200)) - 3600;
+        font.italic = uint8_t(choose.Below(2));
+        static const char* const kFaces[] = {"Arial", "Tahoma", "", "No Such Font At All", "MS Sans Serif"};
+        std::snprintf(font.faceName, sizeof font.faceName, "%s", kFaces[choose.Below(5)]);
+        user.ChooseFontWith(Pick(targets.buttons, choose), choose.Below(3) != 0, font, choose.Next32() & 0xFFFFFF);
+        return "font";
+    }
+    case 26: user.ChooseListEntry(Pick(targets.lists, choose), int32_t(choose.Below(24)) - 2); return "list";
+    case 27: user.PostMouseMove(Pick(targets.all, choose)); return "mouse move";
     case 21: if (choose.Below(8) == 7) user.PostEscape(); return "posted escape";
     case 22: if (choose.Below(8) == 7) user.PressEnter(); return "enter";
     default:
@@ -317,14 +386,40 @@ std::string Describe(const Leftovers& l) {
     return text;
 }
 
+// The text record's buffer between guard bytes; textMax may be less than
+// its room (never more: a caller that lies about its buffer is beyond help).
+struct CallerText {
+    std::vector<char> bytes;
+    std::vector<char> before;
+    uint32_t room = 0;
+    bool present = false;
+    char* Pointer() { return present ? bytes.data() + kGuardSize : nullptr; }
+    bool GuardsIntact() const {
+        return std::equal(bytes.begin(), bytes.begin() + kGuardSize, before.begin()) &&
+               std::equal(bytes.end() - kGuardSize, bytes.end(), before.end() - kGuardSize);
+    }
+};
+
+// Everything the caller passes besides the record.
+struct CallerSide {
+    CallerImage image;   // bitmap: only its paint settings change, and only during the call
+    CallerImage second;  // backBitmap, foreBitmap: may receive an image the user loads
+    CallerText text;
+    const Field* secondField = nullptr;
+};
+
 void CheckDuring(const DialogEntry& dialog, GuardedRecord& guarded, const std::vector<uint8_t>& before,
-                 CallerImage& image) {
+                 CallerSide& caller) {
     if (!guarded.GuardsIntact()) Fail("bytes around the record changed");
     const std::string bad = robust::CheckWrittenRecord(*dialog.record, before.data(), guarded.Record(), dialog.codeAllowed);
     if (!bad.empty()) Fail(bad);
-    QVBITMAPHANDLE now = image.bitmap;
-    std::memcpy(now.paintSetting, image.before.paintSetting, sizeof now.paintSetting);  // suspended meanwhile
-    if (std::memcmp(&now, &image.before, sizeof now) != 0) Fail("the caller's bitmap record changed");
+    QVBITMAPHANDLE now = caller.image.bitmap;
+    std::memcpy(now.paintSetting, caller.image.before.paintSetting, sizeof now.paintSetting);  // suspended meanwhile
+    if (std::memcmp(&now, &caller.image.before, sizeof now) != 0) Fail("the caller's bitmap record changed");
+    const QVBITMAPHANDLE& second = caller.second.bitmap;
+    if (std::memcmp(&second, &caller.second.before, sizeof second) != 0 && !qv::IsAllocated(&second))
+        Fail("the second bitmap record changed without receiving an image");
+    if (caller.text.present && !caller.text.GuardsIntact()) Fail("bytes around the text buffer changed");
 }
 
 void RunOne(const uint8_t* data, size_t size) {
@@ -348,10 +443,39 @@ void RunOne(const uint8_t* data, size_t size) {
     robust::FillRecord(kind, record, choose);
     const bool rightSize = choose.Below(8) != 7;
     if (!rightSize) robust::WriteField(record, kind.fields[0], uint32_t(kind.size) + 1 + choose.Below(8));
-    CallerImage image;
+    CallerSide caller;
+    CallerImage& image = caller.image;
     MakeImage(image, choose);
     QVBITMAPHANDLE* bitmap = image.Pointer();
     std::memcpy(record + robust::FindField(kind, "bitmap")->offset, &bitmap, sizeof bitmap);
+    caller.secondField = robust::FindField(kind, "backBitmap");
+    if (!caller.secondField) caller.secondField = robust::FindField(kind, "foreBitmap");
+    if (caller.secondField) {
+        MakeImage(caller.second, choose);
+        QVBITMAPHANDLE* second = caller.second.Pointer();
+        std::memcpy(record + caller.secondField->offset, &second, sizeof second);
+    }
+    if (const Field* textField = robust::FindField(kind, "text")) {
+        CallerText& text = caller.text;
+        text.present = choose.Below(6) != 5;
+        text.room = 1 + choose.Below(200);
+        text.bytes.assign(kGuardSize + text.room + kGuardSize, 'g');
+        const std::string initial = TypedText(choose) + TypedText(choose);
+        std::snprintf(text.bytes.data() + kGuardSize, text.room, "%s", initial.c_str());
+        text.before = text.bytes;
+        char* pointer = text.Pointer();
+        std::memcpy(record + textField->offset, &pointer, sizeof pointer);
+        robust::WriteField(record, *robust::FindField(kind, "textMax"), text.present ? 1 + choose.Below(text.room) : 0);
+        // The caller's font, or none (the dialog makes a default one).
+        qv::FontHandle font = nullptr;
+        if (choose.OneIn(3)) {
+            qv::LogFont description{};
+            description.height = -13;
+            std::snprintf(description.faceName, sizeof description.faceName, "Tahoma");
+            font = qv::CreateFontObject(description);
+        }
+        std::memcpy(record + robust::FindField(kind, "font")->offset, &font, sizeof font);
+    }
     QVDLG_HELPCALLBACK help = choose.OneIn(2) ? CallerHelp : nullptr;
     void* helpData = &g_callerData;
     std::memcpy(record + robust::FindField(kind, "helpCallback")->offset, &help, sizeof help);
@@ -369,12 +493,12 @@ void RunOne(const uint8_t* data, size_t size) {
     const Targets targets(*dialog.dialogTemplate);
     int events = 0;
     qv::SetModalDriver([&](qv::UserRobot& user) {
-        CheckDuring(dialog, guarded, before, image);
+        CheckDuring(dialog, guarded, before, caller);
         while (choose.More() && events < kMaxEvents && !user.Ended()) {
             const char* name = PlayEvent(user, targets, choose);
             ++events;
             g_where = std::string(where) + ", event " + std::to_string(events) + " (" + name + ")";
-            CheckDuring(dialog, guarded, before, image);
+            CheckDuring(dialog, guarded, before, caller);
         }
         g_where = std::string(where) + ", closing";
         if (!user.Ended()) user.PressEscape();  // may only stop an animation
@@ -389,11 +513,12 @@ void RunOne(const uint8_t* data, size_t size) {
     figures.events += uint64_t(events);
     ++figures.statuses[status];
 
-    CheckDuring(dialog, guarded, before, image);
+    CheckDuring(dialog, guarded, before, caller);
     if (!rightSize && status != DLG_STATUS_BAD_STRUCT_SIZE) Fail("wrong structSize gave " + std::to_string(status));
-    // -150: the flags offer no category, so the dialog cannot start.
+    // -150: the flags offer no category, so the dialog cannot start; -13: the
+    // text dialog shows the text but the record has no buffer for it.
     const bool refused = status == DLG_STATUS_NO_BITMAP || status == DLG_STATUS_BAD_STRUCT_SIZE ||
-                         status == DLG_STATUS_DIALOG_FAILED;
+                         status == DLG_STATUS_DIALOG_FAILED || status == DLG_STATUS_INVALID_PARAMETER;
     if (status != DLG_STATUS_OK && status != DLG_STATUS_CANCEL && !refused)
         Fail("unexpected status " + std::to_string(status));
     // A dialog that fails to start may already have normalised the record
@@ -404,6 +529,17 @@ void RunOne(const uint8_t* data, size_t size) {
         Fail("the caller's paint settings are not restored");
     if (image.PixelBytes() && std::memcmp(image.pixelsBefore.data(), image.bitmap.image.bits, image.PixelBytes()) != 0)
         Fail("the caller's pixels changed");
+    if (caller.text.present && caller.text.bytes != caller.text.before) {
+        const uint32_t textMax = robust::ReadField(record, *robust::FindField(kind, "textMax"));
+        if (status != DLG_STATUS_OK) Fail("the text buffer changed without OK");
+        if (!std::memchr(caller.text.Pointer(), 0, textMax)) Fail("the text written has no end within textMax");
+    }
+    // A font the dialog handed back belongs to the caller, who deletes it.
+    if (const Field* fontField = robust::FindField(kind, "font")) {
+        qv::FontHandle font = nullptr;
+        std::memcpy(&font, record + fontField->offset, sizeof font);
+        if (font) qv::DeleteFontObject(font);
+    }
     QV_STATUSCALLBACK callback = nullptr;
     void* userData = nullptr;
     Q_GetStatusCallback(&callback, &userData);

@@ -285,7 +285,7 @@ bool g_trace = false;  // --trace: every driver action on stdout
 void Trace(const char* what, HWND dialog, int id, unsigned value) {
     if (!g_trace) return;
     char caption[64] = {};
-    GetWindowTextA(dialog, caption, sizeof caption);
+    GetClassNameA(dialog, caption, sizeof caption);  // sends nothing to a busy dialog
     std::printf("  %6lu %-14s \"%s\" control %d value %u\n", GetTickCount() % 1000000, what, caption, id, value);
     std::fflush(stdout);
 }
@@ -323,7 +323,7 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM list) {
 
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 1000, &result);
+    SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 200, &result);
     return LRESULT(result);
 }
 
@@ -392,6 +392,8 @@ void CloseSomething(HWND dialog, Chooser& choose) {
     }
 }
 
+constexpr DWORD kActingMilliseconds = 3000;
+
 DWORD WINAPI DriverThread(void*) {
     for (;;) {
         SetEvent(g_driverIdle);
@@ -400,7 +402,7 @@ DWORD WINAPI DriverThread(void*) {
         SeededChooser choose(uint64_t(g_driverSeedLow) * 7919u + 17u);
         const int actions = int(choose.Below(uint32_t(g_maxActions) + 1));
         int done = 0;
-        DWORD lastClose = 0;
+        DWORD lastClose = 0, firstAction = 0;
         while (WaitForSingleObject(g_callEnded, 0) == WAIT_TIMEOUT) {
             HWND dialog = ActiveDialog();
             if (!dialog) {
@@ -408,7 +410,10 @@ DWORD WINAPI DriverThread(void*) {
                 continue;
             }
             g_driverFoundDialog = 1;
-            if (done < actions) {
+            if (!firstAction) firstAction = GetTickCount();
+            // A busy dialog (an animation between its steps) answers slowly:
+            // the acting ends after a while however many actions are left.
+            if (done < actions && GetTickCount() - firstAction < kActingMilliseconds) {
                 ActOn(dialog, choose);
                 ++done;
                 InterlockedIncrement(&g_driverActions);
@@ -674,6 +679,13 @@ BOOL CALLBACK PrintWindowOf(HWND window, LPARAM processId) {
     return TRUE;
 }
 
+BOOL CALLBACK PostNullTo(HWND window, LPARAM processId) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == DWORD(processId)) PostMessageA(window, WM_NULL, 0, 0);
+    return TRUE;
+}
+
 bool StartChild(const char* mappingName, uint32_t first, uint32_t total, PROCESS_INFORMATION& process) {
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, sizeof self);
@@ -736,6 +748,12 @@ int RunParent(uint32_t callsPerExport, DWORD timeout, uint32_t from) {
             if (shared->inCall && GetTickCount() - shared->callStart > timeout) {
                 std::printf("client hang: call %ld (%s)\n", shared->nextCall, shared->currentWhat);
                 EnumWindows(PrintWindowOf, LPARAM(process.dwProcessId));
+                // A modal loop that only waits for a message to notice its end
+                // returns when one arrives: tell that apart from a busy loop.
+                EnumWindows(PostNullTo, LPARAM(process.dwProcessId));
+                Sleep(1000);
+                std::printf("client hang: %s\n", shared->inCall ? "still in the call after a posted WM_NULL"
+                                                                 : "the call returned after a posted WM_NULL");
                 std::fflush(stdout);
                 TerminateProcess(process.hProcess, 0xC0DE0002);
                 WaitForSingleObject(process.hProcess, INFINITE);

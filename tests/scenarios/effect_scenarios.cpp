@@ -150,6 +150,25 @@ TEST_F(EffectScenario, ScrollBarsStepClampAndReachTheirEnds) {
     EXPECT_EQ(texts, (std::vector<std::string>{"40"}));
 }
 
+// Automation can send a thumb position that no bar of this range has.
+TEST_F(EffectScenario, ThumbOutsideTheBarsRangeStoresTheNearestEnd) {
+    PAINTEFFECTPARAMS p = Params(kAllRows);
+    p.passes = 13;
+    std::vector<uint32_t> seen;
+    std::string text;
+    RunEffectScenario(p, [&](qv::UserRobot& user) {
+        user.Scroll(Dlg::kPassesBar, qv::Scroll::ThumbPosition, 338);
+        seen.push_back(p.passes);
+        text = user.View().GetItemText(Dlg::kPassesEdit);
+        user.Scroll(Dlg::kPassesBar, qv::Scroll::ThumbTrack, 0);
+        seen.push_back(p.passes);
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(seen, (std::vector<uint32_t>{64, 1}));
+    EXPECT_EQ(text, "64");
+    EXPECT_EQ(p.passes, 1u);
+}
+
 TEST_F(EffectScenario, ScrollingIsIgnoredWhileTheBoxIsInvalid) {
     PAINTEFFECTPARAMS p = Params(kAllRows);
     p.delay = 50;

@@ -138,6 +138,10 @@ TEST(ShapeScenario, ValuesWithoutAListEntryShowNoSelectionAndComeBackUnchanged) 
         fillSelection = user.View().ListGetSelection(Dlg::kFillStyleList);
         backSelection = user.View().ListGetSelection(Dlg::kBackStyleList);
         backEntries = user.View().ListGetCount(Dlg::kBackStyleList);
+        // A selection change with nothing selected, as automation can post it.
+        for (int32_t list : {Dlg::kInnerStyleList, Dlg::kFillStyleList, Dlg::kBackStyleList})
+            user.View().PostMessage(qv::Msg::Command, uintptr_t(list) | (uintptr_t(qv::Notify::ComboSelChange) << 16), 0);
+        user.Wait(20);
         user.Click(qv::kIdOk);
     });
     EXPECT_EQ(innerSelection, -1);
