@@ -92,8 +92,24 @@ const CycledDialog kDialogs[] = {
      }},
     {"shape",
      [](QVBITMAPHANDLE* image) {
+         // Every row and category, the automatic preview, and an image back
+         // style: each paint makes and releases the placeholder's context.
+         static QVBITMAPHANDLE back{};
          SHAPEPARAMS p = NewRecord<SHAPEPARAMS>(image);
-         return Q_DlgGetShape(nullptr, &p);
+         p.backBitmap = &back;
+         p.shape = 2000;
+         p.backStyle = 3;
+         p.fillStyle = 7;
+         p.borderStyle = 2;
+         p.borderWidth = 3;
+         p.outerStyle = 1;
+         p.outerWidth = 4;
+         p.shadowX = 5;
+         p.shadowY = 5;
+         p.flags = 0x3FFBFFFE;
+         const int32_t status = Q_DlgGetShape(nullptr, &p);
+         Q_FreeBitmap(&back);  // OK hands the placeholder over: the caller's to free
+         return status;
      }},
     {"text",
      [](QVBITMAPHANDLE* image) {
