@@ -608,8 +608,12 @@ void MakeCall(uint32_t call) {
             CheckFailed(bad.empty() ? "a refused call changed the record" : bad.c_str(), call);
         }
     }
+    // The shape dialog's OK hands its background image over in backBitmap
+    // (a copy into the caller's handle); every other bitmap stays as it was.
+    const bool handsImageOver = status == DLG_STATUS_OK && secondField && std::strcmp(secondField->name, "backBitmap") == 0;
     for (CallerBitmap* b : {&bitmap, &second})
-        if (b->Readable() && std::memcmp(&b->before, b->pointer, sizeof b->before) != 0) {
+        if (b->Readable() && !(b == &second && handsImageOver) &&
+            std::memcmp(&b->before, b->pointer, sizeof b->before) != 0) {
             ++figures.bitmapChanges;
             CheckFailed("the caller's bitmap record changed", call);
         }
