@@ -168,8 +168,8 @@ void MeasureSize(const Size size, QV_EFX_GRADIENTFILLRECT gradient, const Painte
         const std::optional<double> each = MedianOfRuns(
             [&]() -> std::optional<double> {
                 const auto begin = qvbench::Clock::now();
-                if (gradient(static_cast<QV_HDC>(canvas.Handle()), &whole, code, qv::Rgb(10, 20, 30), qv::Rgb(240, 200, 100),
-                             256) != QV_SUCCESS)
+                if (gradient(static_cast<QV_HDC>(canvas.Handle()), &whole, code, qv::Rgb(10, 20, 30),
+                             qv::Rgb(240, 200, 100), 256) != QV_SUCCESS)
                     return std::nullopt;
                 canvas.Flush();
                 return qvbench::MicrosecondsBetween(begin, qvbench::Clock::now());
@@ -253,7 +253,8 @@ int main(int argc, char** argv) {
                                   : nullptr;
 #else
     qv::ModuleHandle effects = qv::LoadToolkitLibrary("QVEFX14N.DLL");
-    const auto gradient = reinterpret_cast<QV_EFX_GRADIENTFILLRECT>(qv::FindLibraryEntry(effects, "Q_EfxGradientFillRect"));
+    const auto gradient =
+        reinterpret_cast<QV_EFX_GRADIENTFILLRECT>(qv::FindLibraryEntry(effects, "Q_EfxGradientFillRect"));
 #endif
     if (!painter || !gradient) {
         std::printf("painter_bench: the painters were not found\n");
