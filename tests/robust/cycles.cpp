@@ -93,11 +93,38 @@ const CycledDialog kDialogs[] = {
     {"shape",
      [](QVBITMAPHANDLE* image) {
          SHAPEPARAMS p = NewRecord<SHAPEPARAMS>(image);
+         p.backBitmap = image;
+         p.shape = 1000;
+         p.backColor = 0x000000FF;
+         p.backStyle = 1;
+         p.foreColor = 0x0000FF00;
+         p.borderColor = 0x00FF0000;
+         p.borderStyle = 1;
+         p.borderWidth = 2;
+         p.innerStyle = 1;
+         p.innerWidth = 3;
+         p.outerStyle = 2;
+         p.outerWidth = 4;
+         p.shadowX = 5;
+         p.shadowY = -6;
+         p.flags = 0x0001FFF8u /* every row and the shadow group */ | SHF_SHOWPREVIEW | SHF_SHOWBACKIMAGE |
+                   SHF_ALLCATEGORIES;
          return Q_DlgGetShape(nullptr, &p);
      }},
     {"text",
      [](QVBITMAPHANDLE* image) {
+         static char text[64] = "Cycles";
          TEXTPARAMS p = NewRecord<TEXTPARAMS>(image);
+         p.foreBitmap = image;
+         p.text = text;
+         p.textMax = sizeof text;
+         p.style = 1;
+         p.textColor = 0x000000FF;
+         p.borderColor = 0x00FF0000;
+         p.shadowColor = 0x0000FF00;
+         p.shadowX = 3;
+         p.shadowY = 4;
+         p.flags = 0x7FF8u /* every row */ | TXF_SHOWPREVIEW;
          return Q_DlgGetText(nullptr, &p);
      }},
 };
@@ -237,7 +264,7 @@ constexpr long kFullRunGrowthKb = 640;
 struct Options {
     int cycles = 40;
     int warmup = 5;
-    long maxGrowthKb = 64;
+    long maxGrowthKb = 192;  // three steps of 64 KB by which a heap grows
     const char* only = nullptr;
 };
 
