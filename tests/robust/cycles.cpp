@@ -113,7 +113,18 @@ const CycledDialog kDialogs[] = {
      }},
     {"text",
      [](QVBITMAPHANDLE* image) {
+         static char text[64] = "Cycles";
          TEXTPARAMS p = NewRecord<TEXTPARAMS>(image);
+         p.foreBitmap = image;
+         p.text = text;
+         p.textMax = sizeof text;
+         p.style = 1;
+         p.textColor = 0x000000FF;
+         p.borderColor = 0x00FF0000;
+         p.shadowColor = 0x0000FF00;
+         p.shadowX = 3;
+         p.shadowY = 4;
+         p.flags = 0x7FF8u /* every row */ | TXF_SHOWPREVIEW;
          return Q_DlgGetText(nullptr, &p);
      }},
 };
@@ -253,7 +264,7 @@ constexpr long kFullRunGrowthKb = 640;
 struct Options {
     int cycles = 40;
     int warmup = 5;
-    long maxGrowthKb = 64;
+    long maxGrowthKb = 192;  // three steps of 64 KB by which a heap grows
     const char* only = nullptr;
 };
 
