@@ -608,11 +608,18 @@ void MakeCall(uint32_t call) {
             CheckFailed(bad.empty() ? "a refused call changed the record" : bad.c_str(), call);
         }
     }
-    for (CallerBitmap* b : {&bitmap, &second})
-        if (b->Readable() && std::memcmp(&b->before, b->pointer, sizeof b->before) != 0) {
-            ++figures.bitmapChanges;
-            CheckFailed("the caller's bitmap record changed", call);
+    // The bitmap comes back as it was; the second one (backBitmap,
+    // foreBitmap) may receive an image the user loaded, which the caller
+    // then owns and frees.
+    for (CallerBitmap* b : {&bitmap, &second}) {
+        if (!b->Readable() || std::memcmp(&b->before, b->pointer, sizeof b->before) == 0) continue;
+        if (b == &second && (b->pointer->flags & QVBITMAP_FLAG_ALLOCATED)) {
+            g_lib.freeBitmap(b->pointer);
+            continue;
         }
+        ++figures.bitmapChanges;
+        CheckFailed("the caller's bitmap record changed", call);
+    }
     // The text buffer: written on OK only, and never outside its room.
     const bool textOutside = !std::equal(text.begin(), text.begin() + kTextGuard, textBefore.begin()) ||
                              !std::equal(text.end() - kTextGuard, text.end(), textBefore.end() - kTextGuard);
