@@ -451,6 +451,7 @@ void ShapeOutline::DistancesOfRow(float y, float shiftX, int32_t width, float ou
     const float outsideReach = outsideBand + 0.5f, insideReach = insideBand + 0.5f;
     auto slack = [](float r) { return double(r) * 1.0001 + 0.01; };
     out.chords.clear();
+    size_t visitedFrom = w, visitedTo = 0;
     for (size_t p = 0; p < parts; ++p) {
         const Part& part = parts_[p];
         const float partInside = part.subtract ? outsideReach : insideReach;
@@ -470,32 +471,118 @@ void ShapeOutline::DistancesOfRow(float y, float shiftX, int32_t width, float ou
             const double last = std::min(std::ceil(hi + shiftX - 0.5), double(w) - 1);
             if (first > last) continue;
             out.chords.push_back({uint32_t(p), uint32_t(i), int32_t(first), int32_t(last)});
-            // Every part starts afresh at a visited pixel, also those that
-            // no edge of theirs visits.
-            for (size_t q = 0; q < parts; ++q)
-                std::fill(out.d2.begin() + ptrdiff_t(q * w) + ptrdiff_t(first),
-                          out.d2.begin() + ptrdiff_t(q * w) + ptrdiff_t(last) + 1, std::numeric_limits<float>::max());
             std::fill(out.touched.begin() + ptrdiff_t(first), out.touched.begin() + ptrdiff_t(last) + 1, uint8_t(1));
+            visitedFrom = std::min(visitedFrom, size_t(first));
+            visitedTo = std::max(visitedTo, size_t(last) + 1);
         }
     }
+    // Every part starts afresh at a visited pixel, also those that no edge
+    // of theirs visits.
+    for (size_t q = 0; q < parts && visitedFrom < visitedTo; ++q)
+        std::fill(out.d2.begin() + ptrdiff_t(q * w + visitedFrom), out.d2.begin() + ptrdiff_t(q * w + visitedTo),
+                  std::numeric_limits<float>::max());
     // The nearest visited edge of each part at each visited pixel, in edge
     // order, as Distance finds it.
-    for (const RowDistances::Chord& chord : out.chords) {
-        const Edge& e = parts_[chord.part].edges[chord.edge];
-        const size_t base = chord.part * w;
-        for (int32_t x = chord.first; x <= chord.last; ++x) {
-            const float px = float(x) + 0.5f - shiftX;
-            const float wx = px - e.ax, wy = y - e.ay;
-            const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
-            const float qx = wx - t * e.dx, qy = wy - t * e.dy;
-            const float dd = qx * qx + qy * qy;
-            const size_t at = base + size_t(x);
-            if (dd < out.d2[at]) {
-                out.d2[at] = dd;
-                out.qx[at] = qx;
-                out.qy[at] = qy;
-                out.along[at] = e.along + t * e.length;
-                out.edge[at] = chord.edge;
+    auto visit = [&](size_t part, uint32_t edgeIndex, size_t x) {
+        const Edge& e = parts_[part].edges[edgeIndex];
+        const float px = float(x) + 0.5f - shiftX;
+        const float wx = px - e.ax, wy = y - e.ay;
+        const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
+        const float qx = wx - t * e.dx, qy = wy - t * e.dy;
+        const float dd = qx * qx + qy * qy;
+        const size_t at = part * w + x;
+        if (dd < out.d2[at]) {
+            out.d2[at] = dd;
+            out.qx[at] = qx;
+            out.qy[at] = qy;
+            out.along[at] = e.along + t * e.length;
+            out.edge[at] = edgeIndex;
+        }
+    };
+    size_t visits = 0, visited = 0;
+    for (const RowDistances::Chord& chord : out.chords) visits += size_t(chord.last - chord.first + 1);
+    for (size_t x = 0; x < w; ++x) visited += out.touched[x];
+    if (visits <= kRunLength * visited) {
+        for (const RowDistances::Chord& chord : out.chords)
+            for (int32_t x = chord.first; x <= chord.last; ++x) visit(chord.part, chord.edge, size_t(x));
+    } else {
+        // Wide reaches (huge bands) make every edge visit most pixels. Then
+        // each block of kRunLength x kRunLength pixels takes only the edges
+        // that can be nearest to one of them: a pixel within h of the block's
+        // centre c is at most m + h from the outline, m being the centre's
+        // distance, so its nearest edge lies within m + 2 h of c. The
+        // choice is kept for the block's other rows.
+        const double block = std::floor(double(y) / double(kRunLength));
+        const size_t runs = (w + kRunLength - 1) / kRunLength;
+        if (out.blockOwner != this || out.blockShift != shiftX || out.block != block || out.blockWidth != w) {
+            out.blockOwner = this;
+            out.blockShift = shiftX;
+            out.block = block;
+            out.blockWidth = w;
+            out.runReady.assign(runs, 0);
+            out.candidateLists.resize(runs * parts);
+        }
+        const float cy = float(block * double(kRunLength) + double(kRunLength) / 2);
+        for (size_t run = 0; run < runs; ++run) {
+            const size_t from = run * kRunLength, to = std::min(from + kRunLength, w);
+            bool any = false;
+            for (size_t x = from; x < to; ++x) any = any || out.touched[x];
+            if (!any) continue;
+            if (!out.runReady[run]) {
+                out.runReady[run] = 1;
+                const float cx = (float(from) + float(to)) / 2 - shiftX;
+                const float halfX = float(to - from) / 2, halfY = float(kRunLength) / 2;
+                const float half = std::sqrt(halfX * halfX + halfY * halfY) + 0.01f;
+                for (size_t p = 0; p < parts; ++p) {
+                    const Part& part = parts_[p];
+                    std::vector<float>& centre = out.centre;
+                    centre.resize(part.edges.size());
+                    float nearest2 = std::numeric_limits<float>::max();
+                    for (size_t i = 0; i < part.edges.size(); ++i) {
+                        const Edge& e = part.edges[i];
+                        const float wx = cx - e.ax, wy = cy - e.ay;
+                        const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
+                        const float qx = wx - t * e.dx, qy = wy - t * e.dy;
+                        centre[i] = qx * qx + qy * qy;
+                        nearest2 = std::min(nearest2, centre[i]);
+                    }
+                    const float bound = (std::sqrt(nearest2) + 2 * half) * 1.0001f + 0.01f;
+                    std::vector<uint32_t>& candidates = out.candidateLists[run * parts + p];
+                    candidates.clear();
+                    for (size_t i = 0; i < part.edges.size(); ++i)
+                        if (centre[i] <= bound * bound) candidates.push_back(uint32_t(i));
+                }
+            }
+            for (size_t p = 0; p < parts; ++p) {
+                const Part& part = parts_[p];
+                const std::vector<uint32_t>& candidates = out.candidateLists[run * parts + p];
+                for (size_t x = from; x < to; ++x) {
+                    if (!out.touched[x]) continue;
+                    // As visit does for each edge, kept in registers.
+                    const float px = float(x) + 0.5f - shiftX;
+                    float best = std::numeric_limits<float>::max(), bestQx = 0, bestQy = 0, bestAlong = 0;
+                    uint32_t bestEdge = 0;
+                    for (uint32_t i : candidates) {
+                        const Edge& e = part.edges[i];
+                        const float wx = px - e.ax, wy = y - e.ay;
+                        const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
+                        const float qx = wx - t * e.dx, qy = wy - t * e.dy;
+                        const float dd = qx * qx + qy * qy;
+                        if (dd < best) {
+                            best = dd;
+                            bestQx = qx;
+                            bestQy = qy;
+                            bestAlong = e.along + t * e.length;
+                            bestEdge = i;
+                        }
+                    }
+                    const size_t at = p * w + x;
+                    out.d2[at] = best;
+                    out.qx[at] = bestQx;
+                    out.qy[at] = bestQy;
+                    out.along[at] = bestAlong;
+                    out.edge[at] = bestEdge;
+                }
             }
         }
     }

@@ -60,7 +60,18 @@ public:
         std::vector<float> crossings;
         std::vector<uint32_t> partCrossings, passed;
         std::vector<OutlineDistance> perPart;
+        std::vector<float> centre;
+        // The edges that can be nearest in each block of the current block
+        // row, per run of kRunLength pixels and part; kept for one outline,
+        // which must not change while the rows are drawn.
+        const ShapeOutline* blockOwner = nullptr;
+        float blockShift = 0;
+        double block = 0;
+        size_t blockWidth = 0;
+        std::vector<uint8_t> runReady;
+        std::vector<std::vector<uint32_t>> candidateLists;
     };
+    static constexpr size_t kRunLength = 8;
     void DistancesOfRow(float y, float shiftX, int32_t width, float outsideBand, float insideBand, RowDistances& out) const;
 
 private:
