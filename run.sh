@@ -4,7 +4,7 @@
 #   ./run.sh demo [DIALOG] [OPTIONS]   build for Windows and run the demo under Wine
 #   ./run.sh test                      build and run every test (native, then Win32 under Wine)
 #   ./run.sh sanitize                  native tests with AddressSanitizer and UBSan
-#   ./run.sh bench                     the benchmarks (native and under Wine)
+#   ./run.sh bench [NAME]              the benchmarks (native and under Wine), or only NAME_bench
 #   ./run.sh robust                    the robustness suite, full length (see cmd_robust)
 #
 # Missing Debian packages are installed first (checked with dpkg -s, so a warm
@@ -199,13 +199,14 @@ cmd_demo() {
 }
 
 cmd_bench() {
+  local only=${1:-}  # e.g. "shape": only shape_bench
   build_native
   local b
-  for b in "$BUILD"/native/bench/*_bench; do [ -x "$b" ] && "$b"; done
+  for b in "$BUILD"/native/bench/${only:+$only}*_bench; do [ -x "$b" ] && "$b"; done
   build_win32
   start_display
   start_wine
-  for b in "$BUILD"/win32/bin/*_bench.exe; do [ -f "$b" ] && (cd "$BUILD/win32/bin" && wine "$b"); done
+  for b in "$BUILD"/win32/bin/${only:+$only}*_bench.exe; do [ -f "$b" ] && (cd "$BUILD/win32/bin" && wine "$b"); done
 }
 
 # The robustness suite at full length: event-sequence fuzzing of every dialog

@@ -14,7 +14,7 @@ if(QV_WIN32)
   # the painter shares.
   qv_test(effects_win32_tests
     SOURCES unit/effects/gradient_dll_win32_test.cpp unit/effects/paint_bitmap_test.cpp
-            unit/effects/draw_3d_shape_test.cpp
+            unit/effects/draw_3d_shape_test.cpp unit/effects/shape_raster_test.cpp
             unit/effects/rotated_text_test.cpp
             unit/effects/paint_transition_test.cpp
     LIBS qvefx_core qvkrn14n gdi32)
@@ -36,7 +36,7 @@ else()
   qv_test(effects_tests
     SOURCES unit/effects/gradient_raster_test.cpp unit/effects/gradient_fill_rect_test.cpp
             unit/effects/paint_bitmap_test.cpp unit/effects/paint_bitmap_core_test.cpp
-            unit/effects/draw_3d_shape_test.cpp
+            unit/effects/draw_3d_shape_test.cpp unit/effects/shape_raster_test.cpp
             unit/effects/rotated_text_test.cpp
             unit/effects/paint_transition_test.cpp
     LIBS qvefx14n qvefx_core qvkrn14n qvdis14n)

@@ -308,33 +308,14 @@ void ShapeOutline::AddPolygon(const std::vector<OutlinePoint>& points, bool subt
     parts_.push_back(std::move(part));
 }
 
-// The nearest of the given edges of a part, signed by the side the point
-// lies on.
-OutlineDistance ShapeOutline::Nearest(const Part& part, float x, float y, const uint32_t* edges, size_t count,
-                                      bool inside) {
-    float best = std::numeric_limits<float>::max();
-    float bestQx = 0, bestQy = 0, bestAlong = 0;
-    const Edge* nearest = nullptr;
-    for (size_t i = 0; i < count; ++i) {
-        const Edge& e = part.edges[edges ? edges[i] : i];
-        const float wx = x - e.ax, wy = y - e.ay;
-        const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
-        const float qx = wx - t * e.dx, qy = wy - t * e.dy;
-        const float d2 = qx * qx + qy * qy;
-        if (d2 < best) {
-            best = d2;
-            bestQx = qx;
-            bestQy = qy;
-            bestAlong = e.along + t * e.length;
-            nearest = &e;
-        }
-    }
-    const float distance = std::sqrt(best);
+OutlineDistance ShapeOutline::Finish(const Part& part, const Edge* nearest, float d2, float qx, float qy, float along,
+                                     bool inside) {
+    const float distance = std::sqrt(d2);
     const float sign = inside ? -1.0f : 1.0f;
-    OutlineDistance result{sign * distance, bestAlong, 0, 0};
+    OutlineDistance result{sign * distance, along, 0, 0};
     if (distance > 1e-3f) {
-        result.normalX = sign * bestQx / distance;
-        result.normalY = sign * bestQy / distance;
+        result.normalX = sign * qx / distance;
+        result.normalY = sign * qy / distance;
     } else if (nearest) {
         // On the outline: the edge's own outward perpendicular.
         const float length = nearest->length;
@@ -353,7 +334,23 @@ OutlineDistance ShapeOutline::PartDistance(const Part& part, float x, float y) {
             if (x < crossX) inside = !inside;
         }
     }
-    return Nearest(part, x, y, nullptr, part.edges.size(), inside);
+    float best = std::numeric_limits<float>::max();
+    float bestQx = 0, bestQy = 0, bestAlong = 0;
+    const Edge* nearest = nullptr;
+    for (const Edge& e : part.edges) {
+        const float wx = x - e.ax, wy = y - e.ay;
+        const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
+        const float qx = wx - t * e.dx, qy = wy - t * e.dy;
+        const float d2 = qx * qx + qy * qy;
+        if (d2 < best) {
+            best = d2;
+            bestQx = qx;
+            bestQy = qy;
+            bestAlong = e.along + t * e.length;
+            nearest = &e;
+        }
+    }
+    return Finish(part, nearest, best, bestQx, bestQy, bestAlong, inside);
 }
 
 OutlineDistance ShapeOutline::Combine(const std::vector<Part>& parts, const OutlineDistance* perPart) {
@@ -385,67 +382,276 @@ OutlineDistance ShapeOutline::Distance(float x, float y) const {
     return Combine(parts_, distances);
 }
 
-void ShapeOutline::SelectNear(float centreX, float centreY, float radius, NearEdges& out) const {
-    out.edges.clear();
-    out.partStart.clear();
-    for (const Part& part : parts_) {
-        out.partStart.push_back(uint32_t(out.edges.size()));
-        // A point within radius of the centre is at most nearest + radius
-        // from the outline, so only edges within nearest + 2 radius of the
-        // centre can hold its nearest point.
-        float nearest2 = std::numeric_limits<float>::max();
-        std::vector<float>& scratch = scratch_;
-        scratch.resize(part.edges.size());
-        for (size_t i = 0; i < part.edges.size(); ++i) {
-            const Edge& e = part.edges[i];
-            const float wx = centreX - e.ax, wy = centreY - e.ay;
-            const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
-            const float qx = wx - t * e.dx, qy = wy - t * e.dy;
-            scratch[i] = qx * qx + qy * qy;
-            nearest2 = std::min(nearest2, scratch[i]);
+namespace {
+
+// The x range [lo, hi] of the points of the row at height y that lie within
+// r of the ends of the segment from (ax, ay) to (ax + dx, ay + dy), or
+// beside it at a distance from `below` to `above` along its perpendicular
+// (dy, -dx) / |d|: the union of the chords of the two end discs and of the
+// band beside the segment. False when the row misses them all.
+bool CapsuleChord(double ax, double ay, double dx, double dy, double y, double r, double below, double above,
+                  double& lo, double& hi) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    lo = kInfinity;
+    hi = -kInfinity;
+    auto disc = [&](double cx, double cy) {
+        const double h = y - cy, s2 = r * r - h * h;
+        if (s2 < 0) return;
+        const double s = std::sqrt(s2);
+        lo = std::min(lo, cx - s);
+        hi = std::max(hi, cx + s);
+    };
+    disc(ax, ay);
+    disc(ax + dx, ay + dy);
+    // Beside the segment, for a point p: 0 <= (p - a).d <= |d|^2 and
+    // below |d| <= (p - a) x d <= above |d|, each linear in p's x.
+    double bandLo = -kInfinity, bandHi = kInfinity;
+    auto within = [&](double offset, double slope, double low, double high) {
+        if (slope == 0) {
+            if (offset < low || offset > high) bandLo = kInfinity, bandHi = -kInfinity;
+            return;
         }
-        const float bound = std::sqrt(nearest2) + 2 * radius;
-        const float bound2 = bound * bound;
-        for (size_t i = 0; i < part.edges.size(); ++i)
-            if (scratch[i] <= bound2) out.edges.push_back(uint32_t(i));
+        double from = (low - offset) / slope, to = (high - offset) / slope;
+        if (from > to) std::swap(from, to);
+        bandLo = std::max(bandLo, from);
+        bandHi = std::min(bandHi, to);
+    };
+    const double length2 = dx * dx + dy * dy, length = std::sqrt(length2);
+    within(-ax * dx + (y - ay) * dy, dx, 0, length2);
+    within(-ax * dy - (y - ay) * dx, dy, below * length, above * length);
+    if (bandLo <= bandHi) {
+        lo = std::min(lo, bandLo);
+        hi = std::max(hi, bandHi);
     }
-    out.partStart.push_back(uint32_t(out.edges.size()));
+    return lo <= hi;
 }
 
-void ShapeOutline::CrossingsOfRow(float y, RowCrossings& out) const {
+}  // namespace
+
+void ShapeOutline::DistancesOfRow(float y, float shiftX, int32_t width, float outsideBand, float insideBand,
+                                  RowDistances& out) const {
+    const size_t w = size_t(std::max(width, 0)), parts = parts_.size();
+    out.kind.resize(w);
+    out.distance.resize(w);
+    out.d2.resize(parts * w);
+    out.qx.resize(parts * w);
+    out.qy.resize(parts * w);
+    out.along.resize(parts * w);
+    out.edge.resize(parts * w);
+    out.touched.assign(w, 0);
+    out.perPart.resize(parts);
+    // Exact distances are needed within the bands and half a pixel more (so
+    // that every pixel next to a crossing is visited). A point's nearest
+    // outline point is an edge's end or lies beside the edge on the point's
+    // side, so each edge visits the pixels within the wider reach of its
+    // ends and, beside it, within each side's own reach. The chords are a
+    // little wider still, and a pixel more on either side, so that rounding
+    // never leaves out a pixel within reach. A subtracted part's inside is
+    // the shape's outside.
+    const float outsideReach = outsideBand + 0.5f, insideReach = insideBand + 0.5f;
+    auto slack = [](float r) { return double(r) * 1.0001 + 0.01; };
+    out.chords.clear();
+    size_t visitedFrom = w, visitedTo = 0;
+    for (size_t p = 0; p < parts; ++p) {
+        const Part& part = parts_[p];
+        const float partInside = part.subtract ? outsideReach : insideReach;
+        const float partOutside = part.subtract ? insideReach : outsideReach;
+        // (p - a) x d / |d| runs along the outward normal times -orientation.
+        const double below = part.orientation > 0 ? -slack(partOutside) : -slack(partInside);
+        const double above = part.orientation > 0 ? slack(partInside) : slack(partOutside);
+        const double ends = slack(std::max(partInside, partOutside));
+        for (size_t i = 0; i < part.edges.size(); ++i) {
+            const Edge& e = part.edges[i];
+            // Most edges lie wholly above or below the row's reach.
+            const float top = std::min(e.ay, e.ay + e.dy), bottom = std::max(e.ay, e.ay + e.dy);
+            if (double(y) < double(top) - ends || double(y) > double(bottom) + ends) continue;
+            double lo, hi;
+            if (!CapsuleChord(e.ax, e.ay, e.dx, e.dy, y, ends, below, above, lo, hi)) continue;
+            const double first = std::max(std::floor(lo + shiftX - 0.5), 0.0);
+            const double last = std::min(std::ceil(hi + shiftX - 0.5), double(w) - 1);
+            if (first > last) continue;
+            out.chords.push_back({uint32_t(p), uint32_t(i), int32_t(first), int32_t(last)});
+            std::fill(out.touched.begin() + ptrdiff_t(first), out.touched.begin() + ptrdiff_t(last) + 1, uint8_t(1));
+            visitedFrom = std::min(visitedFrom, size_t(first));
+            visitedTo = std::max(visitedTo, size_t(last) + 1);
+        }
+    }
+    // Every part starts afresh at a visited pixel, also those that no edge
+    // of theirs visits.
+    for (size_t q = 0; q < parts && visitedFrom < visitedTo; ++q)
+        std::fill(out.d2.begin() + ptrdiff_t(q * w + visitedFrom), out.d2.begin() + ptrdiff_t(q * w + visitedTo),
+                  std::numeric_limits<float>::max());
+    // The nearest visited edge of each part at each visited pixel, in edge
+    // order, as Distance finds it.
+    auto visit = [&](size_t part, uint32_t edgeIndex, size_t x) {
+        const Edge& e = parts_[part].edges[edgeIndex];
+        const float px = float(x) + 0.5f - shiftX;
+        const float wx = px - e.ax, wy = y - e.ay;
+        const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
+        const float qx = wx - t * e.dx, qy = wy - t * e.dy;
+        const float dd = qx * qx + qy * qy;
+        const size_t at = part * w + x;
+        if (dd < out.d2[at]) {
+            out.d2[at] = dd;
+            out.qx[at] = qx;
+            out.qy[at] = qy;
+            out.along[at] = e.along + t * e.length;
+            out.edge[at] = edgeIndex;
+        }
+    };
+    size_t visits = 0, visited = 0;
+    for (const RowDistances::Chord& chord : out.chords) visits += size_t(chord.last - chord.first + 1);
+    for (size_t x = 0; x < w; ++x) visited += out.touched[x];
+    if (visits <= kRunLength * visited) {
+        for (const RowDistances::Chord& chord : out.chords)
+            for (int32_t x = chord.first; x <= chord.last; ++x) visit(chord.part, chord.edge, size_t(x));
+    } else {
+        // Wide reaches (huge bands) make every edge visit most pixels. Then
+        // each block of kRunLength x kRunLength pixels takes only the edges
+        // that can be nearest to one of them: a pixel within h of the block's
+        // centre c is at most m + h from the outline, m being the centre's
+        // distance, so its nearest edge lies within m + 2 h of c. The
+        // choice is kept for the block's other rows.
+        const double block = std::floor(double(y) / double(kRunLength));
+        const size_t runs = (w + kRunLength - 1) / kRunLength;
+        if (out.blockOwner != this || out.blockShift != shiftX || out.block != block || out.blockWidth != w) {
+            out.blockOwner = this;
+            out.blockShift = shiftX;
+            out.block = block;
+            out.blockWidth = w;
+            out.runReady.assign(runs, 0);
+            out.candidateLists.resize(runs * parts);
+        }
+        const float cy = float(block * double(kRunLength) + double(kRunLength) / 2);
+        for (size_t run = 0; run < runs; ++run) {
+            const size_t from = run * kRunLength, to = std::min(from + kRunLength, w);
+            bool any = false;
+            for (size_t x = from; x < to; ++x) any = any || out.touched[x];
+            if (!any) continue;
+            if (!out.runReady[run]) {
+                out.runReady[run] = 1;
+                const float cx = (float(from) + float(to)) / 2 - shiftX;
+                const float halfX = float(to - from) / 2, halfY = float(kRunLength) / 2;
+                const float half = std::sqrt(halfX * halfX + halfY * halfY) + 0.01f;
+                for (size_t p = 0; p < parts; ++p) {
+                    const Part& part = parts_[p];
+                    std::vector<float>& centre = out.centre;
+                    centre.resize(part.edges.size());
+                    float nearest2 = std::numeric_limits<float>::max();
+                    for (size_t i = 0; i < part.edges.size(); ++i) {
+                        const Edge& e = part.edges[i];
+                        const float wx = cx - e.ax, wy = cy - e.ay;
+                        const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
+                        const float qx = wx - t * e.dx, qy = wy - t * e.dy;
+                        centre[i] = qx * qx + qy * qy;
+                        nearest2 = std::min(nearest2, centre[i]);
+                    }
+                    const float bound = (std::sqrt(nearest2) + 2 * half) * 1.0001f + 0.01f;
+                    std::vector<uint32_t>& candidates = out.candidateLists[run * parts + p];
+                    candidates.clear();
+                    for (size_t i = 0; i < part.edges.size(); ++i)
+                        if (centre[i] <= bound * bound) candidates.push_back(uint32_t(i));
+                }
+            }
+            for (size_t p = 0; p < parts; ++p) {
+                const Part& part = parts_[p];
+                const std::vector<uint32_t>& candidates = out.candidateLists[run * parts + p];
+                for (size_t x = from; x < to; ++x) {
+                    if (!out.touched[x]) continue;
+                    // As visit does for each edge, kept in registers.
+                    const float px = float(x) + 0.5f - shiftX;
+                    float best = std::numeric_limits<float>::max(), bestQx = 0, bestQy = 0, bestAlong = 0;
+                    uint32_t bestEdge = 0;
+                    for (uint32_t i : candidates) {
+                        const Edge& e = part.edges[i];
+                        const float wx = px - e.ax, wy = y - e.ay;
+                        const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
+                        const float qx = wx - t * e.dx, qy = wy - t * e.dy;
+                        const float dd = qx * qx + qy * qy;
+                        if (dd < best) {
+                            best = dd;
+                            bestQx = qx;
+                            bestQy = qy;
+                            bestAlong = e.along + t * e.length;
+                            bestEdge = i;
+                        }
+                    }
+                    const size_t at = p * w + x;
+                    out.d2[at] = best;
+                    out.qx[at] = bestQx;
+                    out.qy[at] = bestQy;
+                    out.along[at] = bestAlong;
+                    out.edge[at] = bestEdge;
+                }
+            }
+        }
+    }
+
+    // Which side of each part: an odd number of the row's crossings to the
+    // right means inside, counted along the part's sorted crossings.
     out.crossings.clear();
-    out.partStart.clear();
+    out.partCrossings.assign(1, 0);
     for (const Part& part : parts_) {
-        out.partStart.push_back(uint32_t(out.crossings.size()));
+        const size_t start = out.crossings.size();
         for (const Edge& e : part.edges) {
             const float by = e.ay + e.dy;
             if ((e.ay > y) != (by > y)) out.crossings.push_back(e.ax + (y - e.ay) / e.dy * e.dx);
         }
+        std::sort(out.crossings.begin() + ptrdiff_t(start), out.crossings.end());
+        out.partCrossings.push_back(uint32_t(out.crossings.size()));
     }
-    out.partStart.push_back(uint32_t(out.crossings.size()));
-}
-
-OutlineDistance ShapeOutline::Distance(float x, float y, const NearEdges& near, const RowCrossings& row) const {
-    auto insidePart = [&](size_t part) {
-        bool inside = false;
-        for (uint32_t c = row.partStart[part]; c < row.partStart[part + 1]; ++c)
-            if (x < row.crossings[c]) inside = !inside;
-        return inside;
+    out.passed.assign(out.partCrossings.begin(), out.partCrossings.end() - 1);
+    const float* crossings = out.crossings.data();
+    const uint32_t* partCrossings = out.partCrossings.data();
+    uint32_t* passed = out.passed.data();
+    auto insidePart = [&](size_t p, float px) {
+        uint32_t k = passed[p];
+        const uint32_t end = partCrossings[p + 1];
+        while (k < end && crossings[k] <= px) ++k;
+        passed[p] = k;
+        return ((end - k) & 1) != 0;
     };
-    if (parts_.size() == 1)  // most shapes: no parts to combine
-        return Nearest(parts_[0], x, y, near.edges.data(), near.partStart[1], insidePart(0));
-    OutlineDistance perPart[16];
-    std::vector<OutlineDistance> many;
-    OutlineDistance* distances = perPart;
-    if (parts_.size() > std::size(perPart)) {
-        many.resize(parts_.size());
-        distances = many.data();
+    // Beyond its reach a part's distance stands in as kFar on its side: min,
+    // max and negation, which combine the parts, keep exact distances within
+    // the reach and the side of all others.
+    const float* d2 = out.d2.data();
+    const float* qx = out.qx.data();
+    const float* qy = out.qy.data();
+    const float* along = out.along.data();
+    const uint32_t* edge = out.edge.data();
+    OutlineDistance* perPart = out.perPart.data();
+    auto partAt = [&](size_t p, size_t x, float px, bool exact) {
+        const size_t at = p * w + x;
+        const Part& part = parts_[p];
+        const bool inside = insidePart(p, px);
+        const float reach = (inside != part.subtract) ? insideReach : outsideReach;
+        if (exact && d2[at] <= reach * reach)
+            return Finish(part, &part.edges[edge[at]], d2[at], qx[at], qy[at], along[at], inside);
+        return OutlineDistance{inside ? -kFar : kFar, 0, 0, -1};
+    };
+    auto distanceAt = [&](size_t x, bool exact) {
+        const float px = float(x) + 0.5f - shiftX;
+        if (parts == 1) return partAt(0, x, px, exact);
+        if (parts == 0) return OutlineDistance{kFar, 0, 0, -1};
+        for (size_t p = 0; p < parts; ++p) perPart[p] = partAt(p, x, px, exact);
+        return Combine(parts_, perPart);
+    };
+    for (size_t x = 0; x < w;) {
+        if (out.touched[x]) {
+            const OutlineDistance d = distanceAt(x, true);
+            out.distance[x] = d;
+            out.kind[x] = d.distance >= outsideBand ? kPlainOutside : -d.distance >= insideBand ? kPlainInside : kBetween;
+            ++x;
+            continue;
+        }
+        // No edge near: the whole run lies on the side of its first pixel.
+        size_t end = x + 1;
+        while (end < w && !out.touched[end]) ++end;
+        const OutlineDistance d = distanceAt(x, false);
+        std::fill(out.kind.begin() + ptrdiff_t(x), out.kind.begin() + ptrdiff_t(end),
+                  d.distance < 0 ? kPlainInside : kPlainOutside);
+        x = end;
     }
-    for (size_t i = 0; i < parts_.size(); ++i) {
-        const uint32_t first = near.partStart[i];
-        distances[i] = Nearest(parts_[i], x, y, near.edges.data() + first, near.partStart[i + 1] - first, insidePart(i));
-    }
-    return Combine(parts_, distances);
 }
 
 ShapeOutline BuildShapeOutline(uint32_t shape, float left, float top, float width, float height) {

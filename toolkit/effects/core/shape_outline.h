@@ -35,20 +35,44 @@ public:
     // the magnitude never overstates the distance to the outline.
     OutlineDistance Distance(float x, float y) const;
 
-    // The same, faster for many points: the edges that can be nearest to
-    // any point within `radius` of a centre are selected once, and which
-    // side of each part a point lies on comes from that row's crossings.
-    struct NearEdges {
-        std::vector<uint32_t> edges;      // indices into the parts' edges, part by part
-        std::vector<uint32_t> partStart;  // first entry of each part, and one past the last
+    // Distances for a whole row of pixels at once, the way a painter needs
+    // them: pixel x of the row has its centre at (x + 0.5 - shiftX, y), and
+    // what matters is whether it lies outside by `outsideBand` or more,
+    // inside by `insideBand` or more, or in between. Each edge only visits
+    // the pixels near it (the row's chord through the edge's capsule), so
+    // the cost follows the outline, not the row's length; the runs between
+    // lie wholly on one side.
+    static constexpr float kFar = 3.0e38f;
+    enum : uint8_t { kPlainOutside = 0, kPlainInside = 1, kBetween = 2 };
+    struct RowDistances {
+        std::vector<uint8_t> kind;              // per pixel
+        std::vector<OutlineDistance> distance;  // per pixel; exact where kind is kBetween
+        // Scratch: per part, width entries each, the nearest visited edge's
+        // squared distance and offset, the arc length there and the edge.
+        std::vector<float> d2, qx, qy, along;
+        std::vector<uint32_t> edge;
+        std::vector<uint8_t> touched;
+        struct Chord {
+            uint32_t part, edge;
+            int32_t first, last;
+        };
+        std::vector<Chord> chords;
+        std::vector<float> crossings;
+        std::vector<uint32_t> partCrossings, passed;
+        std::vector<OutlineDistance> perPart;
+        std::vector<float> centre;
+        // The edges that can be nearest in each block of the current block
+        // row, per run of kRunLength pixels and part; kept for one outline,
+        // which must not change while the rows are drawn.
+        const ShapeOutline* blockOwner = nullptr;
+        float blockShift = 0;
+        double block = 0;
+        size_t blockWidth = 0;
+        std::vector<uint8_t> runReady;
+        std::vector<std::vector<uint32_t>> candidateLists;
     };
-    struct RowCrossings {
-        std::vector<float> crossings;     // x positions, part by part
-        std::vector<uint32_t> partStart;
-    };
-    void SelectNear(float centreX, float centreY, float radius, NearEdges& out) const;
-    void CrossingsOfRow(float y, RowCrossings& out) const;
-    OutlineDistance Distance(float x, float y, const NearEdges& near, const RowCrossings& row) const;
+    static constexpr size_t kRunLength = 8;
+    void DistancesOfRow(float y, float shiftX, int32_t width, float outsideBand, float insideBand, RowDistances& out) const;
 
 private:
     struct Edge {
@@ -60,11 +84,12 @@ private:
         float orientation;  // +1 counter-clockwise in screen coordinates, else -1
     };
     static OutlineDistance PartDistance(const Part& part, float x, float y);
-    static OutlineDistance Nearest(const Part& part, float x, float y, const uint32_t* edges, size_t count,
-                                   bool inside);
+    // The signed distance, arc length and normal from the nearest edge's
+    // squared distance and offset (qx, qy) from the point.
+    static OutlineDistance Finish(const Part& part, const Edge* nearest, float d2, float qx, float qy, float along,
+                                  bool inside);
     static OutlineDistance Combine(const std::vector<Part>& parts, const OutlineDistance* perPart);
     std::vector<Part> parts_;
-    mutable std::vector<float> scratch_;  // SelectNear's distances, kept to avoid reallocating
 };
 
 // The outline of `shape` inside the box (left, top, width, height) in

@@ -6,23 +6,23 @@
 // outline's outward normal decides how much highlight or shadow colour a
 // pixel takes, so that curves shade gradually.
 //
-// The image is handled in tiles of 8 x 8 pixels. The distance changes by at
-// most one pixel per pixel, so one distance at a tile's centre tells when
-// the whole tile lies outside the shape, or in the plain fill, and needs
-// no distance of its own per pixel. A paint therefore costs the same for any
-// width or offset: wide bands only make more tiles need their distances.
+// The image is drawn row by row. The outline gives each row's distances
+// only where they matter (within the bands and the smoothed edge, and for
+// the drop shadow within its smoothed edge); the pixels between, plain
+// fill or plain background, are drawn as runs, most of them of one colour.
+// A paint therefore costs about a fill plus the outline's length times the
+// bands' width; huge widths only make more pixels need their distances.
 #include "core/shape_raster.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/shape_outline.h"
 
 namespace qv::effects {
 namespace {
 
-constexpr int32_t kTile = 8;
-constexpr float kTileReach = kTile * 0.7072f + 1.0f;  // half diagonal and a margin
 constexpr int32_t kHatchSpacing = 6;
 
 struct Color {
@@ -78,60 +78,105 @@ public:
         back_ = ToColor(style.backColor);
         fore_ = ToColor(style.foreColor);
         shadow_ = ToColor(style.shadowColor);
+        borderColor_ = ToColor(style.borderColor);
+        outerHilite_ = ToColor(style.outerHiliteColor);
+        outerShade_ = ToColor(style.outerShadowColor);
+        innerHilite_ = ToColor(style.innerHiliteColor);
+        innerShade_ = ToColor(style.innerShadowColor);
     }
 
     void Render() {
-        for (int32_t ty = 0; ty < image_.Height(); ty += kTile) {
-            // The crossings of the tile row's pixel rows, for the shape and
-            // for its shadow, found once for all tiles of the row.
-            const int32_t rows = std::min(kTile, image_.Height() - ty);
-            for (int32_t r = 0; r < rows; ++r) {
-                const float py = float(ty + r) + 0.5f;
-                outline_.CrossingsOfRow(py, shapeRows_[r]);
-                if (hasShadow_) outline_.CrossingsOfRow(py - shadowY_, shadowRows_[r]);
+        // Within these distances of the outline a pixel's colour depends on
+        // its distance; further in it is plain fill, further out plain back.
+        const int32_t width = image_.Width();
+        for (int32_t y = 0; y < image_.Height(); ++y) {
+            const float py = float(y) + 0.5f;
+            outline_.DistancesOfRow(py, 0, width, 0.5f, edges_[3] + 0.5f, shapeRow_);
+            if (hasShadow_) outline_.DistancesOfRow(py - shadowY_, shadowX_, width, 0.5f, 0.5f, shadowRow_);
+            const uint8_t* shape = shapeRow_.kind.data();
+            const uint8_t* shadow = hasShadow_ ? shadowRow_.kind.data() : nullptr;
+            uint8_t* row = image_.Row(y);
+            int32_t x = 0;
+            while (x < width) {
+                const uint8_t shapeKind = shape[x], shadowKind = shadow ? shadow[x] : uint8_t(ShapeOutline::kPlainOutside);
+                if (shapeKind == ShapeOutline::kBetween || shadowKind == ShapeOutline::kBetween) {
+                    const OutlineDistance far{ShapeOutline::kFar, 0, 0, -1};
+                    const OutlineDistance& d = shapeKind == ShapeOutline::kBetween ? shapeRow_.distance[size_t(x)]
+                                               : shapeKind == ShapeOutline::kPlainInside ? OutlineDistance{-ShapeOutline::kFar, 0, 0, -1}
+                                                                                         : far;
+                    const float shadowDistance = shadowKind == ShapeOutline::kBetween ? shadowRow_.distance[size_t(x)].distance
+                                                 : shadowKind == ShapeOutline::kPlainInside ? -ShapeOutline::kFar
+                                                                                            : ShapeOutline::kFar;
+                    Put(row, x, ToColorRef(PixelColor(x, y, d, shadowDistance)));
+                    ++x;
+                    continue;
+                }
+                int32_t end = x + 1;
+                while (end < width && shape[end] == shapeKind && (!shadow || shadow[end] == shadowKind)) ++end;
+                PlainRun(row, y, x, end, shapeKind == ShapeOutline::kPlainInside, shadowKind == ShapeOutline::kPlainInside);
+                x = end;
             }
-            for (int32_t tx = 0; tx < image_.Width(); tx += kTile) RenderTile(tx, ty);
+        }
+    }
+
+    // The same pixels from each pixel's own distances to the whole outline:
+    // slow, the plain form that the row by row drawing must match.
+    void RenderPixelByPixel() {
+        for (int32_t y = 0; y < image_.Height(); ++y) {
+            uint8_t* row = image_.Row(y);
+            for (int32_t x = 0; x < image_.Width(); ++x) {
+                const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+                const OutlineDistance far{ShapeOutline::kFar, 0, 0, -1};
+                const OutlineDistance d = outline_.IsEmpty() ? far : outline_.Distance(px, py);
+                const float shadow = outline_.IsEmpty() || !hasShadow_
+                                         ? ShapeOutline::kFar
+                                         : outline_.Distance(px - shadowX_, py - shadowY_).distance;
+                Put(row, x, ToColorRef(PixelColor(x, y, d, shadow)));
+            }
         }
     }
 
 private:
-    enum class Coverage { None, Full, PerPixel };
-
-    Coverage Classify(float distance, float inside) const {
-        if (distance - kTileReach > 0.5f) return Coverage::None;
-        if (distance + kTileReach < -inside - 0.5f) return Coverage::Full;
-        return Coverage::PerPixel;
+    // Pixels as four bytes B, G, R, 0, written as one word.
+    static uint32_t PixelWord(ColorRef color) {
+        const uint8_t bytes[4] = {BlueOf(color), GreenOf(color), RedOf(color), 0};
+        uint32_t word;
+        std::memcpy(&word, bytes, 4);
+        return word;
     }
 
-    void RenderTile(int32_t tx, int32_t ty) {
-        const int32_t right = std::min(tx + kTile, image_.Width());
-        const int32_t bottom = std::min(ty + kTile, image_.Height());
-        const float cx = float(tx) + kTile / 2.0f, cy = float(ty) + kTile / 2.0f;
-        Coverage shape = Coverage::None, shadow = Coverage::None;
-        if (!outline_.IsEmpty()) {
-            shape = Classify(outline_.Distance(cx, cy).distance, edges_[3]);
-            if (shape == Coverage::PerPixel) outline_.SelectNear(cx, cy, kTileReach, shapeNear_);
-            if (hasShadow_) {
-                shadow = Classify(outline_.Distance(cx - shadowX_, cy - shadowY_).distance, 0);
-                if (shadow == Coverage::PerPixel) outline_.SelectNear(cx - shadowX_, cy - shadowY_, kTileReach, shadowNear_);
-            }
+    static void Put(uint8_t* row, int32_t x, ColorRef color) {
+        const uint32_t word = PixelWord(color);
+        std::memcpy(row + size_t(x) * 4, &word, 4);
+    }
+
+    static void PutRun(uint8_t* row, int32_t from, int32_t to, ColorRef color) {
+        const uint32_t word = PixelWord(color);
+        for (int32_t x = from; x < to; ++x) std::memcpy(row + size_t(x) * 4, &word, 4);
+    }
+
+    // Pixels [from, to) of row y, all plainly inside or outside the shape and
+    // all in or out of its shadow.
+    void PlainRun(uint8_t* row, int32_t y, int32_t from, int32_t to, bool inside, bool shadowed) const {
+        if (inside && style_.fillStyle == 0) return PutRun(row, from, to, ToColorRef(fore_));
+        if (inside && style_.fillStyle == 7) return PutRun(row, from, to, ToColorRef(Fill(from, y, back_)));
+        if (!inside || style_.fillStyle == 1) {
+            if (shadowed) return PutRun(row, from, to, ToColorRef(shadow_));
+            if (style_.backStyle == 0) return;  // the shown pixels stay
+            if (style_.backStyle == 1 || ((style_.backStyle == 3 || style_.backStyle == 4) && !background_))
+                return PutRun(row, from, to, ToColorRef(back_));
         }
-        for (int32_t y = ty; y < bottom; ++y)
-            for (int32_t x = tx; x < right; ++x)
-                image_.Set(x, y, ToColorRef(PixelColor(x, y, y - ty, shape, shadow)));
+        for (int32_t x = from; x < to; ++x) {
+            const Color under = shadowed ? shadow_ : Background(x, y);
+            Put(row, x, ToColorRef(inside ? Fill(x, y, under) : under));
+        }
     }
 
-    Color PixelColor(int32_t x, int32_t y, int32_t rowInTile, Coverage shape, Coverage shadow) const {
-        const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+    // The colour of a pixel at distance d from the outline and shadowDistance
+    // from the shadow's.
+    Color PixelColor(int32_t x, int32_t y, const OutlineDistance& d, float shadowDistance) const {
         Color under = Background(x, y);
-        if (shadow == Coverage::Full) under = shadow_;
-        else if (shadow == Coverage::PerPixel) {
-            const float d = outline_.Distance(px - shadowX_, py - shadowY_, shadowNear_, shadowRows_[rowInTile]).distance;
-            under = Mix(under, shadow_, std::clamp(0.5f - d, 0.0f, 1.0f));
-        }
-        if (shape == Coverage::None) return under;
-        if (shape == Coverage::Full) return Fill(x, y, under);
-        const OutlineDistance d = outline_.Distance(px, py, shapeNear_, shapeRows_[rowInTile]);
+        if (hasShadow_) under = Mix(under, shadow_, std::clamp(0.5f - shadowDistance, 0.0f, 1.0f));
         const float depth = -d.distance;
         // Blend across the nearest boundary within half a pixel.
         for (float edge : edges_) {
@@ -147,18 +192,18 @@ private:
     // The colour at a depth below the outline (negative: outside).
     Color Layer(float depth, const OutlineDistance& d, int32_t x, int32_t y, const Color& under) const {
         if (depth < 0) return under;
-        if (depth < edges_[1]) return Bevel(d, style_.outerStyle, style_.outerHiliteColor, style_.outerShadowColor);
-        if (depth < edges_[2]) return BorderIsOn(depth - edges_[1], d.along) ? ToColor(style_.borderColor) : Fill(x, y, under);
-        if (depth < edges_[3]) return Bevel(d, style_.innerStyle, style_.innerHiliteColor, style_.innerShadowColor);
+        if (depth < edges_[1]) return Bevel(d, style_.outerStyle, outerHilite_, outerShade_);
+        if (depth < edges_[2]) return BorderIsOn(depth - edges_[1], d.along) ? borderColor_ : Fill(x, y, under);
+        if (depth < edges_[3]) return Bevel(d, style_.innerStyle, innerHilite_, innerShade_);
         return Fill(x, y, under);
     }
 
-    Color Bevel(const OutlineDistance& d, uint32_t bevelStyle, ColorRef hilite, ColorRef shade) const {
+    static Color Bevel(const OutlineDistance& d, uint32_t bevelStyle, const Color& hilite, const Color& shade) {
         // Facing the light at the top left: 1 highlight, 0 shadow.
         const float facing = -(d.normalX + d.normalY) * 0.7071f;
         float lit = std::clamp(0.5f + 1.5f * facing, 0.0f, 1.0f);
         if (bevelStyle == 2) lit = 1 - lit;  // inset
-        return Mix(ToColor(shade), ToColor(hilite), lit);
+        return Mix(shade, hilite, lit);
     }
 
     // Whether the border band shows its colour at this point: the patterns
@@ -195,10 +240,9 @@ private:
     }
 
     Color Background(int32_t x, int32_t y) const {
-        const Color shown = ToColor(image_.At(x, y));
         switch (style_.backStyle) {
-        case 0: return shown;
-        case 2: return Mix(shown, back_, 0.5f);
+        case 0: return ToColor(image_.At(x, y));
+        case 2: return Mix(ToColor(image_.At(x, y)), back_, 0.5f);
         case 3:
             if (background_) return ToColor(background_->At(Modulo(x, background_->Width()), Modulo(y, background_->Height())));
             return back_;
@@ -223,8 +267,8 @@ private:
     float outer_ = 0, border_ = 0, inner_ = 0;
     float edges_[4] = {0, 0, 0, 0};
     Color back_{}, fore_{}, shadow_{};
-    ShapeOutline::NearEdges shapeNear_, shadowNear_;
-    ShapeOutline::RowCrossings shapeRows_[kTile], shadowRows_[kTile];
+    Color borderColor_{}, outerHilite_{}, outerShade_{}, innerHilite_{}, innerShade_{};
+    ShapeOutline::RowDistances shapeRow_, shadowRow_;
 };
 
 }  // namespace
@@ -239,6 +283,13 @@ bool RenderShape(PixelImage& image, const ShapeStyle& style, const PixelImage* b
     if (!IsValidShapeStyle(style) || image.Width() <= 0 || image.Height() <= 0) return false;
     if (background && (background->Width() <= 0 || background->Height() <= 0)) background = nullptr;
     ShapeRenderer(image, style, background).Render();
+    return true;
+}
+
+bool RenderShapePixelByPixel(PixelImage& image, const ShapeStyle& style, const PixelImage* background) {
+    if (!IsValidShapeStyle(style) || image.Width() <= 0 || image.Height() <= 0) return false;
+    if (background && (background->Width() <= 0 || background->Height() <= 0)) background = nullptr;
+    ShapeRenderer(image, style, background).RenderPixelByPixel();
     return true;
 }
 

@@ -50,4 +50,8 @@ bool IsValidShapeStyle(const ShapeStyle& style);
 // back colour. False, and the image untouched, for invalid settings.
 bool RenderShape(PixelImage& image, const ShapeStyle& style, const PixelImage* background);
 
+// The same drawing from every pixel's own distance to the whole outline:
+// many times slower, kept as the plain form RenderShape must match.
+bool RenderShapePixelByPixel(PixelImage& image, const ShapeStyle& style, const PixelImage* background);
+
 }  // namespace qv::effects

@@ -1,0 +1,146 @@
+// The shape painter's row by row drawing, which works out distances only
+// near the outline and fills the runs between, against the plain form that
+// measures every pixel's distance to the whole outline: the same pixels for
+// every shape code, every style and odd sizes (a single pixel, a single row
+// or column, sizes that are not multiples of anything), huge widths and
+// offsets included.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/shape_outline.h"
+#include "core/shape_raster.h"
+
+namespace qv::effects {
+namespace {
+
+std::vector<uint32_t> AllShapeCodes() {
+    const uint32_t lastCodes[] = {1001, 2001, 3003, 4003, 5011, 6004, 7012, 8012, 9005, 10002, 11014};
+    std::vector<uint32_t> codes;
+    for (uint32_t k = 1; k <= 11; ++k)
+        for (uint32_t code = k * 1000; code <= lastCodes[k - 1]; ++code) codes.push_back(code);
+    return codes;
+}
+
+// What the device context showed before the paint: not one colour, so that
+// back style 0 and the see-through fills show whether it was kept.
+PixelImage Shown(int32_t width, int32_t height) {
+    PixelImage image(width, height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) image.Set(x, y, Rgb(uint8_t(x * 7), uint8_t(y * 5), 128));
+    return image;
+}
+
+// Settings that between them use every back, fill, border and bevel style,
+// with and without a drop shadow on either side.
+std::vector<ShapeStyle> StyleVariants(uint32_t shape) {
+    std::vector<ShapeStyle> styles;
+    for (uint32_t v = 0; v < 8; ++v) {
+        ShapeStyle s;
+        s.shape = shape;
+        s.backColor = 0x202080;
+        s.backStyle = v % kShapeBackStyles;
+        s.foreColor = 0x40C0FF;
+        s.fillStyle = v % kShapeFillStyles;
+        s.borderColor = 0x0000FF;
+        s.borderStyle = (v + shape / 1000) % kShapeBorderStyles;
+        s.borderWidth = 2 + v % 4;
+        s.innerHiliteColor = 0xFFFFFF;
+        s.innerShadowColor = 0x404040;
+        s.innerStyle = v % kShapeBevelStyles;
+        s.innerWidth = 3;
+        s.outerHiliteColor = 0xE0E0E0;
+        s.outerShadowColor = 0x303030;
+        s.outerStyle = (v + 1) % kShapeBevelStyles;
+        s.outerWidth = v % 5;
+        s.shadowX = v % 3 == 0 ? 0 : (v % 2 ? 6 : -4);
+        s.shadowY = v % 3 == 0 ? 0 : (v % 2 ? 5 : -3);
+        s.shadowColor = 0x606060;
+        styles.push_back(s);
+    }
+    ShapeStyle huge = styles[1];  // every width and offset at its largest
+    huge.borderStyle = 2;
+    huge.borderWidth = huge.innerWidth = huge.outerWidth = 5000;
+    huge.innerStyle = huge.outerStyle = 1;
+    huge.shadowX = -5000;
+    huge.shadowY = 5000;
+    styles.push_back(huge);
+    return styles;
+}
+
+// The first pixel that differs, or an empty string.
+std::string FirstDifference(const PixelImage& fast, const PixelImage& plain) {
+    for (int32_t y = 0; y < fast.Height(); ++y)
+        for (int32_t x = 0; x < fast.Width(); ++x)
+            if (fast.At(x, y) != plain.At(x, y))
+                return "at " + std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(fast.At(x, y)) +
+                       " instead of " + std::to_string(plain.At(x, y));
+    return {};
+}
+
+TEST(ShapeRaster, RowByRowDrawingMatchesThePixelByPixelFormExactly) {
+    PixelImage background(13, 7);
+    for (int32_t y = 0; y < 7; ++y)
+        for (int32_t x = 0; x < 13; ++x) background.Set(x, y, Rgb(uint8_t(x * 19), uint8_t(y * 31), uint8_t(x * y)));
+    const struct {
+        int32_t width, height;
+    } sizes[] = {{1, 1}, {1, 23}, {37, 1}, {61, 45}, {29, 83}};
+    size_t compared = 0;
+    for (uint32_t code : AllShapeCodes())
+        for (const auto& size : sizes) {
+            const std::vector<ShapeStyle> styles = StyleVariants(code);
+            for (size_t v = 0; v < styles.size(); ++v) {
+                const PixelImage* image = v % 2 ? &background : nullptr;
+                PixelImage fast = Shown(size.width, size.height), plain = Shown(size.width, size.height);
+                ASSERT_TRUE(RenderShape(fast, styles[v], image));
+                ASSERT_TRUE(RenderShapePixelByPixel(plain, styles[v], image));
+                const std::string difference = FirstDifference(fast, plain);
+                ASSERT_EQ(difference, "") << "shape " << code << ", " << size.width << " x " << size.height
+                                          << ", settings " << v;
+                ++compared;
+            }
+        }
+    EXPECT_EQ(compared, 79u * std::size(sizes) * 9);
+}
+
+TEST(ShapeRaster, TheDialogsPreviewSizeMatchesThePixelByPixelFormForEveryCategory) {
+    // One code of each category at the preview's own size, with the
+    // benchmark's settings: wide bevels, a dashed border, a shadow.
+    for (uint32_t code : {1000u, 2000u, 3001u, 4002u, 5009u, 6004u, 7004u, 8011u, 9003u, 10001u, 11006u}) {
+        ShapeStyle s = StyleVariants(code)[4];
+        s.outerWidth = s.innerWidth = 4;
+        s.outerStyle = s.innerStyle = 1;
+        s.borderStyle = 2;
+        s.borderWidth = 3;
+        PixelImage fast = Shown(152, 167), plain = Shown(152, 167);
+        ASSERT_TRUE(RenderShape(fast, s, nullptr));
+        ASSERT_TRUE(RenderShapePixelByPixel(plain, s, nullptr));
+        EXPECT_EQ(FirstDifference(fast, plain), "") << "shape " << code;
+    }
+}
+
+TEST(ShapeOutline, RowDistancesAreExactNearTheOutlineAndOnTheRightSideElsewhere) {
+    // A ring: an ellipse with a smaller one subtracted, so that the parts'
+    // distances combine.
+    const ShapeOutline ring = BuildShapeOutline(9005, 3.0f, 2.0f, 90.0f, 70.0f);
+    ShapeOutline::RowDistances row;
+    for (float y : {0.5f, 9.5f, 37.5f, 71.5f}) {
+        ring.DistancesOfRow(y, 1.25f, 100, 0.5f, 6.5f, row);
+        ASSERT_EQ(row.kind.size(), 100u);
+        for (int32_t x = 0; x < 100; ++x) {
+            const OutlineDistance exact = ring.Distance(float(x) + 0.5f - 1.25f, y);
+            const uint8_t expected = exact.distance >= 0.5f     ? ShapeOutline::kPlainOutside
+                                     : -exact.distance >= 6.5f ? ShapeOutline::kPlainInside
+                                                               : ShapeOutline::kBetween;
+            ASSERT_EQ(row.kind[size_t(x)], expected) << x << "," << y;
+            if (expected == ShapeOutline::kBetween) {
+                EXPECT_EQ(row.distance[size_t(x)].distance, exact.distance) << x << "," << y;
+                EXPECT_EQ(row.distance[size_t(x)].along, exact.along) << x << "," << y;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qv::effects
