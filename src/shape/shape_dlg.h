@@ -147,7 +147,6 @@ private:
     // refused with a beep and replaced by "0", selected.
     intptr_t OnWidthChange(int32_t edit, uint32_t SHAPEPARAMS::*field);
     intptr_t OnShadowOffsetChange(int32_t edit, int32_t SHAPEPARAMS::*field);
-    void RefuseNumber(int32_t edit);
     void DrawShapePreview(const qv::DrawItemRequest& request);
 
     SHAPEPARAMS* m_pParams = nullptr;
