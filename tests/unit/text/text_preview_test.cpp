@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../../support/sent_command.h"
+#include "../../support/busy_dialog.h"
 #include "frame/module.h"
 #include "qv/headless/headless.h"
 #include "qv/platform/font.h"
@@ -188,20 +188,12 @@ TEST_F(TextPreviewTest, OwnerDrawRequestsAfterCancelPaintNothing) {
 }
 
 TEST_F(TextPreviewTest, NoFontChooserOpensInsideAnAnimationOrAsTheDialogCloses) {
-    const struct {
-        const char* what;
-        bool closing;
-    } cases[] = {{"animating", false}, {"closing", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const qv::fixtures::BusyState& state : qv::fixtures::kBusyStates) {
+        SCOPED_TRACE(state.what);
         CQVTextDlg dialog(nullptr);
         const int before = qv::headless::LastFontChooserRequest().count;
         qv::SetModalDriver([&](qv::UserRobot& user) {
-            {
-                const CQVBaseDialog::AnimationScope animation(dialog);
-                if (c.closing) dialog.EndDialog(2);
-                qv::fixtures::SendButtonClick(dialog, Dlg::kFontButton);
-            }
+            qv::fixtures::SendClicksWhileBusy(dialog, state, {Dlg::kFontButton});
             user.Click(qv::kIdCancel);
         });
         EXPECT_EQ(dialog.RunTextDialog(&params), DLG_STATUS_CANCEL);

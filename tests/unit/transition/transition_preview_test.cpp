@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "../../support/sent_command.h"
+#include "../../support/busy_dialog.h"
 #include "effect/paint_effect_dlg.h"
 #include "frame/module.h"
 #include "res/templates.h"
@@ -382,20 +382,11 @@ protected:
 };
 
 TEST_F(TransitionPreviewTest, NoNestedDialogOpensInsideAnAnimationOrAsTheDialogCloses) {
-    const struct {
-        const char* what;
-        bool closing;
-    } cases[] = {{"animating", false}, {"closing", true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const qv::fixtures::BusyState& state : qv::fixtures::kBusyStates) {
+        SCOPED_TRACE(state.what);
         CountingNestedDlg dialog(nullptr);
         qv::SetModalDriver([&](qv::UserRobot& user) {
-            {
-                const CQVBaseDialog::AnimationScope animation(dialog);
-                if (c.closing) dialog.EndDialog(2);
-                qv::fixtures::SendButtonClick(dialog, Dlg::kEffectButton);
-                qv::fixtures::SendButtonClick(dialog, Dlg::kGradientButton);
-            }
+            qv::fixtures::SendClicksWhileBusy(dialog, state, {Dlg::kEffectButton, Dlg::kGradientButton});
             user.Click(qv::kIdCancel);
         });
         EXPECT_EQ(dialog.RunTransitionDialog(&params), DLG_STATUS_CANCEL);
