@@ -68,23 +68,7 @@ std::optional<double> TimeOpening() {
     return qvbench::MicrosecondsBetween(start, idle);
 }
 
-std::optional<double> TimeTemplateAlone() {
-    const qv::DialogTemplate* textTemplate = qv::FindDialogTemplate(int32_t(CQVTextDlg::kTemplateId));
-    if (!textTemplate) return std::nullopt;
-    qvbench::DoNothingDialog controller;
-    Clock::time_point idle{};
-    bool reached = false;
-    qv::SetModalDriver([&](qv::UserRobot& user) {
-        idle = Clock::now();
-        reached = true;
-        user.PressEscape();
-    });
-    const Clock::time_point start = Clock::now();
-    const int32_t result = qv::RunModalDialog(*textTemplate, nullptr, controller);
-    qv::SetModalDriver(nullptr);
-    if (result != qv::kIdCancel || !reached) return std::nullopt;
-    return qvbench::MicrosecondsBetween(start, idle);
-}
+std::optional<double> TimeTemplateAlone() { return qvbench::TimeTemplateAlone(int32_t(CQVTextDlg::kTemplateId)); }
 
 // A surface of the inner rectangle's size and the default font at 45 degrees.
 struct PaintSetup {

@@ -17,6 +17,7 @@ constexpr char kAllFilesFilter[] = "ALL\0*.*\0";
 ImageFileOutcome LoadImageFile(CQVBaseDialog& dialog, qv::DialogView& view, uint32_t titleStringId,
                                const LoadedImageHandler& takeImage, const std::function<void()>& afterLoad,
                                OpenImageFileService service) {
+    if (!dialog.MayOpenModal()) return ImageFileOutcome::NotOpened;
     char fileName[kFileNameCharacters] = {};
     const std::string title = CQVBaseDialog::GetDlgString(titleStringId);  // lives for the whole call
 

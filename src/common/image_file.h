@@ -14,6 +14,7 @@ enum class ImageFileOutcome {
     Loaded,     // a loaded image was handed to the dialog
     Cancelled,  // the user cancelled the file dialog
     Failed,     // the error message was shown
+    NotOpened,  // the dialog plays an animation or closes: no file dialog
 };
 
 // Takes the loaded image: it copies what it keeps (Q_CopyBitmap) and
@@ -28,7 +29,8 @@ using OpenImageFileService = int32_t(QVDLG_API*)(QVDLG_HWND, QV_OPENFILENAME*, Q
 constexpr const char* kImageFileErrorText = "Error loading file!";
 constexpr const char* kImageFileErrorCaption = "Error";
 
-// Shows the file dialog owned by the dialog, titled with the display text of
+// Unless the dialog may not open a modal window now (MayOpenModal), shows
+// the file dialog owned by the dialog, titled with the display text of
 // titleStringId, with the dialog's help callback. A loaded image goes to
 // takeImage; afterwards afterLoad runs whatever happened (the dialogs
 // repaint their previews there); then every part of the information block

@@ -291,17 +291,10 @@ intptr_t CQVShapeDlg::OnOuterShadowColorChanged(const qv::DialogMessage& m) {
     return StoreColor(m, &SHAPEPARAMS::outerShadowColor);
 }
 
-void CQVShapeDlg::RefuseNumber(int32_t edit) {
-    View().MessageBeep();
-    View().SetFocusItem(edit);
-    View().SetItemText(edit, "0");  // notifies again, and 0 is taken
-    View().SelectAllText(edit);
-}
-
 intptr_t CQVShapeDlg::OnWidthChange(int32_t edit, uint32_t SHAPEPARAMS::*field) {
     const std::optional<uint32_t> value = qv::ReadUnsignedNumber(View().GetItemText(edit));
     if (!value || int32_t(*value) < 0 || int32_t(*value) > kMaxShapeWidth) {
-        RefuseNumber(edit);
+        ReportInvalidEntry(edit, "0");  // 0 is taken as the box notifies again
         return 0;
     }
     if (*value == m_params.*field) return 0;
@@ -313,7 +306,7 @@ intptr_t CQVShapeDlg::OnWidthChange(int32_t edit, uint32_t SHAPEPARAMS::*field) 
 intptr_t CQVShapeDlg::OnShadowOffsetChange(int32_t edit, int32_t SHAPEPARAMS::*field) {
     const std::optional<int32_t> value = qv::ReadSignedNumber(View().GetItemText(edit));
     if (!value || *value < -kMaxShadowOffset || *value > kMaxShadowOffset) {
-        RefuseNumber(edit);
+        ReportInvalidEntry(edit, "0");  // 0 is taken as the box notifies again
         return 0;
     }
     if (*value == m_params.*field) return 0;

@@ -144,10 +144,10 @@ private:
     // A list's new position stored in its field, repainting when automatic.
     intptr_t StoreStyle(int32_t list, uint32_t SHAPEPARAMS::*field);
     // The width and offset edits: a valid number is stored; anything else is
-    // refused with a beep and replaced by "0", selected.
+    // refused with a beep and replaced by "0", selected (silently left as
+    // typed while the dialog closes or the focus is on Cancel).
     intptr_t OnWidthChange(int32_t edit, uint32_t SHAPEPARAMS::*field);
     intptr_t OnShadowOffsetChange(int32_t edit, int32_t SHAPEPARAMS::*field);
-    void RefuseNumber(int32_t edit);
     void DrawShapePreview(const qv::DrawItemRequest& request);
 
     SHAPEPARAMS* m_pParams = nullptr;

@@ -380,6 +380,7 @@ intptr_t CQVTextDlg::OnForeImageClicked(const qv::DialogMessage&) {
 }
 
 intptr_t CQVTextDlg::OnFontClicked(const qv::DialogMessage&) {
+    if (!MayOpenModal()) return 0;
     m_chooseFont = qv::FontChooserRequest{};
     m_chooseFont.structSize = kChooseFontSize;
     m_chooseFont.logFont = &m_logFont;

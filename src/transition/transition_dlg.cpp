@@ -337,6 +337,7 @@ int32_t CQVTransitionDlg::RunNestedGradient(GRADIENTPARAMS& nested) {
 }
 
 intptr_t CQVTransitionDlg::OnEffectClicked(const qv::DialogMessage&) {
+    if (!MayOpenModal()) return 0;
     QVBITMAPHANDLE miniature{};
     if (MakeNestedPreviewBitmap(miniature) != QV_SUCCESS) {
         Q_FreeBitmap(&miniature);
@@ -364,6 +365,7 @@ intptr_t CQVTransitionDlg::OnEffectClicked(const qv::DialogMessage&) {
 }
 
 intptr_t CQVTransitionDlg::OnGradientClicked(const qv::DialogMessage&) {
+    if (!MayOpenModal()) return 0;
     GRADIENTPARAMS nested = MakeNestedGradientParams(*m_pParams, GetHelpCallback(), GetHelpCallBackUserData());
     if (RunNestedGradient(nested) == DLG_STATUS_OK && IsOpen()) {
         const bool styleChanged = TakeNestedGradientResult(*m_pParams, nested);

@@ -1,43 +1,69 @@
-// Closing a dialog while an edit box holds a value it refuses: neither
-// dialog beeps or pulls the focus back into the box, however it is closed.
+// Closing a dialog while an edit box holds a value it refuses: no dialog
+// beeps or pulls the focus back into the box, however it is closed.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <string>
 
 #include "effect/paint_effect_dlg.h"
 #include "gradient/gradient_dlg.h"
 #include "scenario_support.h"
+#include "shape/shape_dlg.h"
+#include "text/text_dlg.h"
 
 namespace {
 
+// An edit box and a text it refuses ("" is typed as Backspace over the
+// whole text, which the box selects when it takes the focus).
+struct RefusedEntry {
+    int32_t edit;
+    const char* text;
+};
+
 struct Closing {
     const char* name;
-    std::function<void(qv::UserRobot&)> close;
+    std::function<void(qv::UserRobot&, const RefusedEntry&)> close;
     int32_t status;
 };
 
+void MousePressOnCancel(qv::UserRobot& u) {
+    u.FocusItem(qv::kIdCancel);
+    EXPECT_EQ(u.View().GetFocusItem(), qv::kIdCancel) << "the focus stays on Cancel";
+}
+
 const Closing kClosings[] = {
-    {"Cancel clicked", [](qv::UserRobot& u) { u.Click(qv::kIdCancel); }, DLG_STATUS_CANCEL},
+    {"Cancel clicked", [](qv::UserRobot& u, const RefusedEntry&) { u.Click(qv::kIdCancel); }, DLG_STATUS_CANCEL},
     // The mouse pressed on Cancel takes the focus there before the click.
     {"mouse pressed on Cancel, then clicked",
-     [](qv::UserRobot& u) {
-         u.FocusItem(qv::kIdCancel);
-         EXPECT_EQ(u.View().GetFocusItem(), qv::kIdCancel) << "the focus stays on Cancel";
+     [](qv::UserRobot& u, const RefusedEntry&) {
+         MousePressOnCancel(u);
          u.Click(qv::kIdCancel);
      },
      DLG_STATUS_CANCEL},
-    {"close box", [](qv::UserRobot& u) { u.ClickCloseBox(); }, DLG_STATUS_CANCEL},
-    {"Escape", [](qv::UserRobot& u) { u.PressEscape(); }, DLG_STATUS_CANCEL},
+    // The box's text changed behind the user's back (an automation tool,
+    // an input method) once the focus is on Cancel.
+    {"box refused again with the mouse pressed on Cancel",
+     [](qv::UserRobot& u, const RefusedEntry& entry) {
+         MousePressOnCancel(u);
+         u.View().SetItemText(entry.edit, entry.text);
+         EXPECT_EQ(u.View().GetFocusItem(), qv::kIdCancel) << "the focus is not pulled back";
+         u.Click(qv::kIdCancel);
+     },
+     DLG_STATUS_CANCEL},
+    {"close box", [](qv::UserRobot& u, const RefusedEntry&) { u.ClickCloseBox(); }, DLG_STATUS_CANCEL},
+    {"Escape", [](qv::UserRobot& u, const RefusedEntry&) { u.PressEscape(); }, DLG_STATUS_CANCEL},
 };
 
-// Empties the box (its whole text is selected when it takes the focus),
-// which is refused at once, then closes the dialog; the beeps of the closing.
-int BeepsOfClosing(qv::UserRobot& user, int32_t edit, const Closing& closing) {
-    user.FocusItem(edit);
-    user.PressBackspace();
-    EXPECT_EQ(user.View().GetFocusItem(), edit);
+// Puts the refused text into the box, then closes the dialog; the beeps of
+// the closing.
+int BeepsOfClosing(qv::UserRobot& user, const RefusedEntry& entry, const Closing& closing) {
+    user.FocusItem(entry.edit);
+    if (*entry.text) user.TypeChars(entry.text);
+    else user.PressBackspace();
+    EXPECT_EQ(user.View().GetFocusItem(), entry.edit);
     const int before = user.BeepCount();
-    closing.close(user);
+    closing.close(user, entry);
     EXPECT_TRUE(user.Ended());
     return user.BeepCount() - before;
 }
@@ -52,7 +78,7 @@ TEST(ClosingScenario, TheGradientDialogClosesWithoutComplaint) {
         p.flags = 0x00000FB8;  // every row, no preview
         int beeps = -1;
         const int32_t status = RunGradientScenario(
-            p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, CQVGradientDlg::kStepsEdit, closing); });
+            p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, {CQVGradientDlg::kStepsEdit, ""}, closing); });
         EXPECT_EQ(status, closing.status);
         EXPECT_EQ(beeps, 0);
         EXPECT_EQ(p.steps, 16u);
@@ -65,7 +91,8 @@ TEST(ClosingScenario, ThePaintEffectDialogClosesWithoutComplaint) {
     Closing closings[std::size(kClosings) + 1];
     std::copy(std::begin(kClosings), std::end(kClosings), closings);
     // OK takes the last accepted values, without judging the box again.
-    closings[std::size(kClosings)] = {"OK", [](qv::UserRobot& u) { u.Click(qv::kIdOk); }, DLG_STATUS_OK};
+    closings[std::size(kClosings)] = {"OK", [](qv::UserRobot& u, const RefusedEntry&) { u.Click(qv::kIdOk); },
+                                      DLG_STATUS_OK};
     for (const Closing& closing : closings) {
         SCOPED_TRACE(closing.name);
         PAINTEFFECTPARAMS p{};
@@ -79,12 +106,67 @@ TEST(ClosingScenario, ThePaintEffectDialogClosesWithoutComplaint) {
                   PEF_SHOWTRANSPARENT;
         int beeps = -1;
         const int32_t status = RunEffectScenario(
-            p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, CQVPaintEffectDlg::kDelayEdit, closing); });
+            p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, {CQVPaintEffectDlg::kDelayEdit, ""}, closing); });
         EXPECT_EQ(status, closing.status);
         EXPECT_EQ(beeps, 0);
         EXPECT_EQ(p.delay, 40u);
     }
     Q_FreeBitmap(&image);
+}
+
+TEST(ClosingScenario, TheShapeDialogClosesWithoutComplaint) {
+    // Empty, the box is refused: "0" replaces it, selected.
+    const RefusedEntry entries[] = {{CQVShapeDlg::kBorderWidthEdit, ""}, {CQVShapeDlg::kShadowXEdit, "-"}};
+    for (const RefusedEntry& entry : entries) {
+        for (const Closing& closing : kClosings) {
+            SCOPED_TRACE(std::string(closing.name) + " after " + entry.text + " in " + std::to_string(entry.edit));
+            SHAPEPARAMS p{};
+            p.structSize = sizeof p;
+            p.shape = 1000;
+            p.borderWidth = 2;
+            p.shadowX = 5;
+            p.flags = 0x0001FFF8 | SHF_ALLCATEGORIES;  // every row, no preview
+            const SHAPEPARAMS before = p;
+            int beeps = -1;
+            const int32_t status =
+                RunShapeScenario(p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, entry, closing); });
+            EXPECT_EQ(status, closing.status);
+            EXPECT_EQ(beeps, 0);
+            EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0) << "Cancel writes nothing";
+        }
+    }
+}
+
+TEST(ClosingScenario, TheTextDialogClosesWithoutComplaint) {
+    // The dialog edits the record in place: the last value in range stays.
+    const struct {
+        RefusedEntry entry;
+        int32_t TEXTPARAMS::*field;
+        int32_t kept;
+    } cases[] = {{{CQVTextDlg::kShadowXEdit, "5001"}, &TEXTPARAMS::shadowX, 500},
+                 {{CQVTextDlg::kShadowYEdit, "-5001"}, &TEXTPARAMS::shadowY, -500}};
+    for (const auto& c : cases) {
+        const RefusedEntry& entry = c.entry;
+        for (const Closing& closing : kClosings) {
+            SCOPED_TRACE(std::string(closing.name) + " after " + entry.text + " in " + std::to_string(entry.edit));
+            char buffer[16] = "Sample";
+            TEXTPARAMS p{};
+            p.structSize = sizeof p;
+            p.text = buffer;
+            p.textMax = sizeof buffer;
+            p.style = 7;
+            p.shadowX = 3;
+            p.shadowY = 4;
+            p.flags = 0x7FF8 & ~TXF_SHOWFOREIMAGE;  // every row but the foreground image, no preview
+            int beeps = -1;
+            const int32_t status =
+                RunTextScenario(p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, entry, closing); });
+            EXPECT_EQ(status, closing.status);
+            EXPECT_EQ(beeps, 0);
+            EXPECT_EQ(p.*c.field, c.kept);
+            qv::DeleteFontObject(p.font);
+        }
+    }
 }
 
 }  // namespace

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "../support/image_fixtures.h"
+#include "../support/test_directory.h"
 #include "common/image_file.h"
 #include "image_file_probe.h"
 #include "qv/platform/robot.h"
@@ -52,8 +52,6 @@ public:
 QV_DEFINE_MESSAGE_MAP(CQVImageProbeDlg, CQVBaseDialog,
                       qv::OnCommand(qv::Notify::ButtonClicked, kLoadButton, &CQVImageProbeDlg::OnLoadClicked))
 
-namespace fs = std::filesystem;
-
 class ImageFileScenario : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,29 +63,16 @@ protected:
         module_ = &image_file_probe::kModule;
 #endif
         qv::RegisterTemplateModule(module_);
-        // One directory per test: the open-file dialog makes the chosen
-        // file's directory the current one, which cannot be removed then.
-        directory_ = fs::temp_directory_path() /
-                     ("qv_image_file_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::error_code ignored;
-        fs::remove_all(directory_, ignored);
-        fs::create_directories(directory_);
     }
     void TearDown() override {
         qv::SetModalDriver(nullptr);
         qv::UnregisterTemplateModule(module_);
-        std::error_code ignored;
-        fs::remove_all(directory_, ignored);
     }
 
-    std::string Fixture(const std::string& name, const qv::fixtures::Bytes& bytes) {
-        const std::string path = (directory_ / name).string();
-        EXPECT_TRUE(qv::fixtures::WriteFile(path, bytes));
-        return path;
-    }
+    std::string Fixture(const std::string& name, const qv::fixtures::Bytes& bytes) { return files_.Write(name, bytes); }
 
     const qv::TemplateModule* module_ = nullptr;
-    fs::path directory_;
+    qv::fixtures::TestDirectory files_{"qv_image_file_"};
 };
 
 struct Size {
@@ -134,7 +119,7 @@ TEST_F(ImageFileScenario, EachBrokenFileShowsTheErrorAndLeavesTheImageAsItWas) {
         Fixture("text.png", qv::fixtures::Bytes(text.begin(), text.end())),
         Fixture("empty.png", {}),
         Fixture("huge.bmp", qv::fixtures::MakeBmp(4, 4, 100000, 100000)),
-        (directory_ / "missing.png").string(),
+        files_.PathOf("missing.png"),
     };
     CQVImageProbeDlg dialog;
     Size kept[5] = {};

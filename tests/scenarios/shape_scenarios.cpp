@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../support/image_fixtures.h"
+#include "../support/test_directory.h"
 #include "scenario_support.h"
 #include "shape/shape_dlg.h"
 
@@ -594,33 +594,16 @@ TEST(ShapeScenario, ManualPreviewRepaintsOnlyWhenPreviewIsPressed) {
 
 // ---- background images from files ----------------------------------------------------
 
-namespace fs = std::filesystem;
-
 class ShapeImageScenario : public ::testing::Test {
 protected:
     void SetUp() override {
-        // One directory per test: the open-file dialog makes the chosen
-        // file's directory the current one, which cannot be removed then.
-        directory_ = fs::temp_directory_path() /
-                     ("qv_shape_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::error_code ignored;
-        fs::remove_all(directory_, ignored);
-        fs::create_directories(directory_);
         params_ = MakeParams();
         params_.backBitmap = &back_.bitmap;
         params_.backStyle = 3;
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(directory_, ignored);
-    }
-    std::string Fixture(const std::string& name, const qv::fixtures::Bytes& bytes) {
-        const std::string path = (directory_ / name).string();
-        EXPECT_TRUE(qv::fixtures::WriteFile(path, bytes));
-        return path;
-    }
+    std::string Fixture(const std::string& name, const qv::fixtures::Bytes& bytes) { return files_.Write(name, bytes); }
 
-    fs::path directory_;
+    qv::fixtures::TestDirectory files_{"qv_shape_"};
     OwnedBitmap back_;
     SHAPEPARAMS params_{};
 };

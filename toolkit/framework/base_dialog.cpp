@@ -44,10 +44,11 @@ int32_t CQVBaseDialog::DrainQueueDuringAnimation(bool& abortRequest) {
 // Not while the dialog closes, nor once the user has pressed the mouse on
 // Cancel (the focus is there already, and the box losing it is judged):
 // the beep and the focus pulled back into the box would swallow the click.
-void CQVBaseDialog::ReportInvalidEntry(int32_t editId) {
+void CQVBaseDialog::ReportInvalidEntry(int32_t editId, const char* replacement) {
     if (!m_pView || m_bClosingDown || m_pView->GetFocusItem() == qv::kIdCancel) return;
     m_pView->MessageBeep();
     m_pView->SetFocusItem(editId);
+    if (replacement) m_pView->SetItemText(editId, replacement);
     m_pView->SelectAllText(editId);
 }
 

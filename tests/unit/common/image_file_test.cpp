@@ -85,8 +85,22 @@ public:
     size_t blocksAtRepaint = 0;
     bool freeLoaded = true;
     ImageFileOutcome outcome = ImageFileOutcome::Failed;
+    // The load button clicked as the dialog closes, or inside an animation.
+    bool closeFirst = false;
+    bool inAnimation = false;
 
     intptr_t OnLoad(const qv::DialogMessage&) {
+        if (closeFirst) EndDialog(2);
+        if (inAnimation) {
+            const AnimationScope animation(*this);
+            Load();
+        } else {
+            Load();
+        }
+        return 0;
+    }
+
+    void Load() {
         outcome = LoadImageFile(
             *this, View(), kTitleString,
             [&](QVBITMAPHANDLE& loaded) {
@@ -99,7 +113,6 @@ public:
                 blocksAtRepaint = qv::headless::LiveGlobalBlockCount();
             },
             service_);
-        return 0;
     }
 
     QV_DECLARE_MESSAGE_MAP()
@@ -169,6 +182,30 @@ TEST_F(LoadImageFileTest, TheFileDialogGetsThe76ByteDescriptionAndTheOptionsWith
     EXPECT_EQ(options.options, 0x00200060u);
     EXPECT_EQ(options.helpCallback, &NoHelp);
     EXPECT_EQ(options.helpUserData, &userData);
+}
+
+TEST_F(LoadImageFileTest, NoFileDialogOpensInsideAnAnimationOrAsTheDialogCloses) {
+    const struct {
+        const char* what;
+        bool closeFirst;
+        bool inAnimation;
+    } cases[] = {{"closing", true, false}, {"animating", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        gFake = FakeService();
+        CQVLoaderDlg dialog(FakeOpenImageFile);
+        dialog.closeFirst = c.closeFirst;
+        dialog.inAnimation = c.inAnimation;
+        EXPECT_EQ(RunLoad(dialog), 0) << "no error box either";
+        EXPECT_EQ(gFake.calls, 0);
+        EXPECT_EQ(dialog.outcome, ImageFileOutcome::NotOpened);
+        EXPECT_EQ(dialog.log, "") << "nothing taken, no repaint";
+    }
+    // The same click opens it otherwise.
+    CQVLoaderDlg dialog(FakeOpenImageFile);
+    RunLoad(dialog);
+    EXPECT_EQ(gFake.calls, 1);
+    EXPECT_EQ(dialog.outcome, ImageFileOutcome::Loaded);
 }
 
 struct ResultCase {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/busy_dialog.h"
 #include "frame/module.h"
 #include "qv/headless/headless.h"
 #include "qv/platform/font.h"
@@ -184,6 +185,28 @@ TEST_F(TextPreviewTest, OwnerDrawRequestsAfterCancelPaintNothing) {
     EXPECT_EQ(pickerBefore, 0x0000FFu) << "the picker paints its swatch while open";
     EXPECT_EQ(gCalls.size(), 1u) << "no preview paint after Cancel";
     EXPECT_EQ(pickerAfter, 0x123456u) << "no picker paint after Cancel";
+}
+
+TEST_F(TextPreviewTest, NoFontChooserOpensInsideAnAnimationOrAsTheDialogCloses) {
+    for (const qv::fixtures::BusyState& state : qv::fixtures::kBusyStates) {
+        SCOPED_TRACE(state.what);
+        CQVTextDlg dialog(nullptr);
+        const int before = qv::headless::LastFontChooserRequest().count;
+        qv::SetModalDriver([&](qv::UserRobot& user) {
+            qv::fixtures::SendClicksWhileBusy(dialog, state, {Dlg::kFontButton});
+            user.Click(qv::kIdCancel);
+        });
+        EXPECT_EQ(dialog.RunTextDialog(&params), DLG_STATUS_CANCEL);
+        EXPECT_EQ(qv::headless::LastFontChooserRequest().count - before, 0);
+    }
+    CQVTextDlg dialog(nullptr);
+    const int before = qv::headless::LastFontChooserRequest().count;
+    qv::SetModalDriver([&](qv::UserRobot& user) {
+        user.Click(Dlg::kFontButton);
+        user.Click(qv::kIdCancel);
+    });
+    dialog.RunTextDialog(&params);
+    EXPECT_EQ(qv::headless::LastFontChooserRequest().count - before, 1) << "the same click opens it otherwise";
 }
 
 }  // namespace

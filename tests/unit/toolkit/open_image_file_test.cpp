@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "../../support/image_fixtures.h"
+#include "../../support/test_directory.h"
 #include "qv/filedlg/image_file_info.h"
 #include "qvtoolkit.h"
 
@@ -49,23 +50,10 @@ struct Leftovers {
 class OpenImageFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        directory_ = fs::temp_directory_path() /
-                     ("qv_open_image_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
         before_ = Leftovers::Now();
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(directory_, ignored);
-    }
-
-    std::string Fixture(const std::string& name, const Bytes& bytes) {
-        const std::string path = (directory_ / name).string();
-        EXPECT_TRUE(qv::fixtures::WriteFile(path, bytes));
-        return path;
-    }
-    std::string Missing() const { return (directory_ / "missing.png").string(); }
+    std::string Fixture(const std::string& name, const Bytes& bytes) { return files_.Write(name, bytes); }
+    std::string Missing() const { return files_.PathOf("missing.png"); }
 
     // Opens the file dialog, which the user answers with path (or cancels
     // without one), on a description as the dialogs build it.
@@ -105,7 +93,7 @@ protected:
         options_.info = nullptr;
     }
 
-    fs::path directory_;
+    qv::fixtures::TestDirectory files_{"qv_open_image_"};
     Leftovers before_;
     QV_OPENFILENAME openFile_;
     char fileName_[264];

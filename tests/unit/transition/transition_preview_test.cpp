@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "../../support/busy_dialog.h"
 #include "effect/paint_effect_dlg.h"
 #include "frame/module.h"
 #include "res/templates.h"
@@ -367,6 +368,38 @@ TEST_F(TransitionPreviewTest, MissingEntryPointsAndAWindowThatCannotBeMadeGiveTh
     EXPECT_EQ(Run([](qv::UserRobot& user) { user.Click(qv::kIdOk); }), DLG_STATUS_DIALOG_FAILED);
     EXPECT_EQ(qv::headless::LoadCount("QVEFX14N.DLL"), 0);
     EXPECT_EQ(Q_DlgGetTransition(nullptr, nullptr), DLG_STATUS_INVALID_PARAMETER);
+}
+
+// A dialog that counts its nested runs instead of opening them.
+class CountingNestedDlg : public CQVTransitionDlg {
+public:
+    using CQVTransitionDlg::CQVTransitionDlg;
+    int nestedRuns = 0;
+
+protected:
+    int32_t RunNestedPaintEffect(PAINTEFFECTPARAMS&) override { return ++nestedRuns, DLG_STATUS_CANCEL; }
+    int32_t RunNestedGradient(GRADIENTPARAMS&) override { return ++nestedRuns, DLG_STATUS_CANCEL; }
+};
+
+TEST_F(TransitionPreviewTest, NoNestedDialogOpensInsideAnAnimationOrAsTheDialogCloses) {
+    for (const qv::fixtures::BusyState& state : qv::fixtures::kBusyStates) {
+        SCOPED_TRACE(state.what);
+        CountingNestedDlg dialog(nullptr);
+        qv::SetModalDriver([&](qv::UserRobot& user) {
+            qv::fixtures::SendClicksWhileBusy(dialog, state, {Dlg::kEffectButton, Dlg::kGradientButton});
+            user.Click(qv::kIdCancel);
+        });
+        EXPECT_EQ(dialog.RunTransitionDialog(&params), DLG_STATUS_CANCEL);
+        EXPECT_EQ(dialog.nestedRuns, 0);
+    }
+    CountingNestedDlg dialog(nullptr);
+    qv::SetModalDriver([&](qv::UserRobot& user) {
+        user.Click(Dlg::kEffectButton);
+        user.Click(Dlg::kGradientButton);
+        user.Click(qv::kIdCancel);
+    });
+    dialog.RunTransitionDialog(&params);
+    EXPECT_EQ(dialog.nestedRuns, 2) << "the same clicks open them otherwise";
 }
 
 }  // namespace

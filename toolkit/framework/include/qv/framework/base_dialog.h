@@ -114,9 +114,11 @@ protected:
     void CallHelp(int32_t controlId);
 
     // Refuses what was typed into an edit box: the default beep, the focus
-    // back into the box and its whole text selected. A dialog that closes,
-    // or that the user is leaving with Cancel, does not complain.
-    void ReportInvalidEntry(int32_t editId);
+    // back into the box and its whole text selected; with a replacement,
+    // the box's text becomes it first (which notifies again). A dialog that
+    // closes, or that the user is leaving with Cancel, does not complain
+    // and leaves the box as it is.
+    void ReportInvalidEntry(int32_t editId, const char* replacement = nullptr);
 
 private:
     void AttachView(qv::DialogView* view) override;
