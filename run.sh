@@ -120,6 +120,12 @@ start_wine() {
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
     touch "$WINEPREFIX/.qv-unmanaged"
   fi
+  if [ ! -f "$WINEPREFIX/.qv-no-crash-dialog" ]; then
+    # A program that crashes would otherwise wait for someone to close Wine's
+    # crash dialog, and its test would hang instead of failing.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+    touch "$WINEPREFIX/.qv-no-crash-dialog"
+  fi
   install_wine_fonts
   wineserver -p >/dev/null 2>&1 || true
   WINE_STARTED=1
