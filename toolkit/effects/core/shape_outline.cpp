@@ -647,7 +647,9 @@ void ShapeOutline::DistancesOfRow(float y, float shiftX, int32_t width, float ou
         if (out.touched[x]) {
             const OutlineDistance d = distanceAt(x, true);
             out.distance[x] = d;
-            out.kind[x] = d.distance >= outsideBand ? kPlainOutside : -d.distance >= insideBand ? kPlainInside : kBetween;
+            out.kind[x] = d.distance >= outsideBand   ? kPlainOutside
+                          : -d.distance >= insideBand ? kPlainInside
+                                                      : kBetween;
             ++x;
             continue;
         }
