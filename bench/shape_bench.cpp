@@ -7,7 +7,9 @@
 //   - one preview paint at the template's preview size (invalidate and
 //     update, which paints through the owner-draw request and the shape
 //     painter), for a plain back and for an image back style, against one
-//     solid fill of the same area on the preview's own context.
+//     solid fill of the same area on the preview's own context; and the
+//     paint's parts: the shape painter alone and the caller's image in its
+//     frame.
 // The figures are printed, never checked: a program that could not measure
 // exits with 1.
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "bare_dialog.h"
 #include "bench_figures.h"
 #include "common/preview_frame.h"
+#include "frame/effects_dialog.h"
 #include "gradient_bench_setup.h"
 #include "qv/platform/robot.h"
 #include "qvdlgefx14n.h"
@@ -108,7 +111,41 @@ std::optional<double> TimeOpening(ShapeRecord& record) {
 struct PaintFigures {
     std::optional<double> paint;
     std::optional<double> fill;
+    // The preview's two parts on its context: the shape painter alone on
+    // the inner rectangle, and the caller's image in its frame.
+    std::optional<double> painter;
+    std::optional<double> frame;
     qv::Rect area;
+};
+
+// Q_EfxDraw3dShape from the effects library, as the dialog binds it.
+class EffectsLibrary {
+public:
+    EffectsLibrary() : module_(qv::LoadToolkitLibrary(kEffectsLibraryName)) {
+        if (module_) draw_ = reinterpret_cast<Draw3dShapeFn*>(qv::FindLibraryEntry(module_, "Q_EfxDraw3dShape"));
+    }
+    ~EffectsLibrary() {
+        if (module_) qv::FreeToolkitLibrary(module_);
+    }
+    EffectsLibrary(const EffectsLibrary&) = delete;
+    EffectsLibrary& operator=(const EffectsLibrary&) = delete;
+
+    // The preview's call for the record on the inner rectangle of area.
+    bool Draw(qv::DrawContext& dc, const SHAPEPARAMS& p, const qv::Rect& area) const {
+        if (!draw_) return false;
+        qv::Rect inner = area;
+        inner.Inflate(-CQVShapeDlg::kShapeInset, -CQVShapeDlg::kShapeInset);
+        const QV_RECT rect = {inner.left, inner.top, inner.right, inner.bottom};
+        const QV_RECT noImage = {0, 0, 0, 0};
+        return draw_(static_cast<QV_HDC>(dc.Handle()), p.shape, &rect, p.backColor, nullptr, &noImage, p.backStyle,
+                     p.foreColor, p.fillStyle, p.borderColor, p.borderStyle, p.borderWidth, p.innerHiliteColor,
+                     p.innerShadowColor, p.innerStyle, p.innerWidth, p.outerHiliteColor, p.outerShadowColor,
+                     p.outerStyle, p.outerWidth, p.shadowX, p.shadowY, p.shadowColor, 0) == QV_SUCCESS;
+    }
+
+private:
+    qv::ModuleHandle module_;
+    Draw3dShapeFn* draw_ = nullptr;
 };
 
 // One preview paint and, on the same control's context, one solid fill of
@@ -130,6 +167,15 @@ PaintFigures MeasurePaint(ShapeRecord& record) {
             figures.fill = qvbench::MedianPerOperation(
                 [&] {
                     qv::PaintSolidRect(*dc, figures.area, qv::kPreviewBackground);
+                    return true;
+                },
+                kWarmUpRuns, kRuns);
+            const EffectsLibrary library;
+            figures.painter = qvbench::MedianPerOperation(
+                [&] { return library.Draw(*dc, record.Params(), figures.area); }, kWarmUpRuns, kRuns);
+            figures.frame = qvbench::MedianPerOperation(
+                [&] {
+                    qv::DrawPreviewFrame(*dc, figures.area, *record.Params().bitmap);
                     return true;
                 },
                 kWarmUpRuns, kRuns);
@@ -186,7 +232,13 @@ int main() {
              {"paint: the same over the stretched placeholder image", OrNotMeasured(imagePaint.paint), fill,
               OrNotMeasured(plainPaint.fill)},
              {"paint: widths and offsets of 5000", OrNotMeasured(widePaint.paint), "the first paint",
-              OrNotMeasured(plainPaint.paint)}});
+              OrNotMeasured(plainPaint.paint)},
+             {"part: Q_EfxDraw3dShape alone, first paint's settings", OrNotMeasured(plainPaint.painter), fill,
+              OrNotMeasured(plainPaint.fill)},
+             {"part: Q_EfxDraw3dShape alone, widths of 5000", OrNotMeasured(widePaint.painter), fill,
+              OrNotMeasured(plainPaint.fill)},
+             {"part: the caller's image in the preview frame", OrNotMeasured(plainPaint.frame), fill,
+              OrNotMeasured(plainPaint.fill)}});
         if (plainPaint.paint) qvbench::PrintFrameShare(*plainPaint.paint);
         if (imagePaint.paint) qvbench::PrintFrameShare(*imagePaint.paint);
     }

@@ -1,7 +1,8 @@
 // Q_EfxDraw3dShape: the shape painter's adapter onto a device context. What
-// the context shows in the rectangle is read once, the raster core draws
-// over it off-screen, and one 1:1 StretchImage puts the result back, so
-// that nothing outside the rectangle is touched.
+// the context shows in the rectangle is read once (for the back styles that
+// let it show through), the raster core draws over it off-screen, and one
+// 1:1 StretchImage puts the result back, so that nothing outside the
+// rectangle is touched.
 #include <memory>
 #include <new>
 
@@ -75,7 +76,11 @@ extern "C" int32_t QVDLG_API Q_EfxDraw3dShape(
         if (!target) return QV_ERR_INVALID_ARG;
         const qv::Rect destination = ToRect(*rect);
         PixelImage image{int32_t(width), int32_t(height)};
-        if (!target->ReadImage(destination, const_cast<uint8_t*>(image.Bits()))) return QV_ERR_NO_MEMORY;
+        // Only the see-through back styles (0 and 2) show what was there;
+        // the others cover every pixel, and reading a window's pixels back
+        // is slow, so they skip it.
+        const bool seesThrough = backStyle == 0 || backStyle == 2;
+        if (seesThrough && !target->ReadImage(destination, const_cast<uint8_t*>(image.Bits()))) return QV_ERR_NO_MEMORY;
         std::unique_ptr<PixelImage> background;
         if (backStyle == 3 || backStyle == 4) background = ReadBackground(backImage, backRect);
         if (!qv::effects::RenderShape(image, style, background.get())) return QV_ERR_INVALID_ARG;

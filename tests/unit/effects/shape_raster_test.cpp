@@ -3,7 +3,8 @@
 // measures every pixel's distance to the whole outline: the same pixels for
 // every shape code, every style and odd sizes (a single pixel, a single row
 // or column, sizes that are not multiples of anything), huge widths and
-// offsets included.
+// offsets included; and the back styles that cover everything leave
+// nothing of what was shown.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -102,6 +103,25 @@ TEST(ShapeRaster, RowByRowDrawingMatchesThePixelByPixelFormExactly) {
             }
         }
     EXPECT_EQ(compared, 79u * std::size(sizes) * 9);
+}
+
+TEST(ShapeRaster, CoveringBackStylesWriteEveryPixelWhateverWasShown) {
+    // The painter does not read the device context for back styles 1, 3 and
+    // 4: nothing of what it showed may come through.
+    PixelImage background(13, 7);
+    for (int32_t y = 0; y < 7; ++y)
+        for (int32_t x = 0; x < 13; ++x) background.Set(x, y, Rgb(uint8_t(x * 19), 40, uint8_t(y * 31)));
+    for (uint32_t code : AllShapeCodes())
+        for (ShapeStyle style : StyleVariants(code))
+            for (uint32_t backStyle : {1u, 3u, 4u})
+                for (const PixelImage* image : std::initializer_list<const PixelImage*>{&background, nullptr}) {
+                    style.backStyle = backStyle;
+                    PixelImage black(37, 29), shown = Shown(37, 29);
+                    ASSERT_TRUE(RenderShape(black, style, image));
+                    ASSERT_TRUE(RenderShape(shown, style, image));
+                    ASSERT_EQ(FirstDifference(black, shown), "")
+                        << "shape " << code << ", back style " << backStyle << ", fill " << style.fillStyle;
+                }
 }
 
 TEST(ShapeRaster, TheDialogsPreviewSizeMatchesThePixelByPixelFormForEveryCategory) {

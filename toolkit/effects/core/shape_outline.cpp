@@ -499,10 +499,17 @@ void ShapeOutline::DistancesOfRow(float y, float shiftX, int32_t width, float ou
             out.edge[at] = edgeIndex;
         }
     };
-    size_t visits = 0, visited = 0;
-    for (const RowDistances::Chord& chord : out.chords) visits += size_t(chord.last - chord.first + 1);
-    for (size_t x = 0; x < w; ++x) visited += out.touched[x];
-    if (visits <= kRunLength * visited) {
+    // Chords that overlap little are visited as they are; a pixel visited
+    // by many edges on average calls for the blocks below.
+    size_t visits = 0, longest = 0, visited = 0;
+    for (const RowDistances::Chord& chord : out.chords) {
+        const size_t length = size_t(chord.last - chord.first + 1);
+        visits += length;
+        longest = std::max(longest, length);
+    }
+    if (visits > kRunLength * longest)
+        for (size_t x = visitedFrom; x < visitedTo; ++x) visited += out.touched[x];
+    if (visits <= kRunLength * std::max(longest, visited)) {
         for (const RowDistances::Chord& chord : out.chords)
             for (int32_t x = chord.first; x <= chord.last; ++x) visit(chord.part, chord.edge, size_t(x));
     } else {
@@ -640,7 +647,9 @@ void ShapeOutline::DistancesOfRow(float y, float shiftX, int32_t width, float ou
         if (out.touched[x]) {
             const OutlineDistance d = distanceAt(x, true);
             out.distance[x] = d;
-            out.kind[x] = d.distance >= outsideBand ? kPlainOutside : -d.distance >= insideBand ? kPlainInside : kBetween;
+            out.kind[x] = d.distance >= outsideBand   ? kPlainOutside
+                          : -d.distance >= insideBand ? kPlainInside
+                                                      : kBetween;
             ++x;
             continue;
         }

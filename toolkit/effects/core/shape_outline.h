@@ -72,7 +72,8 @@ public:
         std::vector<std::vector<uint32_t>> candidateLists;
     };
     static constexpr size_t kRunLength = 8;
-    void DistancesOfRow(float y, float shiftX, int32_t width, float outsideBand, float insideBand, RowDistances& out) const;
+    void DistancesOfRow(float y, float shiftX, int32_t width, float outsideBand, float insideBand,
+                        RowDistances& out) const;
 
 private:
     struct Edge {

@@ -86,11 +86,13 @@ public:
     }
 
     void Render() {
-        // Within these distances of the outline a pixel's colour depends on
-        // its distance; further in it is plain fill, further out plain back.
         const int32_t width = image_.Width();
         for (int32_t y = 0; y < image_.Height(); ++y) {
             const float py = float(y) + 0.5f;
+            // A pixel's colour follows its distance only from half a pixel
+            // outside the outline to half a pixel inside the last band (the
+            // shadow: half a pixel either side); further in it is plain
+            // fill, further out plain background.
             outline_.DistancesOfRow(py, 0, width, 0.5f, edges_[3] + 0.5f, shapeRow_);
             if (hasShadow_) outline_.DistancesOfRow(py - shadowY_, shadowX_, width, 0.5f, 0.5f, shadowRow_);
             const uint8_t* shape = shapeRow_.kind.data();
@@ -98,22 +100,20 @@ public:
             uint8_t* row = image_.Row(y);
             int32_t x = 0;
             while (x < width) {
-                const uint8_t shapeKind = shape[x], shadowKind = shadow ? shadow[x] : uint8_t(ShapeOutline::kPlainOutside);
+                const uint8_t shapeKind = shape[x];
+                const uint8_t shadowKind = shadow ? shadow[x] : uint8_t(ShapeOutline::kPlainOutside);
                 if (shapeKind == ShapeOutline::kBetween || shadowKind == ShapeOutline::kBetween) {
-                    const OutlineDistance far{ShapeOutline::kFar, 0, 0, -1};
-                    const OutlineDistance& d = shapeKind == ShapeOutline::kBetween ? shapeRow_.distance[size_t(x)]
-                                               : shapeKind == ShapeOutline::kPlainInside ? OutlineDistance{-ShapeOutline::kFar, 0, 0, -1}
-                                                                                         : far;
-                    const float shadowDistance = shadowKind == ShapeOutline::kBetween ? shadowRow_.distance[size_t(x)].distance
-                                                 : shadowKind == ShapeOutline::kPlainInside ? -ShapeOutline::kFar
-                                                                                            : ShapeOutline::kFar;
+                    const OutlineDistance d = DistanceOf(shapeKind, shapeRow_.distance[size_t(x)]);
+                    const float shadowDistance =
+                        hasShadow_ ? DistanceOf(shadowKind, shadowRow_.distance[size_t(x)]).distance : ShapeOutline::kFar;
                     Put(row, x, ToColorRef(PixelColor(x, y, d, shadowDistance)));
                     ++x;
                     continue;
                 }
                 int32_t end = x + 1;
                 while (end < width && shape[end] == shapeKind && (!shadow || shadow[end] == shadowKind)) ++end;
-                PlainRun(row, y, x, end, shapeKind == ShapeOutline::kPlainInside, shadowKind == ShapeOutline::kPlainInside);
+                PlainRun(row, y, x, end, shapeKind == ShapeOutline::kPlainInside,
+                         shadowKind == ShapeOutline::kPlainInside);
                 x = end;
             }
         }
@@ -137,6 +137,12 @@ public:
     }
 
 private:
+    // A row's distance where it is exact, else one far off on the pixel's side.
+    static OutlineDistance DistanceOf(uint8_t kind, const OutlineDistance& exact) {
+        if (kind == ShapeOutline::kBetween) return exact;
+        return {kind == ShapeOutline::kPlainInside ? -ShapeOutline::kFar : ShapeOutline::kFar, 0, 0, -1};
+    }
+
     // Pixels as four bytes B, G, R, 0, written as one word.
     static uint32_t PixelWord(ColorRef color) {
         const uint8_t bytes[4] = {BlueOf(color), GreenOf(color), RedOf(color), 0};
