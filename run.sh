@@ -194,6 +194,7 @@ cmd_demo() {
   fi
   start_display
   start_wine
+  check_wine_environment || log "the demo goes on, but its dialog is laid out with other fonts than its own"
   (cd "$BUILD/win32/bin" && wine ./qvdemo.exe "${args[@]}")
 }
 

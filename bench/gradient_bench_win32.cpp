@@ -6,7 +6,8 @@
 //     inserting the same 41 items with TVM_INSERTITEM into a bare
 //     WC_TREEVIEW window made with CreateWindowEx;
 //   - one preview repaint (invalidate and update, which paints through the
-//     owner-draw request), against one FillRect of the same area on the
+//     owner-draw request), against a 1:1 StretchDIBits of a ready image of
+//     the same area (showing new pixels at all) and one FillRect of it on the
 //     preview control's own DC.
 // Ends with a table of the medians and their ratios.
 #include "qv/win32/windows_api.h"
@@ -150,8 +151,35 @@ std::optional<double> TimeBareTreeInsertion(const std::vector<qvbench::StyleTree
 struct RepaintFigures {
     std::optional<double> repaint;
     std::optional<double> fillRect;
+    std::optional<double> stretch;
     SIZE size{};
 };
+
+// One StretchDIBits, 1:1, of a precomputed 32-bit image of the preview's
+// client area on the preview's own DC: the cost of showing new pixels there
+// at all.
+std::optional<double> MedianStretchDIBits(HWND preview, const RECT& area) {
+    const LONG width = area.right - area.left, height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return std::nullopt;
+    std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = uint32_t(i * 2654435761u) & 0x00FFFFFFu;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC dc = ::GetDC(preview);
+    if (!dc) return std::nullopt;
+    ::SetStretchBltMode(dc, COLORONCOLOR);
+    const std::optional<double> median = MedianPerOperation([&] {
+        ::StretchDIBits(dc, area.left, area.top, width, height, 0, 0, width, height, pixels.data(), &info,
+                        DIB_RGB_COLORS, SRCCOPY);
+    });
+    ::ReleaseDC(preview, dc);
+    return median;
+}
 
 // One FillRect of the preview's client area on the preview's own DC.
 std::optional<double> MedianFillRect(HWND preview, const RECT& area) {
@@ -186,6 +214,7 @@ RepaintFigures MeasureRepaint(qvbench::GradientRecord& record) {
         if (user.DrawItemCount(kPreviewArea) - before != repaints) figures.repaint.reset();
 
         figures.fillRect = MedianFillRect(preview, area);
+        figures.stretch = MedianStretchDIBits(preview, area);
         user.Click(qv::kIdCancel);
     });
     if (status != DLG_STATUS_CANCEL) figures = {};
@@ -227,7 +256,8 @@ int main() {
         const RepaintFigures repaint = MeasureRepaint(record);
 
         failures += NoteMissing(opening, "the opening") + NoteMissing(bareTree, "the bare-tree baseline") +
-                    NoteMissing(repaint.repaint, "the repaint") + NoteMissing(repaint.fillRect, "the FillRect baseline");
+                    NoteMissing(repaint.repaint, "the repaint") + NoteMissing(repaint.fillRect, "the FillRect baseline") +
+                    NoteMissing(repaint.stretch, "the StretchDIBits baseline");
 
         const std::string size = SizeLabel(repaint.size);
         qvbench::PrintFigureTable(
@@ -235,7 +265,9 @@ int main() {
             {{"open: Q_DlgGetGradient to idle", OrNotMeasured(opening),
               "insert " + std::to_string(items.size()) + " items, bare WC_TREEVIEW", OrNotMeasured(bareTree)},
              {"preview repaint, " + size, OrNotMeasured(repaint.repaint), "FillRect " + size + ", control's DC",
-              OrNotMeasured(repaint.fillRect)}});
+              OrNotMeasured(repaint.fillRect)},
+             {"preview repaint, " + size, OrNotMeasured(repaint.repaint),
+              "StretchDIBits of a ready image, " + size, OrNotMeasured(repaint.stretch)}});
         qvbench::PrintFrameShare(OrNotMeasured(repaint.repaint));
     }
     qvbench::StopLibrary();

@@ -168,8 +168,8 @@ void MeasureSize(const Size size, QV_EFX_GRADIENTFILLRECT gradient, const Painte
         const std::optional<double> each = MedianOfRuns(
             [&]() -> std::optional<double> {
                 const auto begin = qvbench::Clock::now();
-                if (gradient(static_cast<QV_HDC>(canvas.Handle()), &whole, code, qv::Rgb(10, 20, 30), qv::Rgb(240, 200, 100),
-                             256) != QV_SUCCESS)
+                if (gradient(static_cast<QV_HDC>(canvas.Handle()), &whole, code, qv::Rgb(10, 20, 30),
+                             qv::Rgb(240, 200, 100), 256) != QV_SUCCESS)
                     return std::nullopt;
                 canvas.Flush();
                 return qvbench::MicrosecondsBetween(begin, qvbench::Clock::now());
@@ -253,20 +253,22 @@ int main(int argc, char** argv) {
                                   : nullptr;
 #else
     qv::ModuleHandle effects = qv::LoadToolkitLibrary("QVEFX14N.DLL");
-    const auto gradient = reinterpret_cast<QV_EFX_GRADIENTFILLRECT>(qv::FindLibraryEntry(effects, "Q_EfxGradientFillRect"));
+    const auto gradient =
+        reinterpret_cast<QV_EFX_GRADIENTFILLRECT>(qv::FindLibraryEntry(effects, "Q_EfxGradientFillRect"));
 #endif
     if (!painter || !gradient) {
         std::printf("painter_bench: the painters were not found\n");
         return 1;
     }
-    // "--once CODE": one pass of the bitmap painter's CODE at 1920 x 1080,
-    // grain 1, and nothing else (for a profiler).
+    // "--once CODE [GRAIN]": one pass of the bitmap painter's CODE at 1920 x
+    // 1080, grain 1 unless given, and nothing else (for a profiler).
     if (argc > 2 && std::strcmp(argv[1], "--once") == 0) {
         Canvas canvas(1920, 1080);
         TestBitmap bitmap(1920, 1080);
         const QV_RECT whole{0, 0, 1920, 1080};
         PaintCall call;
         call.effect = uint32_t(std::strtoul(argv[2], nullptr, 10));
+        if (argc > 3) call.grain = uint32_t(std::strtoul(argv[3], nullptr, 10));
         return Paint(painter, static_cast<QV_HDC>(canvas.Handle()), bitmap.get(), &whole, call) == QV_SUCCESS ? 0 : 1;
     }
     std::printf("painter_bench: %s; medians of %d runs\n", kTarget, kRuns);

@@ -72,6 +72,12 @@ public:
 
     bool HasImage() const { return hasImage_; }
     SHAPEPARAMS& Params() { return params_; }
+    // Every width and offset at its largest.
+    void Widen() {
+        params_.borderWidth = params_.innerWidth = params_.outerWidth = 5000;
+        params_.shadowX = -5000;
+        params_.shadowY = 5000;
+    }
 
 private:
     QVBITMAPHANDLE image_{};
@@ -148,19 +154,22 @@ int main() {
     qvbench::StartLibrary();
     int failures = 0;
     {
-        ShapeRecord plain(1), image(4);
+        ShapeRecord plain(1), image(4), wide(1);
+        wide.Widen();
         const std::vector<std::optional<double>> openings = qvbench::MediansOfRunsInTurn(
             {[&] { return TimeOpening(plain); },
              [] { return qvbench::TimeTemplateAlone(int32_t(CQVShapeDlg::kTemplateId)); }},
             kWarmUpRuns, kRuns);
         const PaintFigures plainPaint = MeasurePaint(plain);
         const PaintFigures imagePaint = MeasurePaint(image);
+        const PaintFigures widePaint = MeasurePaint(wide);
         const char* name = "shape_bench";
         failures += qvbench::NoteMissing(name, openings[0], "the opening") +
                     qvbench::NoteMissing(name, openings[1], "the do-nothing dialog of template 6500") +
                     qvbench::NoteMissing(name, plainPaint.paint, "the preview paint") +
                     qvbench::NoteMissing(name, plainPaint.fill, "the bare fill") +
-                    qvbench::NoteMissing(name, imagePaint.paint, "the preview paint with an image back style");
+                    qvbench::NoteMissing(name, imagePaint.paint, "the preview paint with an image back style") +
+                    qvbench::NoteMissing(name, widePaint.paint, "the preview paint with widths and offsets of 5000");
 
         using qvbench::OrNotMeasured;
         qvbench::PrintFigureTable(std::string("Shape dialog, opening, ") + BackendTitle(), kRuns,
@@ -175,7 +184,9 @@ int main() {
             {{"paint: back colour, gradient, border, bevels, shadow", OrNotMeasured(plainPaint.paint), fill,
               OrNotMeasured(plainPaint.fill)},
              {"paint: the same over the stretched placeholder image", OrNotMeasured(imagePaint.paint), fill,
-              OrNotMeasured(plainPaint.fill)}});
+              OrNotMeasured(plainPaint.fill)},
+             {"paint: widths and offsets of 5000", OrNotMeasured(widePaint.paint), "the first paint",
+              OrNotMeasured(plainPaint.paint)}});
         if (plainPaint.paint) qvbench::PrintFrameShare(*plainPaint.paint);
         if (imagePaint.paint) qvbench::PrintFrameShare(*imagePaint.paint);
     }

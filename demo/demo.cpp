@@ -109,6 +109,17 @@ const std::vector<Default> kDefaults = {
     {"shadowColor", 0x606060}, {"textColor", 0x00FFFF}, {"angle", 150}, {"style", 4}, {"alignment", 0x110},
 };
 
+// Starting values of one dialog where the shared ones above do not suit it.
+struct DialogDefault {
+    const char* dialog;
+    const char* name;
+    uint32_t value;
+};
+const std::vector<DialogDefault> kDialogDefaults = {
+    {"shape", "fillStyle", 7},   {"shape", "backStyle", 0},  {"shape", "borderStyle", 1},
+    {"shape", "borderWidth", 2}, {"shape", "outerStyle", 1}, {"shape", "innerStyle", 2},
+};
+
 const Field* FindField(const DialogInfo& dialog, const std::string& name) {
     for (const Field& f : dialog.fields)
         if (name == f.name) return &f;
@@ -193,6 +204,8 @@ int main(int argc, char** argv) {
     WriteField(record.data(), *FindField(*dialog, "flags"), dialog->defaultFlags);
     for (const Default& d : kDefaults)
         if (const Field* f = FindField(*dialog, d.name)) WriteField(record.data(), *f, d.value);
+    for (const DialogDefault& d : kDialogDefaults)
+        if (std::strcmp(d.dialog, dialog->name) == 0) WriteField(record.data(), *FindField(*dialog, d.name), d.value);
 
     const char* imagePath = nullptr;
     const char* screenshotPath = nullptr;

@@ -224,6 +224,8 @@ void Win32DialogView::CenterWindow() {
     ::SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+bool Win32DialogView::TakesInput() { return window_ && ::IsWindowEnabled(window_); }
+
 bool Win32DialogView::IsChildWindow(WindowToken window) {
     return window_ && window && ::IsChild(window_, reinterpret_cast<HWND>(window));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -28,6 +29,7 @@ struct Drive {
     int ticks = 0;
     bool timedOut = false;
     std::string face;
+    int sizePoints = 0;
     COLORREF color = 0;
     HWND textDialog = nullptr;
 };
@@ -109,7 +111,13 @@ void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
                 ChooseEntry(chooser, kFaceList, faceCount - 1);
                 d.face = ComboText(faces, faceCount - 1);
             }
-            ChooseEntry(chooser, kSizeList, 0);
+            // A size other than the starting 9 points.
+            HWND sizes = GetDlgItem(chooser, kSizeList);
+            const int sizeCount = int(SendMessageA(sizes, CB_GETCOUNT, 0, 0));
+            if (sizeCount > 0) {
+                ChooseEntry(chooser, kSizeList, sizeCount - 1);
+                d.sizePoints = std::atoi(ComboText(sizes, sizeCount - 1).c_str());
+            }
             HWND colors = GetDlgItem(chooser, kColorList);
             ChooseEntry(chooser, kColorList, 1);
             d.color = COLORREF(SendMessageA(colors, CB_GETITEMDATA, 1, 0));
@@ -191,6 +199,11 @@ TEST_F(TextClient, PickingAFontInTheChooserReplacesAndDeletesTheOldOne) {
     LOGFONTA chosen{};
     ASSERT_EQ(GetObjectA(p.font, sizeof chosen, &chosen), int(sizeof chosen));
     EXPECT_STREQ(chosen.lfFaceName, gDrive.face.c_str());
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    ASSERT_GT(gDrive.sizePoints, 9);
+    EXPECT_EQ(-chosen.lfHeight, MulDiv(gDrive.sizePoints, dpi, 72)) << gDrive.sizePoints << " points";
     EXPECT_EQ(p.textColor, gDrive.color);
     EXPECT_NE(p.textColor, 0x0000FFu);
     DeleteObject(p.font);

@@ -9,6 +9,7 @@
 // and loads of the effects library.
 //
 //   robust_cycles [--cycles N] [--warmup W] [--max-growth-kb K] [--only NAME]
+//   robust_cycles --full          1000 cycles of each dialog
 //
 // Prints one line per dialog; exit code 1 when a count grew after the
 // warm-up (memory: by more than K KB), 0 otherwise.
@@ -78,16 +79,52 @@ const CycledDialog kDialogs[] = {
     {"transition",
      [](QVBITMAPHANDLE* image) {
          TRANSITIONPARAMS p = NewRecord<TRANSITIONPARAMS>(image);
+         p.fillStyle = 3;
+         p.backColor = 0x00000080;
+         p.foreColor = 0x0000FFFF;
+         p.gradientSteps = 32;
+         p.effect = 2000;
+         p.grain = 8;
+         p.passes = 1;
+         p.flags = TRF_SHOWPREVIEW | TRF_SHOWFORECOLOR | TRF_SHOWBACKCOLOR | TRF_SHOWEFFECT | TRF_SHOWGRAIN |
+                   TRF_SHOWPASSES | TRF_SHOWGRADIENT;
          return Q_DlgGetTransition(nullptr, &p);
      }},
     {"shape",
      [](QVBITMAPHANDLE* image) {
+         // Every row and category, the automatic preview, and an image back
+         // style: each paint makes and releases the placeholder's context.
+         static QVBITMAPHANDLE back{};
          SHAPEPARAMS p = NewRecord<SHAPEPARAMS>(image);
-         return Q_DlgGetShape(nullptr, &p);
+         p.backBitmap = &back;
+         p.shape = 2000;
+         p.backStyle = 3;
+         p.fillStyle = 7;
+         p.borderStyle = 2;
+         p.borderWidth = 3;
+         p.outerStyle = 1;
+         p.outerWidth = 4;
+         p.shadowX = 5;
+         p.shadowY = 5;
+         p.flags = 0x3FFBFFFE;
+         const int32_t status = Q_DlgGetShape(nullptr, &p);
+         Q_FreeBitmap(&back);  // OK hands the placeholder over: the caller's to free
+         return status;
      }},
     {"text",
      [](QVBITMAPHANDLE* image) {
+         static char text[64] = "Cycles";
          TEXTPARAMS p = NewRecord<TEXTPARAMS>(image);
+         p.foreBitmap = image;
+         p.text = text;
+         p.textMax = sizeof text;
+         p.style = 1;
+         p.textColor = 0x000000FF;
+         p.borderColor = 0x00FF0000;
+         p.shadowColor = 0x0000FF00;
+         p.shadowX = 3;
+         p.shadowY = 4;
+         p.flags = 0x7FF8u /* every row */ | TXF_SHOWPREVIEW;
          return Q_DlgGetText(nullptr, &p);
      }},
 };
@@ -153,6 +190,15 @@ long CommittedKb(DWORD type) {
     return long(bytes / 1024);
 }
 
+// TLS slots in use: those TlsAlloc cannot give out (a process has 1088).
+long TlsSlotsInUse() {
+    constexpr long kTlsSlots = TLS_MINIMUM_AVAILABLE + 1024;
+    std::vector<DWORD> taken;
+    for (DWORD slot; (slot = TlsAlloc()) != TLS_OUT_OF_INDEXES;) taken.push_back(slot);
+    for (DWORD slot : taken) TlsFree(slot);
+    return kTlsSlots - long(taken.size());
+}
+
 std::vector<uintptr_t> gHandlesBefore;
 
 Census TakeCensus(bool keepHandles) {
@@ -162,6 +208,7 @@ Census TakeCensus(bool keepHandles) {
     long windows = 0;
     EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&windows));
     census.counts["windows"] = windows;
+    census.counts["TLS slots"] = TlsSlotsInUse();
     census.memoryKb["committed private"] = CommittedKb(MEM_PRIVATE);
     census.memoryKb["committed total"] = CommittedKb(0);
     if (keepHandles) {
@@ -209,20 +256,35 @@ bool OneCycle(const CycledDialog& dialog, QVBITMAPHANDLE* image, bool confirm, i
 
 std::string Signed(long value) { return (value >= 0 ? "+" : "") + std::to_string(value); }
 
+// Under Wine each load of a DLL still leaves winpthreads' record of the
+// calling thread (about 0.3 KB) in that DLL copy's pool of idle records,
+// which no interface frees: a full run allows for it.
+constexpr long kFullRunGrowthKb = 640;
+
 struct Options {
     int cycles = 40;
     int warmup = 5;
-    long maxGrowthKb = 64;
+    long maxGrowthKb = 192;  // three steps of 64 KB by which a heap grows
     const char* only = nullptr;
 };
 
 Options ReadOptions(int argc, char** argv) {
     Options options;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--cycles")) options.cycles = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--warmup")) options.warmup = std::atoi(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--max-growth-kb")) options.maxGrowthKb = std::atol(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--only")) options.only = argv[i + 1];
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--full")) {
+            options.cycles = 1000;
+            options.warmup = 10;
+            options.maxGrowthKb = kFullRunGrowthKb;
+            continue;
+        }
+        if (i + 1 == argc) {
+            std::fprintf(stderr, "robust_cycles: %s needs a value\n", argv[i]);
+            break;
+        }
+        if (!std::strcmp(argv[i], "--cycles")) options.cycles = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--warmup")) options.warmup = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--max-growth-kb")) options.maxGrowthKb = std::atol(argv[++i]);
+        else if (!std::strcmp(argv[i], "--only")) options.only = argv[++i];
         else std::fprintf(stderr, "robust_cycles: unknown option %s\n", argv[i]);
     }
     return options;

@@ -40,6 +40,7 @@
 #include "qvtoolkit.h"
 #include "record_table.h"
 #include "res/templates.h"
+#include "shape/shape_catalogue.h"
 
 namespace {
 
@@ -79,6 +80,12 @@ bool TransitionCodeAllowed(const Field& field, uint32_t value, const uint8_t*) {
     return GradientStyleAllowed(field, value, record);
 }
 
+bool ShapeAllowed(const Field&, uint32_t value, const uint8_t*) {
+    for (const ShapeCategory& category : kShapeCategories)
+        if (value >= category.firstCode && value <= category.lastCode) return true;
+    return false;
+}
+
 struct DialogEntry {
     const RecordKind* record;
     const qv::DialogTemplate* dialogTemplate;
@@ -98,7 +105,7 @@ const DialogEntry kDialogs[] = {
      [](uint8_t* r) { return Q_DlgGetTransition(nullptr, reinterpret_cast<TRANSITIONPARAMS*>(r)); },
      TransitionCodeAllowed},
     {&robust::kShapeRecord, &kShapeTemplate,
-     [](uint8_t* r) { return Q_DlgGetShape(nullptr, reinterpret_cast<SHAPEPARAMS*>(r)); }, nullptr},
+     [](uint8_t* r) { return Q_DlgGetShape(nullptr, reinterpret_cast<SHAPEPARAMS*>(r)); }, ShapeAllowed},
     {&robust::kTextRecord, &kTextTemplate,
      [](uint8_t* r) { return Q_DlgGetText(nullptr, reinterpret_cast<TEXTPARAMS*>(r)); }, nullptr},
 };

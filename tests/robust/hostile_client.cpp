@@ -608,13 +608,17 @@ void MakeCall(uint32_t call) {
             CheckFailed(bad.empty() ? "a refused call changed the record" : bad.c_str(), call);
         }
     }
-    // The bitmap comes back as it was; the second one (backBitmap,
-    // foreBitmap) may receive an image the user loaded, which the caller
-    // then owns and frees.
+    // The second bitmap receives an image from the dialog: the shape dialog
+    // copies its background image into it on OK, the text dialog loads a
+    // foreground image or makes a placeholder in it while it is open. The
+    // image handed over is the caller's to free. The preview bitmap is never
+    // written.
+    const bool secondMayChange = opened && (status == DLG_STATUS_OK || std::strcmp(kind.name, "text") == 0);
     for (CallerBitmap* b : {&bitmap, &second}) {
         if (!b->Readable() || std::memcmp(&b->before, b->pointer, sizeof b->before) == 0) continue;
-        if (b == &second && (b->pointer->flags & QVBITMAP_FLAG_ALLOCATED)) {
+        if (b == &second && secondMayChange) {
             g_lib.freeBitmap(b->pointer);
+            if (b->pointer == &b->own) b->allocated = false;
             continue;
         }
         ++figures.bitmapChanges;

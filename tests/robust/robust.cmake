@@ -23,7 +23,7 @@ if(QV_WIN32)
   add_executable(robust_hostile_client ${QV_ROBUST_DIR}/hostile_client.cpp ${QV_ROBUST_DIR}/record_table.cpp)
   target_include_directories(robust_hostile_client PRIVATE ${PROJECT_SOURCE_DIR}/include)
   target_link_options(robust_hostile_client PRIVATE -static)
-  add_dependencies(robust_hostile_client qvdlgefx14n qvdlgkrn14n qvkrn14n qvdis14n qvefx14n)
+  add_dependencies(robust_hostile_client qvdlgefx14n qvdlgkrn14n qvkrn14n qvdis14n qvefx14n qvdlgfile14n)
   # A short slice for every test run.
   add_test(NAME robust_hostile_client COMMAND robust_hostile_client --calls 25 --seed 3 --timeout-ms 30000)
   set_tests_properties(robust_hostile_client PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)

@@ -241,6 +241,38 @@ TEST(ShapeScenario, SelectingACategoryChangesNothingAndShapesSetTheInnerBevelCon
     EXPECT_EQ(p.shape, 11014u) << "a category root leaves the shape";
 }
 
+struct HelpCall {
+    uint32_t kind;
+    int32_t control;
+    void* userData;
+};
+std::vector<HelpCall> gHelpCalls;
+void QVDLG_API RecordHelp(uint32_t kind, int32_t control, void* userData) { gHelpCalls.push_back({kind, control, userData}); }
+
+TEST(ShapeScenario, TheHelpButtonIsShownOnlyWithACallbackAndCallsItWithTheDialogsKind) {
+    SHAPEPARAMS p = MakeParams();
+    bool shownWithout = true, shownWith = false;
+    RunShapeScenario(p, [&](qv::UserRobot& user) {
+        shownWithout = user.View().IsItemVisible(qv::kIdHelp);
+        user.Click(qv::kIdCancel);
+    });
+    int userData = 0;
+    p.helpCallback = &RecordHelp;
+    p.helpUserData = &userData;
+    gHelpCalls.clear();
+    RunShapeScenario(p, [&](qv::UserRobot& user) {
+        shownWith = user.View().IsItemVisible(qv::kIdHelp);
+        user.Click(qv::kIdHelp);
+        user.Click(qv::kIdCancel);
+    });
+    EXPECT_FALSE(shownWithout);
+    EXPECT_TRUE(shownWith);
+    ASSERT_EQ(gHelpCalls.size(), 1u);
+    EXPECT_EQ(gHelpCalls[0].kind, Dlg::kKind);
+    EXPECT_EQ(gHelpCalls[0].control, qv::kIdHelp);
+    EXPECT_EQ(gHelpCalls[0].userData, &userData);
+}
+
 // ---- the edits ---------------------------------------------------------------------------
 
 TEST(ShapeScenario, RefusedNumbersBeepAndLeaveZeroSelected) {

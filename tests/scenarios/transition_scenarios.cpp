@@ -439,6 +439,29 @@ TEST_F(TransitionScenario, CancelDuringAnAnimationStopsItAndASecondCancelCloses)
     EXPECT_EQ(p.wandSize, 9u);
 }
 
+TEST_F(TransitionScenario, EscapeStopsTheAnimationAndNeverReachesTheDialog) {
+    TRANSITIONPARAMS p = Params(kAllButPreview | TRF_SHOWPREVIEW);
+    p.fillStyle = 1000;
+    p.delay = 20;
+    p.grain = 1;
+    p.passes = 3;
+    bool ended = true, gradientEnabled = false;
+    int32_t focus = 0;
+    const int32_t status = RunTransitionScenario(p, [&](qv::UserRobot& user) {
+        user.FocusItem(Dlg::kGrainEdit);
+        user.PostEscape();
+        user.Click(Dlg::kPreviewButton);
+        ended = user.Ended();
+        gradientEnabled = user.View().IsItemEnabled(Dlg::kGradientButton);
+        focus = user.View().GetFocusItem();
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(gradientEnabled);
+    EXPECT_EQ(focus, Dlg::kGrainEdit);
+    EXPECT_EQ(status, DLG_STATUS_OK);
+}
+
 TEST_F(TransitionScenario, OkDuringAnAnimationStopsItAndConfirms) {
     TRANSITIONPARAMS p = Params(kAllButPreview | TRF_SHOWPREVIEW);
     p.delay = 20;

@@ -661,6 +661,12 @@ TEST(DialogViewOperations, InvalidationsRemovedMessagesPumpsAndTheCursorAtMouseM
         EXPECT_EQ(dialog.Count(qv::Msg::User + 11), 0u);
         EXPECT_EQ(dialog.Count(qv::Msg::User + 12), 1u);
 
+        HWND window = qv::win32::DialogWindow(view);
+        EXPECT_TRUE(view.TakesInput());
+        EnableWindow(window, FALSE);  // as while a dialog it owns is open
+        EXPECT_FALSE(view.TakesInput());
+        EnableWindow(window, TRUE);
+
         // Unanswered, the window's arrow shows; a disabled control is not
         // under the mouse, its dialog is.
         view.SetWaitCursor();

@@ -143,6 +143,7 @@ int32_t PlayPass(StepPainter& painter, EffectPlayer& player, uint32_t pass, uint
                  uint32_t delay) {
     const qv::effects::ProgressRange share = qv::effects::PassShare(player.Units(), pass, passes);
     const qv::effects::StepSchedule steps(share, grain);
+    player.ExpectSteps(steps.Count());
     uint32_t reached = share.from;
     for (uint32_t step = 0; step < steps.Count(); ++step) {
         const uint32_t next = steps.EndOf(step);

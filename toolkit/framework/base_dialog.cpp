@@ -97,9 +97,10 @@ CQVControl* CQVBaseDialog::BoundControl(int32_t id) const {
     return nullptr;
 }
 
-// A hidden or disabled control cannot be clicked or scrolled by the user;
-// automation, accessibility tools and posted messages can still send its
-// commands, which then do nothing. Edit notifications pass: they report
+// A hidden or disabled control, or any control of a dialog that takes no
+// input (a modal dialog it owns is open), cannot be clicked or scrolled by
+// the user; automation, accessibility tools and posted messages can still
+// send its commands, which then do nothing. Edit notifications pass: they report
 // changes the program itself makes to a box's text or focus, hidden boxes
 // included.
 bool CQVBaseDialog::IsFromUnreachableControl(const qv::DialogMessage& message) {
@@ -109,7 +110,8 @@ bool CQVBaseDialog::IsFromUnreachableControl(const qv::DialogMessage& message) {
         return false;
     }
     if (message.control == 0 || !m_pView->HasItem(message.control)) return false;
-    return !m_pView->IsItemVisible(message.control) || !m_pView->IsItemEnabled(message.control);
+    return !m_pView->TakesInput() || !m_pView->IsItemVisible(message.control) ||
+           !m_pView->IsItemEnabled(message.control);
 }
 
 intptr_t CQVBaseDialog::OnMessage(const qv::DialogMessage& message) {

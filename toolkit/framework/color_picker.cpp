@@ -60,7 +60,7 @@ void CQVColorPickerCtrl::Redraw() {
 bool CQVColorPickerCtrl::OnReflectedCommand(int32_t code) {
     if (code != qv::Notify::ButtonClicked || !View() || !m_bEnabled) return false;
     // No colour chooser opens inside an animation (or as the dialog closes).
-    if (Owner() && (Owner()->IsAnimating() || Owner()->IsClosing())) return true;
+    if (Owner() && !Owner()->MayOpenModal()) return true;
     uint32_t chosen = m_color;
     if (!View()->ChooseColor(chosen)) return true;
     SetRGB(chosen);

@@ -404,6 +404,8 @@ void DialogWindow::SetFocusWindow(WindowToken window) {
         dialog->MoveFocusTo(index);
 }
 
+bool DialogWindow::TakesInput() { return !UiThread::Current().IsBlocked(this); }
+
 bool DialogWindow::IsChildWindow(WindowToken window) {
     // Controls and child windows are children; the dialog is not its own.
     int32_t index = -1;

@@ -384,55 +384,59 @@ TEST_F(PaintBitmap, EachStepPaintsExactlyThePixelsItReveals) {
         effects::RevealMap keys(kWidth, kHeight);
         effects::FillRevealKeys(variant, keys);
         keys.Seal(nullptr, std::nullopt);
-        const effects::StepSchedule schedule(effects::PassShare(keys.Units(), 1, 1), 7);
+        // Grain 7 takes a few steps (the map is scanned), grain 1 many (runs).
+        for (uint32_t grain : {7u, 1u}) {
+            const effects::StepSchedule schedule(effects::PassShare(keys.Units(), 1, 1), grain);
+            for (bool clipped : {false, true}) {
+                for (size_t stopAfter : {SIZE_MAX, size_t(3)}) {
+                    Canvas canvas(kCanvasWidth, kCanvasHeight);
+                    const int32_t hiddenX = kDestination.left + 20, hiddenY = kDestination.top + 10;
+                    if (clipped) ClipOutPixel(canvas, hiddenX, hiddenY);
+                    StepSnapshots log{&canvas, {}, stopAfter};
+                    Q_SetStatusCallback(&SnapshotCallback, &log, nullptr, nullptr);
+                    PaintCall call;
+                    call.effect = code;
+                    call.grain = grain;
+                    const int32_t result = Paint(painter_, canvas.Handle(), bitmap_.get(), &kDestination, call);
+                    Q_SetStatusCallback(nullptr, nullptr, nullptr, nullptr);
+                    const std::string what =
+                        Named(code) + (clipped ? ", clipped" : ", direct") + ", grain " + std::to_string(grain);
+                    ASSERT_EQ(result, schedule.Count() >= stopAfter ? QV_EFX_STOPPED : QV_SUCCESS) << what;
+                    ASSERT_EQ(log.shots.size(), std::min<size_t>(schedule.Count(), stopAfter)) << what;
 
-        for (bool clipped : {false, true}) {
-            for (size_t stopAfter : {SIZE_MAX, size_t(3)}) {
-                Canvas canvas(kCanvasWidth, kCanvasHeight);
-                const int32_t hiddenX = kDestination.left + 20, hiddenY = kDestination.top + 10;
-                if (clipped) ClipOutPixel(canvas, hiddenX, hiddenY);
-                StepSnapshots log{&canvas, {}, stopAfter};
-                Q_SetStatusCallback(&SnapshotCallback, &log, nullptr, nullptr);
-                PaintCall call;
-                call.effect = code;
-                call.grain = 7;
-                const int32_t result = Paint(painter_, canvas.Handle(), bitmap_.get(), &kDestination, call);
-                Q_SetStatusCallback(nullptr, nullptr, nullptr, nullptr);
-                const std::string what = Named(code) + (clipped ? ", clipped" : ", direct");
-                ASSERT_EQ(result, schedule.Count() >= stopAfter ? QV_EFX_STOPPED : QV_SUCCESS) << what;
-                ASSERT_EQ(log.shots.size(), std::min<size_t>(schedule.Count(), stopAfter)) << what;
-
-                uint32_t reached = 0;
-                for (size_t step = 0; step < log.shots.size(); ++step) {
-                    const uint32_t next = schedule.EndOf(uint32_t(step));
-                    for (int32_t y = 0; y < kCanvasHeight; ++y) {
-                        for (int32_t x = 0; x < kCanvasWidth; ++x) {
-                            const size_t i = size_t(y) * kCanvasWidth + x;
-                            if (clipped && x == hiddenX && y == hiddenY) continue;  // checked below
-                            bool revealed = false;
-                            if (Inside(kDestination, x, y)) {
-                                const uint32_t key = keys.Key(x - kDestination.left, y - kDestination.top);
-                                revealed = key >= reached && key < next;
+                    uint32_t reached = 0;
+                    for (size_t step = 0; step < log.shots.size(); ++step) {
+                        const uint32_t next = schedule.EndOf(uint32_t(step));
+                        for (int32_t y = 0; y < kCanvasHeight; ++y) {
+                            for (int32_t x = 0; x < kCanvasWidth; ++x) {
+                                const size_t i = size_t(y) * kCanvasWidth + x;
+                                if (clipped && x == hiddenX && y == hiddenY) continue;  // checked below
+                                bool revealed = false;
+                                if (Inside(kDestination, x, y)) {
+                                    const uint32_t key = keys.Key(x - kDestination.left, y - kDestination.top);
+                                    revealed = key >= reached && key < next;
+                                }
+                                const ColorRef unpainted = step == 0 ? kBackground : kWandColor;
+                                const ColorRef want =
+                                    revealed ? expected.At(x - kDestination.left, y - kDestination.top) : unpainted;
+                                ASSERT_EQ(log.shots[step][i], want)
+                                    << what << ", step " << step << " at " << x << "," << y;
                             }
-                            const ColorRef unpainted = step == 0 ? kBackground : kWandColor;
-                            const ColorRef want =
-                                revealed ? expected.At(x - kDestination.left, y - kDestination.top) : unpainted;
-                            ASSERT_EQ(log.shots[step][i], want) << what << ", step " << step << " at " << x << "," << y;
+                        }
+                        reached = next;
+                    }
+                    // Nothing is painted after the last step (all marker now).
+                    const std::vector<ColorRef> after = Snapshot(canvas);
+                    for (size_t i = 0; i < after.size(); ++i) {
+                        const bool hidden = clipped && int32_t(i) == hiddenY * kCanvasWidth + hiddenX;
+                        if (!hidden) {
+                            ASSERT_EQ(after[i], kWandColor) << what << " at " << i;
                         }
                     }
-                    reached = next;
-                }
-                // Nothing is painted after the last step (all marker now).
-                const std::vector<ColorRef> after = Snapshot(canvas);
-                for (size_t i = 0; i < after.size(); ++i) {
-                    const bool hidden = clipped && int32_t(i) == hiddenY * kCanvasWidth + hiddenX;
-                    if (!hidden) {
-                        ASSERT_EQ(after[i], kWandColor) << what << " at " << i;
+                    if (clipped) {
+                        RemoveClipping(canvas);
+                        EXPECT_EQ(canvas.At(hiddenX, hiddenY), kBackground) << what;
                     }
-                }
-                if (clipped) {
-                    RemoveClipping(canvas);
-                    EXPECT_EQ(canvas.At(hiddenX, hiddenY), kBackground) << what;
                 }
             }
         }

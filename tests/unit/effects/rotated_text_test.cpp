@@ -300,3 +300,32 @@ TEST(RotatedTextPainter, ExtremeOffsetsAndAnglesStayInside) {
 }
 
 }  // namespace
+
+#if !defined(_WIN32)
+#include "core/text_raster.h"
+
+namespace {
+
+TEST(TextLayout, LinesBreakAtLineBreaksAndWrapBetweenWordsOrCharacters) {
+    const auto tenPixelsEach = [](const std::string& text) { return int32_t(text.size()) * 10; };
+    struct Case {
+        const char* text;
+        bool wrap;
+        int32_t width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"one\r\ntwo\nthree", false, 10, {"one", "two", "three"}},
+        {"aaaa bbbb cc", true, 75, {"aaaa", "bbbb cc"}},
+        {"abcdefghij", true, 35, {"abc", "def", "ghi", "j"}},
+        {"ab abcdefg", true, 40, {"ab", "abcd", "efg"}},
+        {"", true, 40, {""}},
+        {"x", true, 1, {"x"}},  // a line never goes empty for lack of room
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(qv::effects::LayoutTextLines(c.text, c.wrap, c.width, tenPixelsEach), c.lines) << c.text;
+    }
+}
+
+}  // namespace
+#endif

@@ -21,6 +21,7 @@ constexpr int32_t kAnimate = 101;
 constexpr int32_t kPicker = 102;
 constexpr int32_t kEdit = 103;
 constexpr int32_t kBar = 104;
+constexpr int32_t kNest = 105;
 constexpr uint32_t kEcho = qv::Msg::User + 20;  // re-posts itself while it has echoes left
 
 const qv::ControlTemplate kControls[] = {
@@ -32,6 +33,7 @@ const qv::ControlTemplate kControls[] = {
     {kPicker, qv::ControlKind::OwnerDrawButton, "", 70, 30, 50, 14, qv::kVisible | qv::kTabStop},
     {kEdit, qv::ControlKind::Edit, "", 130, 30, 50, 14, qv::kVisible | qv::kTabStop},
     {kBar, qv::ControlKind::ScrollBarHorz, "", 190, 30, 50, 14, qv::kVisible},
+    {kNest, qv::ControlKind::PushButton, "Nest", 10, 30, 50, 14, qv::kVisible | qv::kTabStop},
 };
 const qv::DialogTemplate kTemplate = {kTemplateId, "Base", 250, 50, "MS Sans Serif", 8,
                                       qv::kDialogCaption, kControls, std::size(kControls)};
@@ -102,6 +104,15 @@ public:
         if (echoesLeft-- > 0) View().PostMessage(kEcho, 0, 0);
         return 0;
     }
+    // Opens another probe dialog over this one, with a click on Apply
+    // posted to this one first: the nested dialog's loop meets it.
+    intptr_t OnNest(const qv::DialogMessage&) {
+        View().PostMessage(qv::Msg::Command, kApply, 0);
+        CQVProbeDlg nested;
+        nestedResult = nested.DoModal();
+        return 0;
+    }
+    int32_t nestedResult = 0;
     void DoBindPicker() { DDX_Control(kPicker, picker); }
 
     static constexpr int32_t kIdOkForTest = 1;
@@ -120,6 +131,7 @@ public:
 QV_DEFINE_MESSAGE_MAP(CQVProbeDlg, CQVBaseDialog,
                       qv::OnCommand(qv::Notify::ButtonClicked, kApply, &CQVProbeDlg::OnApply),
                       qv::OnCommand(qv::Notify::ButtonClicked, kAnimate, &CQVProbeDlg::OnAnimate),
+                      qv::OnCommand(qv::Notify::ButtonClicked, kNest, &CQVProbeDlg::OnNest),
                       qv::OnCommand(qv::Notify::EditChange, kEdit, &CQVProbeDlg::OnEditChange),
                       qv::OnCommand(qv::Notify::EditKillFocus, kEdit, &CQVProbeDlg::OnEditKillFocus),
                       qv::On(qv::Msg::HScroll, qv::kAnyCode, kBar, &CQVProbeDlg::OnScroll),
@@ -234,6 +246,19 @@ TEST_F(BaseDialogTest, CommandsAndScrollingFromHiddenOrDisabledControlsDoNothing
         const std::string expected = c.control == kBar ? "scroll" : "apply";
         EXPECT_EQ(std::count(dialog.log.begin(), dialog.log.end(), expected), c.handled ? 1 : 0);
     }
+}
+
+// While a dialog it owns is open, a dialog takes no input: a command that
+// reaches it then does nothing.
+TEST_F(BaseDialogTest, CommandsReachingADialogBelowANestedOneDoNothing) {
+    CQVProbeDlg dialog;
+    qv::SetModalDriver([](qv::UserRobot& user) {
+        user.Click(kNest);
+        user.Click(qv::kIdCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(), 2);
+    EXPECT_EQ(dialog.nestedResult, 2) << "the nested dialog ran and was closed";
+    EXPECT_EQ(std::count(dialog.log.begin(), dialog.log.end(), "apply"), 0);
 }
 
 TEST_F(BaseDialogTest, EditNotificationsOfAHiddenBoxStillArrive) {

@@ -5,6 +5,7 @@
 // behind after many paints.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -175,6 +176,7 @@ TEST_F(ShapePreviewTest, OnlyTheImageBackStylesGetABackgroundImageAndThePlacehol
         EXPECT_EQ(plain[i].backRect.right - plain[i].backRect.left, 0) << i;
         EXPECT_EQ(plain[i].backRect.bottom, 0) << i;
     }
+    EXPECT_EQ(qv::headless::LastOpenFileDialog().title, CQVBaseDialog::GetDlgString(Dlg::kBackImageTitle));
     ASSERT_EQ(loaded.size(), 1u);
     ASSERT_TRUE(loaded[0].hasBackImage);
     EXPECT_EQ(loaded[0].backRect.right, 6);
@@ -237,6 +239,29 @@ TEST_F(ShapePreviewTest, AHundredPaintsLeaveNoContextOrObjectBehind) {
     EXPECT_EQ(objectsAfter, objectsBefore);
     EXPECT_GE(gCalls.size(), 101u);
     EXPECT_TRUE(back.flags & QVBITMAP_FLAG_ALLOCATED) << "the placeholder went to the caller on OK";
+}
+
+TEST_F(ShapePreviewTest, WithoutThePainterTheDialogDoesNotOpenAndTheLibraryIsUnloaded) {
+    qv::headless::RegisterModule("QVEFX14N.DLL", {{"Q_EfxPaintBitmap", reinterpret_cast<void*>(&RecordingDraw3dShape)}});
+    const SHAPEPARAMS before = params;
+    bool opened = false;
+    EXPECT_EQ(Run([&](qv::UserRobot&) { opened = true; }), DLG_STATUS_EFFECTS_UNAVAILABLE);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(qv::headless::LoadCount("QVEFX14N.DLL"), 0);
+    EXPECT_EQ(std::memcmp(&params, &before, sizeof params), 0);
+    EXPECT_EQ(Q_DlgGetShape(nullptr, nullptr), DLG_STATUS_INVALID_PARAMETER);
+}
+
+TEST_F(ShapePreviewTest, TheContextHelpFlagGivesTheTitleBarButton) {
+    std::vector<bool> shown;
+    for (uint32_t flag : {0u, uint32_t(SHF_CONTEXTHELP)}) {
+        params.flags = (params.flags & ~SHF_CONTEXTHELP) | flag;
+        Run([&](qv::UserRobot& user) {
+            shown.push_back(qv::headless::HasContextHelpButton());
+            user.Click(qv::kIdCancel);
+        });
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{false, true}));
 }
 
 }  // namespace

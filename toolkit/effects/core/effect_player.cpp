@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "core/effect_variant.h"
 #include "core/image_transforms.h"
@@ -43,14 +44,25 @@ void AppendCopies(DrawSource from, const std::vector<Rect>& rects, std::vector<D
 // Families that uncover the image in a fixed order, each pixel painted once
 // at its final place. A wand trails behind the moving edge: the last
 // wandSize units of progress show the wand colour until the edge has moved
-// on, and the final step paints the image over what remains of it. The
-// order is kept as runs grouped by key, so that a step visits only the
-// pixels it paints; the map of keys is gone once they are made.
+// on, and the final step paints the image over what remains of it.
+//
+// A pass of a few steps scans the map of keys at each step (its tiles skip
+// what lies outside the step); a pass of many steps first groups the pixels
+// into runs by key, so that each step visits only what it paints, and the
+// map goes.
 class RevealPlayer final : public EffectPlayer {
 public:
     RevealPlayer(const EffectVariant& variant, PixelImage image, const PlayOptions& options, uint32_t wandSize)
-        : EffectPlayer(std::move(image)), runs_(SealedMap(variant, image_, options)), wandSize_(wandSize) {
-        units_ = runs_.Units();
+        : EffectPlayer(std::move(image)), map_(image_.Width(), image_.Height()), wandSize_(wandSize) {
+        FillRevealKeys(variant, map_);
+        map_.Seal(&image_, options.transparentColor);
+        units_ = map_.Units();
+    }
+
+    void ExpectSteps(uint32_t steps) override {
+        if (steps <= kStepsScanned || runs_) return;
+        runs_.emplace(map_);
+        map_ = RevealMap(0, 0);
     }
 
     void Advance(uint32_t from, uint32_t to, std::vector<DrawOp>& ops) override {
@@ -59,22 +71,23 @@ public:
         Copy(BehindWand(from), last ? units_ : BehindWand(to), ops);  // where the wand was and the edge passed
         if (last) return;
         rects_.clear();
-        runs_.CollectRects(BehindWand(to), to, rects_);
+        CollectRects(BehindWand(to), to);
         for (const Rect& rect : rects_) ops.push_back({DrawSource::Wand, rect, rect});
     }
 
     bool AdvanceOnto(uint32_t from, uint32_t to, PixelRows destination, uint32_t wandPixel) override {
+        if (!runs_) return false;  // the rectangles of a scan are copied instead
         const bool last = to >= units_;
         const uint32_t copyFrom = wandSize_ == 0 ? from : BehindWand(from);
         const uint32_t copyTo = wandSize_ == 0 || last ? to : BehindWand(to);
-        runs_.ForEach(copyFrom, copyTo, [&](const RowRun& run) {
+        runs_->ForEach(copyFrom, copyTo, [&](const RowRun& run) {
             // Runs are short (at most 64 pixels, often one): copied inline.
             uint8_t* out = destination.Row(run.y) + 4 * ptrdiff_t(run.left);
             const uint8_t* in = image_.Row(run.y) + 4 * run.left;
             for (int32_t x = run.left; x < run.right; ++x, out += 4, in += 4) std::memcpy(out, in, 4);
         });
         if (wandSize_ == 0 || last) return true;
-        runs_.ForEach(BehindWand(to), to, [&](const RowRun& run) {
+        runs_->ForEach(BehindWand(to), to, [&](const RowRun& run) {
             uint8_t* out = destination.Row(run.y) + 4 * ptrdiff_t(run.left);
             for (int32_t x = run.left; x < run.right; ++x, out += 4) std::memcpy(out, &wandPixel, 4);
         });
@@ -82,22 +95,27 @@ public:
     }
 
 private:
-    static RevealMap SealedMap(const EffectVariant& variant, const PixelImage& image, const PlayOptions& options) {
-        RevealMap map(image.Width(), image.Height());
-        FillRevealKeys(variant, map);
-        map.Seal(&image, options.transparentColor);
-        return map;
-    }
+    // Up to this many steps a pass scans the map; a scan costs about as much
+    // as one of the passes that grouping the runs takes.
+    static constexpr uint32_t kStepsScanned = 16;
 
     uint32_t BehindWand(uint32_t progress) const { return progress > wandSize_ ? progress - wandSize_ : 0; }
 
+    void CollectRects(uint32_t from, uint32_t to) {
+        if (runs_)
+            runs_->CollectRects(from, to, rects_);
+        else
+            map_.CollectRects(from, to, rects_);
+    }
+
     void Copy(uint32_t from, uint32_t to, std::vector<DrawOp>& ops) {
         rects_.clear();
-        runs_.CollectRects(from, to, rects_);
+        CollectRects(from, to);
         AppendCopies(DrawSource::Image, rects_, ops);
     }
 
-    RevealRuns runs_;
+    RevealMap map_;
+    std::optional<RevealRuns> runs_;
     uint32_t wandSize_;
     std::vector<Rect> rects_;
 };

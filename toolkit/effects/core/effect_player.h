@@ -80,6 +80,10 @@ public:
     // of `from` as this player drew it.
     virtual void Advance(uint32_t from, uint32_t to, std::vector<DrawOp>& ops) = 0;
 
+    // Told once before a pass of `steps` steps, so that a player can choose
+    // how to find each step's pixels.
+    virtual void ExpectSteps(uint32_t /*steps*/) {}
+
     // The same step written straight onto the destination's pixels (the
     // area's top left pixel first) by a player that can do it cheaper than
     // through drawing; false, and nothing written, for one that cannot (the

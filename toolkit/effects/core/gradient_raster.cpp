@@ -253,6 +253,12 @@ using Fill = void (*)(const Canvas&, BandFunction);
 
 void FillRow(PixelWord* row, int32_t width, uint32_t color) { std::fill_n(row, width, color); }
 
+// Every row of the canvas in one colour (an image without the extent the
+// style measures along).
+void FillRows(const Canvas& canvas, uint32_t color) {
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) FillRow(canvas.Row(row), canvas.Width(), color);
+}
+
 // Styles that change across the image only: one row, copied to the others.
 void FillByColumns(const Canvas& canvas, BandFunction band) {
     PixelWord* first = canvas.Row(canvas.firstRow);
@@ -316,7 +322,7 @@ template <bool kLarger>
 void FillByAxisBands(const Canvas& canvas, BandFunction) {
     const Frame& frame = canvas.frame;
     if (!kLarger && (frame.spanX == 0 || frame.spanY == 0)) {  // a centre line covers the image
-        for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) FillRow(canvas.Row(row), canvas.Width(), canvas.colors[0]);
+        FillRows(canvas, canvas.colors[0]);
         return;
     }
     std::vector<uint32_t> columnBands(size_t(canvas.Width())), rowBands(size_t(canvas.Height()));
@@ -369,7 +375,7 @@ void RootThresholds(SumTerms& terms, const Frame& frame, uint64_t q2) {
 template <typename Combine>
 void FillBySums(const Canvas& canvas, const SumTerms& terms, Combine combine) {
     if (terms.empty) {
-        for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) FillRow(canvas.Row(row), canvas.Width(), canvas.colors[0]);
+        FillRows(canvas, canvas.colors[0]);
         return;
     }
     const uint32_t last = terms.bands - 1;
@@ -478,64 +484,70 @@ void FillByNormalisedRadius(const Canvas& canvas, BandFunction) {
     });
 }
 
-// The angle styles: one direction per pixel, the rest hoisted.
-void FillConical(const Canvas& canvas, BandFunction) {
-    const uint32_t bands = uint32_t(canvas.frame.bands);
+// The angle styles: one direction per pixel, the rest hoisted. The pixel
+// mirrored through the centre lies exactly half a turn round from it
+// (DirectionAngle turns the left half over the same way), so a row and its
+// mirror row are painted together from one direction each.
+template <typename BandOf>
+void FillByAngles(const Canvas& canvas, BandOf bandOf) {
+    const int32_t width = canvas.Width();
     for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
-        const Pixel rowPixel = canvas.RowPixel(row);
+        const int32_t mirror = canvas.Height() - 1 - row;
+        if (mirror < row && mirror >= canvas.firstRow) continue;  // painted with its mirror row
+        const bool both = mirror > row && mirror < canvas.endRow;  // the middle row is its own mirror
+        const int64_t dy = canvas.RowPixel(row).dy;
         PixelWord* out = canvas.Row(row);
-        for (int32_t column = 0; column < canvas.Width(); ++column) {
-            const Pixel px{0, 0, canvas.ColumnPixel(column).dx, rowPixel.dy};
-            // angle * n stays below 2^32: the division by the full turn is a shift.
-            out[column] = canvas.colors[ConicalAngle(px) * bands / kFullTurn];
+        PixelWord* mirrored = both ? canvas.Row(mirror) : nullptr;
+        for (int32_t column = 0; column < width; ++column) {
+            const Pixel px{0, 0, canvas.ColumnPixel(column).dx, dy};
+            const uint32_t angle = ConicalAngle(px);
+            out[column] = canvas.colors[bandOf(angle, px)];
+            if (both)
+                mirrored[width - 1 - column] =
+                    canvas.colors[bandOf((angle + kFullTurn / 2) % kFullTurn, Pixel{0, 0, -px.dx, -px.dy})];
         }
     }
 }
 
+void FillConical(const Canvas& canvas, BandFunction) {
+    const uint32_t bands = uint32_t(canvas.frame.bands);
+    // angle * n stays below 2^32: the division by the full turn is a shift.
+    FillByAngles(canvas, [bands](uint32_t angle, const Pixel&) { return angle * bands / kFullTurn; });
+}
+
 void FillAngular(const Canvas& canvas, BandFunction) {
     const uint32_t bands = uint32_t(canvas.frame.bands), half = kFullTurn / 2;
-    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
-        const Pixel rowPixel = canvas.RowPixel(row);
-        PixelWord* out = canvas.Row(row);
-        for (int32_t column = 0; column < canvas.Width(); ++column) {
-            const Pixel px{0, 0, canvas.ColumnPixel(column).dx, rowPixel.dy};
-            const uint32_t angle = ConicalAngle(px);
-            const uint32_t fromTop = angle > half ? kFullTurn - angle : angle;
-            out[column] = canvas.colors[std::min(bands - 1, fromTop * bands / half)];
-        }
-    }
+    FillByAngles(canvas, [bands, half](uint32_t angle, const Pixel&) {
+        const uint32_t fromTop = angle > half ? kFullTurn - angle : angle;
+        return std::min(bands - 1, fromTop * bands / half);
+    });
 }
 
 // phase = (angle reach + 2 radius turn) mod (turn reach), band = phase n /
 // (turn reach). With k = 2 radius mod reach the second term is k turn, and
 // floor(phase n / turn) = floor(angle reach n / turn) + k n: a 32-bit
-// division by reach is all that is left per pixel.
+// division by reach is all that is left per pixel. The radius is walked
+// along the row (a pixel and its mirror have the same one).
 void FillSpiral(const Canvas& canvas, BandFunction) {
     const Frame& f = canvas.frame;
     const uint32_t reach = uint32_t(f.reach), bands = uint32_t(f.bands);
     if (reach == 0) {
-        for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) FillRow(canvas.Row(row), canvas.Width(), canvas.colors[0]);
+        FillRows(canvas, canvas.colors[0]);
         return;
     }
     const uint64_t angleFactor = uint64_t(reach) * bands;
     const uint32_t wrap = reach * bands;
-    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
-        const Pixel rowPixel = canvas.RowPixel(row);
-        const uint64_t rowSquare = Square(rowPixel.dy);
-        PixelWord* out = canvas.Row(row);
-        uint64_t radius = IntegerSqrt(Square(canvas.ColumnPixel(0).dx) + rowSquare);
-        for (int32_t column = 0; column < canvas.Width(); ++column) {
-            const Pixel px{0, 0, canvas.ColumnPixel(column).dx, rowPixel.dy};
-            const uint64_t distance2 = Square(px.dx) + rowSquare;
-            while ((radius + 1) * (radius + 1) <= distance2) ++radius;
-            while (radius * radius > distance2) --radius;
-            uint32_t twice = uint32_t(2 * radius);  // radius <= reach
-            while (twice >= reach) twice -= reach;
-            uint32_t scaled = uint32_t((uint64_t(ConicalAngle(px)) * angleFactor) >> 24) + twice * bands;
-            if (scaled >= wrap) scaled -= wrap;
-            out[column] = canvas.colors[scaled / reach];
-        }
-    }
+    uint64_t radius = 0;
+    FillByAngles(canvas, [&](uint32_t angle, const Pixel& px) {
+        const uint64_t distance2 = Square(px.dx) + Square(px.dy);
+        while ((radius + 1) * (radius + 1) <= distance2) ++radius;
+        while (radius * radius > distance2) --radius;
+        uint32_t twice = uint32_t(2 * radius);  // radius <= reach
+        while (twice >= reach) twice -= reach;
+        uint32_t scaled = uint32_t((uint64_t(angle) * angleFactor) >> 24) + twice * bands;
+        if (scaled >= wrap) scaled -= wrap;
+        return scaled / reach;
+    });
 }
 
 struct GradientStyle {

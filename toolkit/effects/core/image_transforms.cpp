@@ -66,7 +66,8 @@ void RenderBlur(uint32_t level, uint32_t strength, const PixelImage& image, Pixe
     std::vector<uint8_t> column(size_t(image.Height()) * 4);
     for (int32_t x = 0; x < image.Width(); ++x) {
         uint8_t* pixels = frame.Row(bottom) + 4 * x;
-        for (int32_t i = 0; i < image.Height(); ++i) std::memcpy(&column[size_t(i) * 4], pixels + ptrdiff_t(i) * frame.Stride(), 4);
+        for (int32_t i = 0; i < image.Height(); ++i)
+            std::memcpy(&column[size_t(i) * 4], pixels + ptrdiff_t(i) * frame.Stride(), 4);
         BlurLine(column.data(), 4, pixels, frame.Stride(), image.Height(), radius);
     }
 }

@@ -373,6 +373,7 @@ OutlineDistance ShapeOutline::Combine(const std::vector<Part>& parts, const Outl
 }
 
 OutlineDistance ShapeOutline::Distance(float x, float y) const {
+    if (parts_.size() == 1) return PartDistance(parts_[0], x, y);
     OutlineDistance perPart[16];
     std::vector<OutlineDistance> many;
     OutlineDistance* distances = perPart;
@@ -425,6 +426,14 @@ void ShapeOutline::CrossingsOfRow(float y, RowCrossings& out) const {
 }
 
 OutlineDistance ShapeOutline::Distance(float x, float y, const NearEdges& near, const RowCrossings& row) const {
+    auto insidePart = [&](size_t part) {
+        bool inside = false;
+        for (uint32_t c = row.partStart[part]; c < row.partStart[part + 1]; ++c)
+            if (x < row.crossings[c]) inside = !inside;
+        return inside;
+    };
+    if (parts_.size() == 1)  // most shapes: no parts to combine
+        return Nearest(parts_[0], x, y, near.edges.data(), near.partStart[1], insidePart(0));
     OutlineDistance perPart[16];
     std::vector<OutlineDistance> many;
     OutlineDistance* distances = perPart;
@@ -433,11 +442,8 @@ OutlineDistance ShapeOutline::Distance(float x, float y, const NearEdges& near, 
         distances = many.data();
     }
     for (size_t i = 0; i < parts_.size(); ++i) {
-        bool inside = false;
-        for (uint32_t c = row.partStart[i]; c < row.partStart[i + 1]; ++c)
-            if (x < row.crossings[c]) inside = !inside;
         const uint32_t first = near.partStart[i];
-        distances[i] = Nearest(parts_[i], x, y, near.edges.data() + first, near.partStart[i + 1] - first, inside);
+        distances[i] = Nearest(parts_[i], x, y, near.edges.data() + first, near.partStart[i + 1] - first, insidePart(i));
     }
     return Combine(parts_, distances);
 }

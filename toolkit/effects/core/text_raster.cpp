@@ -200,9 +200,12 @@ std::vector<std::string> LayoutTextLines(const std::string& text, bool wrap, int
                                                                                        : piece.find_first_not_of(' '));
             }
             // A word wider than the line alone is broken between characters.
-            while (line.size() > 1 && measure(line) > maxWidth) {
+            // Only the start of the rest is measured, so that a long word
+            // costs in proportion to its length.
+            while (line.size() > 1) {
                 size_t fit = 1;
-                while (fit + 1 < line.size() && measure(line.substr(0, fit + 1)) <= maxWidth) ++fit;
+                while (fit < line.size() && measure(line.substr(0, fit + 1)) <= maxWidth) ++fit;
+                if (fit >= line.size()) break;
                 lines.push_back(line.substr(0, fit));
                 line.erase(0, fit);
             }

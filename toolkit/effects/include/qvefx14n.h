@@ -166,15 +166,21 @@ typedef int32_t(QVDLG_API* QV_EFX_PAINTTRANSITION)(QV_HDC dc, uint32_t fillStyle
 /* Draws text in *rect on dc: in font (the stock GUI font when null; the
  * font's own escapement and orientation are not used), turned by `angle`
  * tenths of a degree counter-clockwise about the rectangle's centre. The
- * style word holds the style code in bits 0-3 (0 to 11, the looks listed in
- * core/text_raster.cpp), the line alignment in bits 4-5 (0 left, 0x10
- * centre, 0x20 right), the block's vertical place in bits 8-9 (0 top, 0x100
- * middle, 0x200 bottom) and word wrap at the rectangle's width in bit 12
- * (0x1000). "\n" starts a new line. shadowX and shadowY are the drop
- * shadow's offset in pixels (styles 5 to 7). With foreDC (a context with a
- * bitmap selected, as Q_CreateBitmapDC makes), its image stretched over the
- * rectangle fills the letters. Nothing is painted outside the rectangle.
- * A null or empty text paints nothing and succeeds. Fails, painting nothing:
+ * style word holds the style code in bits 0-3, the line alignment in bits
+ * 4-5 (0 left, 0x10 centre, 0x20 right), the block's vertical place in bits
+ * 8-9 (0 top, 0x100 middle, 0x200 bottom) and word wrap at the rectangle's
+ * width in bit 12 (0x1000). "\n" starts a new line. The style codes:
+ *   0 plain; 1 outlined (1-pixel border); 8 heavy outline (3 pixels);
+ *   2 embossed (the border colour as the light, the shadow colour as the
+ *   shade); 9 engraved (the reverse); 3 hollow outline (the border only);
+ *   10 glowing outline (a soft halo in the border colour); 4 and 11 extruded
+ *   3D, 6 pixels deep down right or up left, the sides in the shadow colour
+ *   and the faces bordered; 5 drop shadow and 6 soft shadow, offset by
+ *   (shadowX, shadowY) pixels; 7 outlined with a drop shadow.
+ * With foreDC (a context with a bitmap selected, as Q_CreateBitmapDC makes),
+ * its image stretched over the rectangle fills the letters. Nothing is
+ * painted outside the rectangle. A null or empty text paints nothing and
+ * succeeds. Fails, painting nothing:
  *   QV_ERR_INVALID_ARG  dc or rect is null, the style code is above 11, or
  *                       font is not a font;
  *   QV_ERR_BAD_SIZE     the rectangle is empty or a side exceeds 8192 pixels;

@@ -172,6 +172,9 @@ public:
     virtual void RemovePostedMessages(uint32_t message) = 0;
     // Centres the dialog over its owner, or over the screen without one.
     virtual void CenterWindow() = 0;
+    // False while the dialog window is disabled, as the owner of a modal
+    // dialog or message box that is open: its controls take no input then.
+    virtual bool TakesInput() = 0;
     // True when the window is a child (at any depth) of the dialog.
     virtual bool IsChildWindow(WindowToken window) = 0;
     // A message box owned by the dialog with an OK button and a warning icon.

@@ -68,6 +68,9 @@ public:
     bool IsAnimating() const { return m_nAnimations > 0; }
     // EndDialog has been called: the dialog is closing.
     bool IsClosing() const { return m_bClosingDown; }
+    // Whether a modal chooser or a nested dialog may open from a handler now:
+    // not inside an animation, nor while the dialog closes.
+    bool MayOpenModal() const { return !IsAnimating() && !IsClosing(); }
 
     // What an animation's status callback does at each painting step: takes
     // the waiting messages of the thread's queue, dispatching them, so that
