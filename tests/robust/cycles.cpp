@@ -12,7 +12,8 @@
 //   robust_cycles --full          1000 cycles of each dialog
 //
 // Prints one line per dialog; exit code 1 when a count grew after the
-// warm-up (memory: by more than K KB), 0 otherwise.
+// warm-up (memory: by more than K KB), 0 otherwise. With QV_CYCLES_TRACE set
+// in the environment, each cycle is named on stderr before it starts.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -294,6 +295,7 @@ Options ReadOptions(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const Options options = ReadOptions(argc, argv);
+    const bool trace = std::getenv("QV_CYCLES_TRACE") != nullptr;
 #if !defined(_WIN32)
     QvRegisterEffectsModule();  // what loading QVEFX14N.DLL by name finds on the headless backend
 #endif
@@ -317,12 +319,14 @@ int main(int argc, char** argv) {
         for (int i = 0; i < std::max(options.warmup, 1) && opened; ++i) opened = OneCycle(dialog, &image, i % 2 == 0, &status);
         if (!opened) {
             std::printf("%-13s skipped: no dialog opened (status %d)\n", dialog.name, int(status));
+            std::fflush(stdout);
             continue;
         }
         const Census before = TakeCensus(true);
         std::map<int32_t, int> statuses;
         int closed = 0;
         for (int i = 0; i < options.cycles; ++i) {
+            if (trace) std::fprintf(stderr, "%s %d\n", dialog.name, i);
             closed += OneCycle(dialog, &image, i % 2 == 0, &status) ? 1 : 0;
             ++statuses[status];
         }
@@ -345,10 +349,12 @@ int main(int argc, char** argv) {
         std::printf("%-13s %d cycles (%d dialogs), statuses%s%s%s%s%s\n", dialog.name, options.cycles, closed,
                     statusText.c_str(), line.c_str(), after.detail.empty() ? "" : ", new handles:",
                     after.detail.c_str(), dialogGrew ? "  GREW" : "");
+        std::fflush(stdout);  // each line stands even if a later dialog takes the process down
         grew = grew || dialogGrew;
     }
     Q_FreeBitmap(&image);
     Q_DlgFree();
+    if (trace) std::fprintf(stderr, "cycles: done\n");
     if (cycled == 0) {
         std::printf("cycles: no dialog opened\n");
         return 1;
