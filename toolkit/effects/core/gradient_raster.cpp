@@ -444,19 +444,74 @@ void PlainTerms(SumTerms& terms, const Canvas& canvas, uint64_t (*across)(const 
         terms.rows[size_t(row)] = uint32_t(down(canvas.frame, canvas.RowPixel(row)));
 }
 
-template <uint64_t (*kAcross)(const Frame&, const Pixel&), uint64_t (*kDown)(const Frame&, const Pixel&),
-          bool kTent>
+template <uint64_t (*kAcross)(const Frame&, const Pixel&), uint64_t (*kDown)(const Frame&, const Pixel&)>
 void FillByMean(const Canvas& canvas, BandFunction) {
     SumTerms terms;
     const uint64_t q = MeanTerms(terms, canvas, kAcross, uint64_t(canvas.frame.spanX), kDown,
                                  uint64_t(canvas.frame.spanY));
     FractionThresholds(terms, canvas.frame, q);
-    if (!kTent) return FillBySums(canvas, terms, Add);
-    const uint32_t whole = uint32_t(q);
-    FillBySums(canvas, terms, [whole](uint32_t a, uint32_t b) {
-        const uint32_t twice = 2 * (a + b);
-        return whole - (twice > whole ? twice - whole : whole - twice);
-    });
+    FillBySums(canvas, terms, Add);
+}
+
+// The diagonals: the band is a step function of the sum s = column term +
+// row term, rising with s (for the tent, rising to the middle of the way and
+// falling after it), and the column term grows along x. So a row is a series
+// of runs of one colour, each starting at the first x whose s reaches the
+// run's breakpoint. Each breakpoint keeps its x from row to row: as the row
+// term changes a little, the x moves a little, and a run is one fill.
+struct Breakpoint {
+    uint32_t sum;   // from this s on ...
+    uint32_t band;  // ... this band, until the next breakpoint
+};
+
+// The breakpoints of the band of s over the denominator q, from the band
+// thresholds: band >= b exactly when the value reaches lowest[b]. For the
+// tent the value is q - |2s - q|, which reaches L exactly when
+// ceil(L / 2) <= s <= q - ceil(L / 2).
+template <bool kTent>
+std::vector<Breakpoint> DiagonalBreakpoints(const SumTerms& terms, uint32_t q) {
+    std::vector<Breakpoint> points;
+    for (uint32_t b = 0; b < terms.bands; ++b)
+        points.push_back({kTent ? (terms.lowest[b] + 1) / 2 : terms.lowest[b], b});
+    if (kTent)
+        for (uint32_t b = terms.bands - 1; b >= 1; --b) points.push_back({q - (terms.lowest[b] + 1) / 2 + 1, b - 1});
+    return points;
+}
+
+template <bool kTent>
+void FillDiagonalRuns(const Canvas& canvas, BandFunction) {
+    SumTerms terms;
+    const uint64_t q = MeanTerms(terms, canvas, ColumnOf, uint64_t(canvas.frame.spanX), RowOf,
+                                 uint64_t(canvas.frame.spanY));
+    FractionThresholds(terms, canvas.frame, q);
+    if (terms.empty) {  // an image of one pixel
+        FillRows(canvas, canvas.colors[0]);
+        return;
+    }
+    // The column terms in the order of x, rising: a mirrored style fills
+    // its runs from the right.
+    std::vector<uint32_t>& columns = terms.columns;
+    if (canvas.mirrorX) std::reverse(columns.begin(), columns.end());
+    const int32_t width = canvas.Width();
+    const std::vector<Breakpoint> points = DiagonalBreakpoints<kTent>(terms, uint32_t(q));
+    std::vector<int32_t> start(points.size() + 1, 0);  // x of each breakpoint's run, then the row's end
+    start.back() = width;
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
+        const uint32_t rowTerm = terms.rows[size_t(row)];
+        PixelWord* out = canvas.Row(row);
+        for (size_t k = 0; k < points.size(); ++k) {
+            int32_t& x = start[k];
+            const uint32_t sum = points[k].sum;
+            while (x > 0 && columns[size_t(x - 1)] + rowTerm >= sum) --x;
+            while (x < width && columns[size_t(x)] + rowTerm < sum) ++x;
+        }
+        for (size_t k = 0; k < points.size(); ++k) {
+            const int32_t from = start[k], to = std::max(from, start[k + 1]);
+            if (from == to) continue;
+            PixelWord* run = canvas.mirrorX ? out + (width - to) : out + from;
+            FillRow(run, to - from, canvas.colors[points[k].band]);
+        }
+    }
 }
 
 template <uint64_t (*kAcross)(const Frame&, const Pixel&), uint64_t (*kDown)(const Frame&, const Pixel&)>
@@ -562,9 +617,9 @@ struct GradientStyle {
 constexpr bool kPlain = false, kMirror = true, kReverse = true;
 
 constexpr Fill kAcross = FillByColumns, kDown = FillByRows;
-constexpr Fill kDiagonal = FillByMean<ColumnOf, RowOf, false>;
-constexpr Fill kTentDiagonal = FillByMean<ColumnOf, RowOf, true>;
-constexpr Fill kDiamond = FillByMean<ColumnOffset, RowOffset, false>;
+constexpr Fill kDiagonal = FillDiagonalRuns<false>;
+constexpr Fill kTentDiagonal = FillDiagonalRuns<true>;
+constexpr Fill kDiamond = FillByMean<ColumnOffset, RowOffset>;
 constexpr Fill kCircle = FillByRadius<ColumnOffsetSquared, RowOffsetSquared>;
 constexpr Fill kCornerCircle = FillByRadius<ColumnSquared, RowSquared>;
 
