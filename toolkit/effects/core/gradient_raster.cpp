@@ -478,6 +478,16 @@ std::vector<Breakpoint> DiagonalBreakpoints(const SumTerms& terms, uint32_t q) {
     return points;
 }
 
+// Short runs of one colour: whole blocks of kBlock pixels, so no loop
+// remainder; up to kBlock - 1 pixels past the run are written too.
+constexpr int32_t kBlock = 4;
+using PixelBlock = uint32_t __attribute__((vector_size(4 * kBlock), may_alias, aligned(4)));
+
+void FillInBlocks(PixelWord* run, int32_t length, uint32_t color) {
+    const PixelBlock block = PixelBlock{} + color;
+    for (int32_t i = 0; i < length; i += kBlock) *reinterpret_cast<PixelBlock*>(run + i) = block;
+}
+
 template <bool kTent>
 void FillDiagonalRuns(const Canvas& canvas, BandFunction) {
     SumTerms terms;
@@ -494,22 +504,48 @@ void FillDiagonalRuns(const Canvas& canvas, BandFunction) {
     if (canvas.mirrorX) std::reverse(columns.begin(), columns.end());
     const int32_t width = canvas.Width();
     const std::vector<Breakpoint> points = DiagonalBreakpoints<kTent>(terms, uint32_t(q));
-    std::vector<int32_t> start(points.size() + 1, 0);  // x of each breakpoint's run, then the row's end
-    start.back() = width;
+    // Breakpoints at or below the row term start their run at x = 0, those
+    // above the row's largest s at the row's end: only those between (lo ..
+    // hi - 1) are looked for, the others' runs being empty. A breakpoint
+    // that comes into that range is found by a search, then followed.
+    const size_t count = points.size();
+    std::vector<int32_t> start(count + 1, width);  // x of each breakpoint's run, then the row's end
+    const uint32_t widest = columns.back();
+    size_t lo = 1, hi = 1, previousLo = 0, previousHi = 0;  // points[0] is at s = 0
     for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
         const uint32_t rowTerm = terms.rows[size_t(row)];
         PixelWord* out = canvas.Row(row);
-        for (size_t k = 0; k < points.size(); ++k) {
+        while (lo < count && points[lo].sum <= rowTerm) ++lo;
+        while (lo > 1 && points[lo - 1].sum > rowTerm) --lo;
+        hi = std::max(hi, lo);
+        while (hi < count && points[hi].sum <= rowTerm + widest) ++hi;
+        while (hi > lo && points[hi - 1].sum > rowTerm + widest) --hi;
+        for (size_t k = lo; k < hi; ++k) {
             int32_t& x = start[k];
             const uint32_t sum = points[k].sum;
+            if (k < previousLo || k >= previousHi) {
+                x = int32_t(std::lower_bound(columns.begin(), columns.end(), sum - rowTerm) - columns.begin());
+                continue;
+            }
             while (x > 0 && columns[size_t(x - 1)] + rowTerm >= sum) --x;
             while (x < width && columns[size_t(x)] + rowTerm < sum) ++x;
         }
-        for (size_t k = 0; k < points.size(); ++k) {
-            const int32_t from = start[k], to = std::max(from, start[k + 1]);
+        previousLo = lo;
+        previousHi = hi;
+        start[lo - 1] = 0;
+        start[hi] = width;
+        // The runs in the order of memory, each but the last one written
+        // in blocks that may reach past its end into the runs after it.
+        for (size_t i = lo - 1; i < hi; ++i) {
+            const size_t k = canvas.mirrorX ? lo - 1 + hi - 1 - i : i;
+            const int32_t from = start[k], to = start[k + 1];
             if (from == to) continue;
-            PixelWord* run = canvas.mirrorX ? out + (width - to) : out + from;
-            FillRow(run, to - from, canvas.colors[points[k].band]);
+            const int32_t at = canvas.mirrorX ? width - to : from;
+            const uint32_t color = canvas.colors[points[k].band];
+            if (at + kBlock * ((to - from + kBlock - 1) / kBlock) <= width)
+                FillInBlocks(out + at, to - from, color);
+            else
+                FillRow(out + at, to - from, color);
         }
     }
 }
