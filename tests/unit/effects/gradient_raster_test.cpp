@@ -152,15 +152,20 @@ TEST(GradientStyles, FastFillsPaintExactlyThePixelByPixelPicture) {
 // rows outside the image are refused.
 TEST(GradientStyles, RowsRenderedInPiecesMakeTheWholeImage) {
     constexpr int32_t kWidth = 37, kHeight = 29;
+    // With many steps a piece starts with band runs that the rows before it
+    // would have found on the way.
     for (uint32_t code : CatalogueCodes()) {
-        const PixelImage whole = Render(code, kWidth, kHeight, 9);
-        PixelImage pieces(kWidth, kHeight);
-        for (int32_t first = 0, piece = 1; first < kHeight; first += piece, piece = piece % 4 + 1) {
-            const int32_t end = std::min(kHeight, first + piece);
-            ASSERT_TRUE(RenderGradientRows(kWidth, kHeight, first, end, {pieces.Row(first), -pieces.Stride()}, code,
-                                           kStart, kEnd, 9));
+        for (uint32_t steps : {9u, 256u}) {
+            const PixelImage whole = Render(code, kWidth, kHeight, steps);
+            PixelImage pieces(kWidth, kHeight);
+            for (int32_t first = 0, piece = 1; first < kHeight; first += piece, piece = piece % 4 + 1) {
+                const int32_t end = std::min(kHeight, first + piece);
+                ASSERT_TRUE(RenderGradientRows(kWidth, kHeight, first, end, {pieces.Row(first), -pieces.Stride()},
+                                               code, kStart, kEnd, steps));
+            }
+            ASSERT_EQ(std::memcmp(whole.Bits(), pieces.Bits(), size_t(whole.Stride()) * kHeight), 0)
+                << code << ", " << steps << " steps";
         }
-        ASSERT_EQ(std::memcmp(whole.Bits(), pieces.Bits(), size_t(whole.Stride()) * kHeight), 0) << code;
     }
     PixelImage image(4, 4);
     EXPECT_FALSE(RenderGradientRows(4, 4, 2, 5, {image.Row(0), -image.Stride()}, 1000, kStart, kEnd, 9));

@@ -444,19 +444,110 @@ void PlainTerms(SumTerms& terms, const Canvas& canvas, uint64_t (*across)(const 
         terms.rows[size_t(row)] = uint32_t(down(canvas.frame, canvas.RowPixel(row)));
 }
 
-template <uint64_t (*kAcross)(const Frame&, const Pixel&), uint64_t (*kDown)(const Frame&, const Pixel&),
-          bool kTent>
+template <uint64_t (*kAcross)(const Frame&, const Pixel&), uint64_t (*kDown)(const Frame&, const Pixel&)>
 void FillByMean(const Canvas& canvas, BandFunction) {
     SumTerms terms;
     const uint64_t q = MeanTerms(terms, canvas, kAcross, uint64_t(canvas.frame.spanX), kDown,
                                  uint64_t(canvas.frame.spanY));
     FractionThresholds(terms, canvas.frame, q);
-    if (!kTent) return FillBySums(canvas, terms, Add);
-    const uint32_t whole = uint32_t(q);
-    FillBySums(canvas, terms, [whole](uint32_t a, uint32_t b) {
-        const uint32_t twice = 2 * (a + b);
-        return whole - (twice > whole ? twice - whole : whole - twice);
-    });
+    FillBySums(canvas, terms, Add);
+}
+
+// The diagonals: the band is a step function of the sum s = column term +
+// row term, rising with s (for the tent, rising to the middle of the way and
+// falling after it), and the column term grows along x. So a row is a series
+// of runs of one colour, each starting at the first x whose s reaches the
+// run's breakpoint. Each breakpoint keeps its x from row to row: as the row
+// term changes a little, the x moves a little, and a run is one fill.
+struct Breakpoint {
+    uint32_t sum;   // from this s on ...
+    uint32_t band;  // ... this band, until the next breakpoint
+};
+
+// The breakpoints of the band of s over the denominator q, from the band
+// thresholds: band >= b exactly when the value reaches lowest[b]. For the
+// tent the value is q - |2s - q|, which reaches L exactly when
+// ceil(L / 2) <= s <= q - ceil(L / 2).
+template <bool kTent>
+std::vector<Breakpoint> DiagonalBreakpoints(const SumTerms& terms, uint32_t q) {
+    std::vector<Breakpoint> points;
+    for (uint32_t b = 0; b < terms.bands; ++b)
+        points.push_back({kTent ? (terms.lowest[b] + 1) / 2 : terms.lowest[b], b});
+    if (kTent)
+        for (uint32_t b = terms.bands - 1; b >= 1; --b) points.push_back({q - (terms.lowest[b] + 1) / 2 + 1, b - 1});
+    return points;
+}
+
+// Short runs of one colour: whole blocks of kBlock pixels, so no loop
+// remainder; up to kBlock - 1 pixels past the run are written too.
+constexpr int32_t kBlock = 4;
+using PixelBlock = uint32_t __attribute__((vector_size(4 * kBlock), may_alias, aligned(4)));
+
+void FillInBlocks(PixelWord* run, int32_t length, uint32_t color) {
+    const PixelBlock block = PixelBlock{} + color;
+    for (int32_t i = 0; i < length; i += kBlock) *reinterpret_cast<PixelBlock*>(run + i) = block;
+}
+
+template <bool kTent>
+void FillDiagonalRuns(const Canvas& canvas, BandFunction) {
+    SumTerms terms;
+    const uint64_t q = MeanTerms(terms, canvas, ColumnOf, uint64_t(canvas.frame.spanX), RowOf,
+                                 uint64_t(canvas.frame.spanY));
+    FractionThresholds(terms, canvas.frame, q);
+    if (terms.empty) {  // an image of one pixel
+        FillRows(canvas, canvas.colors[0]);
+        return;
+    }
+    // The column terms in the order of x, rising: a mirrored style fills
+    // its runs from the right.
+    std::vector<uint32_t>& columns = terms.columns;
+    if (canvas.mirrorX) std::reverse(columns.begin(), columns.end());
+    const int32_t width = canvas.Width();
+    const std::vector<Breakpoint> points = DiagonalBreakpoints<kTent>(terms, uint32_t(q));
+    // Breakpoints at or below the row term start their run at x = 0, those
+    // above the row's largest s at the row's end: only those between (lo ..
+    // hi - 1) are looked for, the others' runs being empty. A breakpoint
+    // that comes into that range is found by a search, then followed.
+    const size_t count = points.size();
+    std::vector<int32_t> start(count + 1, width);  // x of each breakpoint's run, then the row's end
+    const uint32_t widest = columns.back();
+    size_t lo = 1, hi = 1, previousLo = 0, previousHi = 0;  // points[0] is at s = 0
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
+        const uint32_t rowTerm = terms.rows[size_t(row)];
+        PixelWord* out = canvas.Row(row);
+        while (lo < count && points[lo].sum <= rowTerm) ++lo;
+        while (lo > 1 && points[lo - 1].sum > rowTerm) --lo;
+        hi = std::max(hi, lo);
+        while (hi < count && points[hi].sum <= rowTerm + widest) ++hi;
+        while (hi > lo && points[hi - 1].sum > rowTerm + widest) --hi;
+        for (size_t k = lo; k < hi; ++k) {
+            int32_t& x = start[k];
+            const uint32_t sum = points[k].sum;
+            if (k < previousLo || k >= previousHi) {
+                x = int32_t(std::lower_bound(columns.begin(), columns.end(), sum - rowTerm) - columns.begin());
+                continue;
+            }
+            while (x > 0 && columns[size_t(x - 1)] + rowTerm >= sum) --x;
+            while (x < width && columns[size_t(x)] + rowTerm < sum) ++x;
+        }
+        previousLo = lo;
+        previousHi = hi;
+        start[lo - 1] = 0;
+        start[hi] = width;
+        // The runs in the order of memory, each but the last one written
+        // in blocks that may reach past its end into the runs after it.
+        for (size_t i = lo - 1; i < hi; ++i) {
+            const size_t k = canvas.mirrorX ? lo - 1 + hi - 1 - i : i;
+            const int32_t from = start[k], to = start[k + 1];
+            if (from == to) continue;
+            const int32_t at = canvas.mirrorX ? width - to : from;
+            const uint32_t color = canvas.colors[points[k].band];
+            if (at + kBlock * ((to - from + kBlock - 1) / kBlock) <= width)
+                FillInBlocks(out + at, to - from, color);
+            else
+                FillRow(out + at, to - from, color);
+        }
+    }
 }
 
 template <uint64_t (*kAcross)(const Frame&, const Pixel&), uint64_t (*kDown)(const Frame&, const Pixel&)>
@@ -562,9 +653,9 @@ struct GradientStyle {
 constexpr bool kPlain = false, kMirror = true, kReverse = true;
 
 constexpr Fill kAcross = FillByColumns, kDown = FillByRows;
-constexpr Fill kDiagonal = FillByMean<ColumnOf, RowOf, false>;
-constexpr Fill kTentDiagonal = FillByMean<ColumnOf, RowOf, true>;
-constexpr Fill kDiamond = FillByMean<ColumnOffset, RowOffset, false>;
+constexpr Fill kDiagonal = FillDiagonalRuns<false>;
+constexpr Fill kTentDiagonal = FillDiagonalRuns<true>;
+constexpr Fill kDiamond = FillByMean<ColumnOffset, RowOffset>;
 constexpr Fill kCircle = FillByRadius<ColumnOffsetSquared, RowOffsetSquared>;
 constexpr Fill kCornerCircle = FillByRadius<ColumnSquared, RowSquared>;
 
