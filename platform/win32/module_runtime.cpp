@@ -19,8 +19,10 @@ void __freeres() noexcept;  // libstdc++: frees the emergency exception pool
 }
 
 // winpthreads' own TLS callback; for a thread that is not one of its own it
-// frees the thread's record on DLL_THREAD_DETACH.
-extern "C" const PIMAGE_TLS_CALLBACK __xl_f;
+// frees the thread's record on DLL_THREAD_DETACH. Weak: a DLL linked with the
+// Win32 threads runtime (the effects library) has no winpthreads and nothing
+// to free.
+extern "C" const PIMAGE_TLS_CALLBACK __xl_f __attribute__((weak));
 
 namespace {
 
@@ -42,7 +44,7 @@ void ReadTlsSlots(LPVOID* values) {
 // winpthreads' TLS slot; that slot is then freed too, since winpthreads
 // itself never frees it and the process has only 1088 of them.
 void NTAPI ReleaseThreadRecordOnUnload(PVOID module, DWORD reason, PVOID reserved) {
-    if (reason != DLL_PROCESS_DETACH || reserved != nullptr) return;
+    if (reason != DLL_PROCESS_DETACH || reserved != nullptr || &__xl_f == nullptr) return;
     static LPVOID before[kTlsSlots], after[kTlsSlots];
     ReadTlsSlots(before);
     __xl_f(module, DLL_THREAD_DETACH, nullptr);

@@ -257,11 +257,6 @@ bool OneCycle(const CycledDialog& dialog, QVBITMAPHANDLE* image, bool confirm, i
 
 std::string Signed(long value) { return (value >= 0 ? "+" : "") + std::to_string(value); }
 
-// Under Wine each load of a DLL still leaves winpthreads' record of the
-// calling thread (about 0.3 KB) in that DLL copy's pool of idle records,
-// which no interface frees: a full run allows for it.
-constexpr long kFullRunGrowthKb = 640;
-
 struct Options {
     int cycles = 40;
     int warmup = 5;
@@ -275,7 +270,6 @@ Options ReadOptions(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--full")) {
             options.cycles = 1000;
             options.warmup = 10;
-            options.maxGrowthKb = kFullRunGrowthKb;
             continue;
         }
         if (i + 1 == argc) {
