@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_figures.h"
+#include "core/gradient_raster.h"
 #include "paint_bitmap_support.h"
 
 #if !defined(_WIN32)
@@ -101,16 +102,6 @@ private:
 
 double Percent(double part, double whole) { return whole > 0 ? 100.0 * part / whole : 0; }
 
-std::vector<uint32_t> GradientCodes() {
-    std::vector<uint32_t> codes;
-    const uint32_t firsts[] = {1000, 2000, 3000, 4000, 5000};
-    const uint32_t counts[] = {16, 8, 2, 2, 8};
-    for (int category = 0; category < 5; ++category)
-        for (uint32_t code = firsts[category]; code < firsts[category] + counts[category]; ++code)
-            codes.push_back(code);
-    return codes;
-}
-
 // The groups the aims name: one-axis linear styles, the angle and radius
 // styles, and the rest.
 const char* GroupOf(uint32_t code) {
@@ -164,7 +155,7 @@ void MeasureSize(const Size size, QV_EFX_GRADIENTFILLRECT gradient, const Painte
         uint32_t worstCode = 0;
     };
     std::vector<Group> groups;
-    for (uint32_t code : GradientCodes()) {
+    for (uint32_t code : qv::effects::GradientStyleCodes()) {
         const std::optional<double> each = MedianOfRuns(
             [&]() -> std::optional<double> {
                 const auto begin = qvbench::Clock::now();

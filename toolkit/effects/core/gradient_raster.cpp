@@ -724,6 +724,12 @@ Frame FrameOf(int32_t width, int32_t height, uint32_t steps) {
 
 bool IsGradientStyleCode(uint32_t style) { return FindStyle(style) != nullptr; }
 
+std::vector<uint32_t> GradientStyleCodes() {
+    std::vector<uint32_t> codes;
+    for (const GradientStyle& style : kStyles) codes.push_back(style.code);
+    return codes;
+}
+
 uint32_t ClampGradientSteps(uint32_t steps) {
     return std::clamp(steps, kMinGradientSteps, kMaxGradientSteps);
 }

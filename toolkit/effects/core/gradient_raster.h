@@ -3,6 +3,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/pixel_image.h"
 #include "qv/platform/geometry.h"
@@ -18,6 +19,9 @@ constexpr uint32_t kMaxGradientSteps = 256;
 
 // True for the codes 1000-1015, 2000-2007, 3000-3001, 4000-4001, 5000-5007.
 bool IsGradientStyleCode(uint32_t style);
+
+// Every style code, in code order.
+std::vector<uint32_t> GradientStyleCodes();
 
 // Steps below 2 become 2 and steps above 256 become 256.
 uint32_t ClampGradientSteps(uint32_t steps);
