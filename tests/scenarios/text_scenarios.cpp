@@ -166,18 +166,35 @@ TEST(TextScenario, ForegroundImageButtonOnlyWithTheForegroundImageRow) {
 TEST(TextScenario, SampleTextKeepsTextMaxLessOneCharacters) {
     struct Case {
         uint32_t textMax;
-        const char* written;  // null: nothing written at all
+        const char* record;   // the record's text as the dialog opens
+        const char* opened;   // what the box shows then
+        const char* typed;    // and after 20 characters are typed over it
+        const char* written;  // after Backspace and "xyz"; null: nothing written at all
     };
-    const Case cases[] = {{8, "abcdefg"}, {1, ""}, {0, nullptr}};
+    const Case cases[] = {{8, "Sample", "Sample", "abcdefg", "abcdefx"},
+                          {4, "Sample", "Sam", "abc", "abx"},  // no terminator within textMax: cut to what is kept
+                          {1, "Sample", "", "", ""},
+                          {0, "Sample", "", "", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.textMax);
         TextRecord text;
         TEXTPARAMS p = MakeParams(kAllRows, text, c.textMax);
+        std::strcpy(text.buffer, c.record);
         TextRecord before = text;
+        std::string opened, typed, afterBackspace;
         RunTextScenario(p, [&](qv::UserRobot& user) {
+            opened = user.View().GetItemText(Dlg::kTextEdit);
             TypeInto(user, Dlg::kTextEdit, "abcdefghijklmnopqrst");
+            typed = user.View().GetItemText(Dlg::kTextEdit);
+            // A box at its limit takes a character again once one is erased.
+            user.PressBackspace();
+            user.TypeChars("xyz");
+            afterBackspace = user.View().GetItemText(Dlg::kTextEdit);
             user.Click(qv::kIdOk);
         });
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(typed, c.typed) << "the box takes no more than OK keeps";
+        EXPECT_EQ(afterBackspace, c.written ? c.written : "");
         if (c.written) {
             EXPECT_STREQ(text.buffer, c.written);
             EXPECT_EQ(std::memcmp(text.buffer + c.textMax, before.buffer + c.textMax, sizeof text.buffer - c.textMax), 0)
@@ -359,6 +376,33 @@ TEST(TextScenario, BothAlignmentListsOrTogether) {
     EXPECT_EQ(first, 2);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(p.alignment, 0x210u);
+    DeleteFont(p.font);
+}
+
+TEST(TextScenario, ASelectionNoticeWithNothingSelectedKeepsStyleAndAlignment) {
+    TextRecord text;
+    TEXTPARAMS p = MakeParams(kAllRows, text);
+    p.style = 7;
+    p.alignment = 0x20 | 0x200;
+    bool shadowEnabled = false;
+    int paints = -1;
+    RunTextScenario(p, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        const int start = user.DrawItemCount(Dlg::kPreviewArea);
+        // A selection change with nothing selected, as automation can post it.
+        for (int32_t list : {Dlg::kStyleList, Dlg::kAlignment1List, Dlg::kAlignment2List}) {
+            view.ListSelectEntry(list, -1);
+            view.PostMessage(qv::Msg::Command, uintptr_t(list) | (uintptr_t(qv::Notify::ComboSelChange) << 16), 0);
+        }
+        user.Wait(20);
+        paints = user.DrawItemCount(Dlg::kPreviewArea) - start;
+        shadowEnabled = view.IsItemEnabled(Dlg::kShadowXEdit);
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(p.style, 7u);
+    EXPECT_EQ(p.alignment, 0x220u);
+    EXPECT_TRUE(shadowEnabled) << "the shadow controls of style 7 stay enabled";
+    EXPECT_EQ(paints, 0);
     DeleteFont(p.font);
 }
 
