@@ -494,6 +494,35 @@ TEST_F(TransitionScenario, EachAcceptedScrollStepPlaysOneAnimationOnlyWithAutoma
     }
 }
 
+// With the automatic preview a typed number plays the animation once the
+// typing pauses, not at every key: the animation takes the focus to OK, and
+// keys typed while it plays would go there. A scroll plays it at once.
+TEST_F(TransitionScenario, ATypedNumberPlaysTheAutomaticPreviewOnceTypingPauses) {
+    TRANSITIONPARAMS p = Params(kAllButPreview | TRF_SHOWPREVIEW | TRF_AUTOPREVIEW);
+    std::vector<int> plays;
+    int32_t focusWhileTyping = 0, focusAfterPause = 0;
+    RunTransitionScenario(p, [&](qv::UserRobot& user) {
+        const int start = user.DrawItemCount(Dlg::kPreviewArea);
+        auto played = [&] { plays.push_back(user.DrawItemCount(Dlg::kPreviewArea) - start); };
+        user.FocusItem(Dlg::kGrainEdit);
+        user.TypeChars("123");
+        played();
+        focusWhileTyping = user.View().GetFocusItem();
+        user.Wait(1000);
+        played();
+        focusAfterPause = user.View().GetFocusItem();
+        user.Wait(1000);
+        played();  // once
+        user.Scroll(Dlg::kGrainBar, qv::Scroll::LineRight);
+        played();
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(plays, (std::vector<int>{0, 1, 1, 2}));
+    EXPECT_EQ(focusWhileTyping, Dlg::kGrainEdit);
+    EXPECT_EQ(focusAfterPause, Dlg::kGrainEdit);
+    EXPECT_EQ(p.grain, 124u);
+}
+
 TEST_F(TransitionScenario, StatusesOfTheRun) {
     TRANSITIONPARAMS p = Params(kAllRows | TRF_SHOWPREVIEW);
     p.bitmap = nullptr;

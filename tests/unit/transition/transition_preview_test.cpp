@@ -320,6 +320,44 @@ TEST_F(TransitionPreviewTest, OnlyANewEffectFromTheNestedDialogPlaysTheAutomatic
     EXPECT_EQ(params.grain, 30u);
 }
 
+// A typed number plays the automatic preview once the typing pauses: each
+// key restarts the wait. None plays under a nested dialog opened meanwhile,
+// nor once the dialog has ended, even if the timer's message comes then.
+TEST_F(TransitionPreviewTest, ATypedNumberPlaysOnceTypingPausesAndNotUnderANestedDialogOrAfterTheEnd) {
+    params.flags |= TRF_AUTOPREVIEW;
+    std::vector<size_t> plays;
+    Run([&](qv::UserRobot& user) {
+        const size_t start = Animations();
+        auto played = [&] { plays.push_back(Animations() - start); };
+        user.FocusItem(Dlg::kGrainEdit);
+        user.TypeChars("1");
+        user.Wait(300);
+        user.TypeChars("2");
+        user.Wait(300);
+        played();  // the second key restarted the wait
+        user.Wait(150);
+        played();
+        user.Wait(1000);
+        played();  // once
+        user.FocusItem(Dlg::kPassesEdit);
+        user.TypeChars("2");
+        qv::SetModalDriver([&](qv::UserRobot& nested) {
+            nested.Wait(1000);
+            played();
+            nested.Click(qv::kIdCancel);
+        });
+        user.Click(Dlg::kEffectButton);
+        user.FocusItem(Dlg::kPassesEdit);
+        user.TypeChars("3");
+        user.Click(qv::kIdOk);
+        qv::headless::SendDialogMessage(qv::Msg::Timer, Dlg::kTypingTimer, 0);
+        played();
+    });
+    EXPECT_EQ(plays, (std::vector<size_t>{0, 1, 1, 1, 1}));
+    EXPECT_EQ(params.grain, 12u);
+    EXPECT_EQ(params.passes, 3u);
+}
+
 // A dialog whose miniature for the nested dialog cannot be made.
 class NoMiniatureDlg : public CQVTransitionDlg {
 public:
