@@ -251,6 +251,48 @@ TEST(TextScenario, UnknownStyleShowsTheFirstEntryDisablesItsControlsAndStays) {
     DeleteFont(p.font);
 }
 
+// Which colour and shadow controls each style leaves usable, reached from a
+// style that enables all of them and from one that enables none.
+TEST(TextScenario, EachStyleEnablesItsBorderAndShadowControls) {
+    struct Usable {
+        uint32_t code;
+        bool border, shadowColor, shadowOffset;
+    };
+    // In the order of the list's positions.
+    const Usable kStyles[] = {{0, false, false, false}, {1, true, false, false},  {8, true, false, false},
+                              {2, true, true, false},   {9, true, true, false},   {3, true, false, false},
+                              {10, true, false, false}, {4, true, true, false},   {11, true, true, false},
+                              {5, false, true, true},   {6, false, true, true},   {7, true, true, true}};
+    constexpr int32_t kAllEnabled = 11, kNoneEnabled = 0;  // positions of codes 7 and 0
+    const std::vector<int32_t> border = {Dlg::kBorderColorLabel, Dlg::kBorderColorPicker};
+    const std::vector<int32_t> shadowColor = {Dlg::kShadowGroup, Dlg::kShadowColorLabel, Dlg::kShadowColorPicker};
+    const std::vector<int32_t> shadowOffset = {Dlg::kShadowXLabel, Dlg::kShadowYLabel, Dlg::kShadowXEdit,
+                                               Dlg::kShadowYEdit};
+    TextRecord text;
+    TEXTPARAMS p = MakeParams(kAllRows, text);
+    RunTextScenario(p, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        auto expectEnabled = [&](const std::vector<int32_t>& ids, bool enabled, uint32_t code, int32_t from) {
+            for (int32_t id : ids)
+                EXPECT_EQ(view.IsItemEnabled(id), enabled) << "control " << id << ", style " << code << " after "
+                                                           << (from == kAllEnabled ? "style 7" : "style 0");
+        };
+        for (int32_t position = 0; position < 12; ++position) {
+            const Usable& style = kStyles[position];
+            for (int32_t from : {kAllEnabled, kNoneEnabled}) {
+                ASSERT_TRUE(user.ChooseListEntry(Dlg::kStyleList, from));
+                ASSERT_TRUE(user.ChooseListEntry(Dlg::kStyleList, position));
+                EXPECT_EQ(p.style, style.code);
+                expectEnabled(border, style.border, style.code, from);
+                expectEnabled(shadowColor, style.shadowColor || style.shadowOffset, style.code, from);
+                expectEnabled(shadowOffset, style.shadowOffset, style.code, from);
+            }
+        }
+        user.Click(qv::kIdOk);
+    });
+    DeleteFont(p.font);
+}
+
 TEST(TextScenario, TypedAnglesAreStoredInTenthsAndReduced) {
     struct Case {
         const char* typed;
