@@ -314,6 +314,16 @@ void Win32DialogView::SelectAllText(int32_t id) {
     if (HWND item = Item(id)) ::SendMessageA(item, EM_SETSEL, 0, -1);
 }
 
+void Win32DialogView::SetEditLimit(int32_t id, uint32_t maxCharacters) {
+    HWND item = Item(id);
+    if (!item) return;
+    // EM_LIMITTEXT takes 0 as "no limit": an edit that may take nothing is
+    // made read-only instead.
+    constexpr uint32_t kLargestLimit = 0x7FFFFFFE;
+    ::SendMessageA(item, EM_SETREADONLY, maxCharacters == 0, 0);
+    ::SendMessageA(item, EM_LIMITTEXT, WPARAM(std::min(std::max(maxCharacters, 1u), kLargestLimit)), 0);
+}
+
 void Win32DialogView::SetCheck(int32_t id, bool checked) {
     if (HWND item = Item(id)) ::SendMessageA(item, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }

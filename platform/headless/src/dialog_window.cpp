@@ -346,6 +346,11 @@ void DialogWindow::SelectAllText(int32_t id) {
     control->selectionEnd = int32_t(control->text.size());
 }
 
+void DialogWindow::SetEditLimit(int32_t id, uint32_t maxCharacters) {
+    Control* control = Find(id);
+    if (control && control->IsEdit()) control->textLimit = maxCharacters;
+}
+
 void DialogWindow::SetCheck(int32_t id, bool checked) {
     Control* control = Find(id);
     if (control && control->kind == ControlKind::CheckBox) control->checked = checked;

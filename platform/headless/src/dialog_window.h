@@ -29,6 +29,8 @@ struct Control {
     // Edits: the selection; its end is the caret.
     int32_t selectionStart = 0;
     int32_t selectionEnd = 0;
+    // How many characters typing may leave in an edit (SetEditLimit).
+    size_t textLimit = SIZE_MAX;
 
     // The pixels of the client area: owner-drawn buttons and child windows
     // have them from the start, other controls from their first GetItemDC.
@@ -105,6 +107,7 @@ public:
     Point ScreenToClient(Point screen) override;
     void MoveItem(int32_t id, const Rect& clientRect, bool repaint) override;
     void SelectAllText(int32_t id) override;
+    void SetEditLimit(int32_t id, uint32_t maxCharacters) override;
     void SetCheck(int32_t id, bool checked) override;
     bool GetCheck(int32_t id) override;
 

@@ -187,6 +187,9 @@ private:
         // ES_NUMBER drops other characters (the edit's own feedback is no
         // MessageBeep of the dialog).
         if ((edit.style & kNumber) && !std::isdigit(static_cast<unsigned char>(character))) return;
+        // An edit at its limit takes no more.
+        const size_t selected = size_t(edit.selectionEnd - edit.selectionStart);
+        if (edit.text.size() - selected + 1 > edit.textLimit) return;
         edit.text.replace(size_t(edit.selectionStart), size_t(edit.selectionEnd - edit.selectionStart), 1,
                           character);
         edit.selectionStart = edit.selectionEnd = edit.selectionStart + 1;

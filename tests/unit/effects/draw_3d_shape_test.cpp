@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -109,10 +108,22 @@ std::vector<uint32_t> AllShapeCodes() {
 
 // ---- shapes ----------------------------------------------------------------------------
 
+// Pixels that one drawing fills completely and the other leaves blank: a
+// shape moved or resized by a fraction of a pixel changes only the blended
+// pixels of its edge, and has none of these. The closest two codes of the
+// catalogue differ in 80 at this size.
+constexpr size_t kFewestDifferentPixels = 20;
+size_t SolidlyDifferentPixels(const std::vector<ColorRef>& a, const std::vector<ColorRef>& b, ColorRef fill) {
+    size_t different = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        different += (a[i] == fill && b[i] == kBackground) || (a[i] == kBackground && b[i] == fill);
+    return different;
+}
+
 TEST_F(Draw3dShape, EveryShapeCodeDrawsInsideTheRectangleOnlyAndDiffersFromEveryOther) {
     const std::vector<uint32_t> codes = AllShapeCodes();
     ASSERT_EQ(codes.size(), 79u);
-    std::set<std::vector<ColorRef>> drawings;
+    std::vector<std::vector<ColorRef>> drawings;
     for (uint32_t code : codes) {
         ShapeCall call;
         call.shape = code;
@@ -121,8 +132,14 @@ TEST_F(Draw3dShape, EveryShapeCodeDrawsInsideTheRectangleOnlyAndDiffersFromEvery
         size_t filled = 0;
         for (ColorRef c : pixels) filled += c == kFore;
         EXPECT_GT(filled, 400u) << "shape " << code << " draws hardly anything";
-        EXPECT_TRUE(drawings.insert(pixels).second) << "shape " << code << " looks like an earlier one";
+        drawings.push_back(pixels);
     }
+    // Each differs from every other by whole pixels, not only along its edge.
+    for (size_t i = 0; i < codes.size(); ++i)
+        for (size_t j = i + 1; j < codes.size(); ++j) {
+            const size_t different = SolidlyDifferentPixels(drawings[i], drawings[j], kFore);
+            EXPECT_GE(different, kFewestDifferentPixels) << "shapes " << codes[i] << " and " << codes[j];
+        }
 }
 
 TEST_F(Draw3dShape, CurvedEdgesAreSmoothed) {

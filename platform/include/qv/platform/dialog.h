@@ -197,6 +197,9 @@ public:
     virtual Point ScreenToClient(Point screen) = 0;
     virtual void MoveItem(int32_t id, const Rect& clientRect, bool repaint) = 0;
     virtual void SelectAllText(int32_t id) = 0;  // EM_SETSEL 0, -1
+    // Edits: at most maxCharacters characters can be typed or pasted in
+    // (EM_LIMITTEXT); 0 lets none in. Text set with SetItemText is not cut.
+    virtual void SetEditLimit(int32_t id, uint32_t maxCharacters) = 0;
     virtual void SetCheck(int32_t id, bool checked) = 0;
     virtual bool GetCheck(int32_t id) = 0;
 
