@@ -6,6 +6,7 @@
 #   ./run.sh sanitize                  native tests with AddressSanitizer and UBSan
 #   ./run.sh bench [NAME]              the benchmarks (native and under Wine), or only NAME_bench
 #   ./run.sh robust                    the robustness suite, full length (see cmd_robust)
+#   ./run.sh package                   the installable package as build/QVDLGEFX14N.zip
 #
 # Missing Debian packages are installed first (checked with dpkg -s, so a warm
 # run installs nothing). Every process this script starts (Xvfb, the Wine
@@ -26,6 +27,9 @@ NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmar
 WIN32_PACKAGES=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb fonts-wine)
 # Only for ./run.sh robust: clang's libFuzzer with its sanitizer runtimes.
 ROBUST_PACKAGES=(clang libclang-rt-14-dev)
+# For the package and its test: llvm-dlltool makes the import libraries of
+# Microsoft's linker; clang and lld-link build the test's client in that ABI.
+PACKAGE_PACKAGES=(llvm clang lld)
 
 missing_packages() {
   local p
@@ -173,6 +177,7 @@ cmd_test() {
   build_native
   (cd "$BUILD/native" && ctest --output-on-failure -j "$JOBS")
   log "Win32 build and tests under Wine"
+  ensure_packages "${PACKAGE_PACKAGES[@]}"
   build_win32
   start_display
   start_wine
@@ -320,11 +325,19 @@ cmd_robust() {
   return $failed
 }
 
+# cmake --install of the Win32 build, packed into one zip (cmake/PackageZip.cmake).
+cmd_package() {
+  ensure_packages "${PACKAGE_PACKAGES[@]}"
+  build_win32
+  cmake -DBUILD_DIR="$BUILD/win32" -DZIP="$BUILD/QVDLGEFX14N.zip" -P "$ROOT/cmake/PackageZip.cmake"
+}
+
 case "${1:-}" in
   test) shift; cmd_test "$@" ;;
   sanitize) shift; cmd_sanitize "$@" ;;
   demo) shift; cmd_demo "$@" ;;
   bench) shift; cmd_bench "$@" ;;
   robust) shift; cmd_robust "$@" ;;
-  *) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  package) shift; cmd_package "$@" ;;
+  *) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 2 ;;
 esac
