@@ -7,6 +7,7 @@
 #   ./run.sh bench [NAME]              the benchmarks (native and under Wine), or only NAME_bench
 #   ./run.sh robust                    the robustness suite, full length (see cmd_robust)
 #   ./run.sh package                   the installable package as build/QVDLGEFX14N.zip
+#   ./run.sh gallery                   renders the dialogs and contact sheets into docs/gallery
 #
 # Missing Debian packages are installed first (checked with dpkg -s, so a warm
 # run installs nothing). Every process this script starts (Xvfb, the Wine
@@ -30,6 +31,9 @@ ROBUST_PACKAGES=(clang libclang-rt-14-dev)
 # For the package and its test: llvm-dlltool makes the import libraries of
 # Microsoft's linker; clang and lld-link build the test's client in that ABI.
 PACKAGE_PACKAGES=(llvm clang lld)
+# For the gallery and its test: ImageMagick writes and reads the PNG files
+# (the labels are drawn with GDI under Wine, so it needs no fonts of its own).
+GALLERY_PACKAGES=(imagemagick)
 
 missing_packages() {
   local p
@@ -177,7 +181,7 @@ cmd_test() {
   build_native
   (cd "$BUILD/native" && ctest --output-on-failure -j "$JOBS")
   log "Win32 build and tests under Wine"
-  ensure_packages "${PACKAGE_PACKAGES[@]}"
+  ensure_packages "${PACKAGE_PACKAGES[@]}" "${GALLERY_PACKAGES[@]}"
   build_win32
   start_display
   start_wine
@@ -332,6 +336,17 @@ cmd_package() {
   cmake -DBUILD_DIR="$BUILD/win32" -DZIP="$BUILD/QVDLGEFX14N.zip" -P "$ROOT/cmake/PackageZip.cmake"
 }
 
+# The gallery (demo/make_gallery.sh): each dialog as it opens and the contact
+# sheets of the effects library, as the PNG files committed in docs/gallery.
+cmd_gallery() {
+  ensure_packages "${GALLERY_PACKAGES[@]}"
+  build_win32
+  start_display
+  start_wine
+  check_wine_environment
+  "$ROOT/demo/make_gallery.sh" "$BUILD/win32/bin" "$ROOT/docs/gallery" "$BUILD/gallery"
+}
+
 case "${1:-}" in
   test) shift; cmd_test "$@" ;;
   sanitize) shift; cmd_sanitize "$@" ;;
@@ -339,5 +354,6 @@ case "${1:-}" in
   bench) shift; cmd_bench "$@" ;;
   robust) shift; cmd_robust "$@" ;;
   package) shift; cmd_package "$@" ;;
+  gallery) shift; cmd_gallery "$@" ;;
   *) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 2 ;;
 esac
