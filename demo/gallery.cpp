@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,31 +76,18 @@ public:
         const int rows = (places + columns - 1) / columns;
         width_ = kMargin + columns * (pictureWidth_ + kMargin);
         height_ = kMargin + rows * (pictureHeight_ + labelHeight_ + kMargin);
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width_;
-        info.bmiHeader.biHeight = height_;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 24;
-        info.bmiHeader.biCompression = BI_RGB;
-        dc_ = CreateCompatibleDC(nullptr);
-        dib_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-        oldBitmap_ = SelectObject(dc_, dib_);
+        image_ = std::make_unique<Image24>(width_, height_);
+        dc_ = image_->Dc();
         font_ = CreateFontA(-kLineHeight + 2, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
         RECT all = {0, 0, width_, height_};
         FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     }
-    ~Sheet() {
-        SelectObject(dc_, oldBitmap_);
-        DeleteObject(dib_);
-        DeleteObject(font_);
-        DeleteDC(dc_);
-    }
+    ~Sheet() { DeleteObject(font_); }
     Sheet(const Sheet&) = delete;
     Sheet& operator=(const Sheet&) = delete;
 
-    bool Ready() const { return bits_ && font_; }
+    bool Ready() const { return image_->Ready() && font_; }
     HDC Dc() const { return dc_; }
     int Cells() const { return cells_; }
 
@@ -129,8 +117,7 @@ public:
     }
 
     bool Save(const std::string& directory, const std::string& name) const {
-        GdiFlush();
-        if (!WriteBmpFile(directory + "\\" + name + ".bmp", width_, height_, bits_)) return false;
+        if (!image_->SaveBmp(directory + "\\" + name + ".bmp")) return false;
         FILE* out = std::fopen((directory + "\\" + name + ".cells").c_str(), "w");
         if (!out) return false;
         for (int cell = 0; cell < cells_; ++cell) {
@@ -146,11 +133,9 @@ private:
     int cells_, columns_, pictureWidth_, pictureHeight_, labelHeight_;
     std::vector<int> slots_;
     int width_ = 0, height_ = 0;
+    std::unique_ptr<Image24> image_;
     HDC dc_ = nullptr;
-    HBITMAP dib_ = nullptr;
-    HGDIOBJ oldBitmap_ = nullptr;
     HFONT font_ = nullptr;
-    void* bits_ = nullptr;
 };
 
 // What every sheet is painted with.
@@ -163,17 +148,17 @@ constexpr COLORREF kDark = RGB(48, 52, 64);
 
 // ---- the sheets ---------------------------------------------------------------
 
-bool GradientSheet(Context& context, Sheet*& made) {
+std::unique_ptr<Sheet> GradientSheet(Context& context) {
     std::vector<const GradientStyle*> styles;
     for (const GradientCategory& category : kGradientCategories)
         for (size_t i = 0; i < category.itemCount; ++i) styles.push_back(&category.items[i]);
-    made = new Sheet(int(styles.size()), 6, 150, 96, 2);
-    for (int cell = 0; cell < made->Cells(); ++cell) {
-        const RECT picture = made->Picture(cell);
-        context.painters.gradient(made->Dc(), &picture, styles[cell]->code, RGB(230, 30, 40), RGB(20, 60, 200), 64);
-        made->Label(cell, Labelled(styles[cell]->code, Text(styles[cell]->stringId)));
+    auto sheet = std::make_unique<Sheet>(int(styles.size()), 6, 150, 96, 2);
+    for (int cell = 0; cell < sheet->Cells(); ++cell) {
+        const RECT picture = sheet->Picture(cell);
+        context.painters.gradient(sheet->Dc(), &picture, styles[cell]->code, RGB(230, 30, 40), RGB(20, 60, 200), 64);
+        sheet->Label(cell, Labelled(styles[cell]->code, Text(styles[cell]->stringId)));
     }
-    return true;
+    return sheet;
 }
 
 // The status callback that stops a pass once the painter reports the given
@@ -195,39 +180,39 @@ void PaintEffectUntil(Context& context, Sheet& sheet, int cell, uint32_t code, i
     Q_SetStatusCallback(previous, previousData, nullptr, nullptr);
 }
 
-bool EffectFamiliesSheet(Context& context, Sheet*& made) {
-    made = new Sheet(int(kEffectCategoryCount), 4, 160, 120, 3);
-    for (int cell = 0; cell < made->Cells(); ++cell) {
+std::unique_ptr<Sheet> EffectFamiliesSheet(Context& context) {
+    auto sheet = std::make_unique<Sheet>(int(kEffectCategoryCount), 4, 160, 120, 3);
+    for (int cell = 0; cell < sheet->Cells(); ++cell) {
         const EffectCategory& family = kEffectCategories[cell];
-        PaintEffectUntil(context, *made, cell, family.items[0].code, 50);
-        made->Label(cell, Text(family.stringId) + ": " + Labelled(family.items[0].code, Text(family.items[0].stringId)) +
+        PaintEffectUntil(context, *sheet, cell, family.items[0].code, 50);
+        sheet->Label(cell, Text(family.stringId) + ": " + Labelled(family.items[0].code, Text(family.items[0].stringId)) +
                               ", half way");
     }
-    return true;
+    return sheet;
 }
 
-bool EffectStepsSheet(Context& context, Sheet*& made) {
+std::unique_ptr<Sheet> EffectStepsSheet(Context& context) {
     const EffectCategory& family = kEffectCategories[8];  // spirals
     const EffectItem& effect = family.items[0];
     const int32_t points[] = {25, 50, 75};
-    made = new Sheet(3, 3, 200, 150, 2);
-    for (int cell = 0; cell < made->Cells(); ++cell) {
-        PaintEffectUntil(context, *made, cell, effect.code, points[cell]);
-        made->Label(cell, Labelled(effect.code, Text(effect.stringId)) + ", " + std::to_string(points[cell]) + "%");
+    auto sheet = std::make_unique<Sheet>(3, 3, 200, 150, 2);
+    for (int cell = 0; cell < sheet->Cells(); ++cell) {
+        PaintEffectUntil(context, *sheet, cell, effect.code, points[cell]);
+        sheet->Label(cell, Labelled(effect.code, Text(effect.stringId)) + ", " + std::to_string(points[cell]) + "%");
     }
-    return true;
+    return sheet;
 }
 
-bool TransitionFillsSheet(Context& context, Sheet*& made) {
-    made = new Sheet(int(kFillStyleCount), 4, 150, 96, 1);
-    for (int cell = 0; cell < made->Cells(); ++cell) {
+std::unique_ptr<Sheet> TransitionFillsSheet(Context& context) {
+    auto sheet = std::make_unique<Sheet>(int(kFillStyleCount), 4, 150, 96, 1);
+    for (int cell = 0; cell < sheet->Cells(); ++cell) {
         const FillStyleEntry& fill = kFillStyles[cell];
-        const RECT picture = made->Picture(cell);
-        context.painters.transition(made->Dc(), fill.code, RGB(32, 32, 128), RGB(255, 192, 64), 32, &picture, 1000,
+        const RECT picture = sheet->Picture(cell);
+        context.painters.transition(sheet->Dc(), fill.code, RGB(32, 32, 128), RGB(255, 192, 64), 32, &picture, 1000,
                                     1, 0, 0, 0, 1, 1, 0, 0, 0, 0, QV_SRCCOPY);
-        made->Label(cell, Labelled(fill.code, Text(fill.stringId)));
+        sheet->Label(cell, Labelled(fill.code, Text(fill.stringId)));
     }
-    return true;
+    return sheet;
 }
 
 // The shape settings the sheets start from (those the demo opens with).
@@ -248,24 +233,24 @@ void DrawShape(Context& context, Sheet& sheet, int cell, const ShapeLook& look, 
                            look.shadowY, RGB(96, 96, 96), 0);
 }
 
-bool ShapesSheet(Context& context, Sheet*& made) {
+std::unique_ptr<Sheet> ShapesSheet(Context& context) {
     std::vector<const ShapeItem*> shapes;
     for (const ShapeCategory& category : kShapeCategories)
         for (size_t i = 0; i < category.itemCount; ++i) shapes.push_back(&category.items[i]);
     // Not square, so that "fitted" and "equal sides" shapes differ.
-    made = new Sheet(int(shapes.size()), 10, 112, 84, 3);
-    for (int cell = 0; cell < made->Cells(); ++cell) {
+    auto sheet = std::make_unique<Sheet>(int(shapes.size()), 10, 112, 84, 3);
+    for (int cell = 0; cell < sheet->Cells(); ++cell) {
         ShapeLook look;
         look.shape = shapes[cell]->code;
-        DrawShape(context, *made, cell, look, nullptr, nullptr);
-        made->Label(cell, Labelled(shapes[cell]->code, Text(shapes[cell]->stringId)));
+        DrawShape(context, *sheet, cell, look, nullptr, nullptr);
+        sheet->Label(cell, Labelled(shapes[cell]->code, Text(shapes[cell]->stringId)));
     }
-    return true;
+    return sheet;
 }
 
 // One row per style list: the fill, border, back and bevel styles, each row
 // on a shape of its own with the other settings as the shapes sheet has them.
-bool ShapeStylesSheet(Context& context, Sheet*& made) {
+std::unique_ptr<Sheet> ShapeStylesSheet(Context& context) {
     struct Row {
         const char* name;
         const StyleList* list;
@@ -291,38 +276,38 @@ bool ShapeStylesSheet(Context& context, Sheet*& made) {
             cells.push_back({&rows[r], &rows[r].list->entries[i]});
             slots.push_back(int(r) * kColumns + int(i));
         }
-    made = new Sheet(int(cells.size()), kColumns, 110, 96, 2, slots);
+    auto sheet = std::make_unique<Sheet>(int(cells.size()), kColumns, 110, 96, 2, slots);
     HDC backImage = Q_CreateBitmapDC(&context.image);
     const RECT backRect = {0, 0, LONG(context.image.width), LONG(context.image.height)};
-    for (int cell = 0; cell < made->Cells(); ++cell) {
+    for (int cell = 0; cell < sheet->Cells(); ++cell) {
         const Row& row = *cells[cell].row;
         ShapeLook look;
         look.shape = row.shape;
         look.*(row.field) = cells[cell].style->code;
         if (row.field == &ShapeLook::borderStyle) look.borderWidth = 4;
-        DrawShape(context, *made, cell, look, backImage, &backRect);
-        made->Label(cell, std::string(row.name) + " " + Labelled(cells[cell].style->code, Text(cells[cell].style->stringId)));
+        DrawShape(context, *sheet, cell, look, backImage, &backRect);
+        sheet->Label(cell, std::string(row.name) + " " + Labelled(cells[cell].style->code, Text(cells[cell].style->stringId)));
     }
     if (backImage) Q_DeleteBitmapDC(backImage);
-    return true;
+    return sheet;
 }
 
-bool TextSheet(Context& context, Sheet*& made) {
+std::unique_ptr<Sheet> TextSheet(Context& context) {
     struct Variant {
         int32_t angle;  // tenths of a degree
         uint32_t alignment;
     };
     const Variant variants[] = {{0, 0x000}, {150, 0x110}, {450, 0x220}, {900, 0x110}};
     constexpr int kColumns = int(std::size(variants));
-    made = new Sheet(int(kTextStyleCount) * kColumns, kColumns, 170, 110, 2);
+    auto sheet = std::make_unique<Sheet>(int(kTextStyleCount) * kColumns, kColumns, 170, 110, 2);
     HFONT font = CreateFontA(-26, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                              ANTIALIASED_QUALITY, DEFAULT_PITCH, "Tahoma");
     for (size_t s = 0; s < kTextStyleCount; ++s) {
         for (int v = 0; v < kColumns; ++v) {
             const int cell = int(s) * kColumns + v;
-            const RECT picture = made->Picture(cell);
-            made->Background(cell, RGB(40, 60, 110));
-            context.painters.text(made->Dc(), "Effects\nQV 3D", &picture, variants[v].angle,
+            const RECT picture = sheet->Picture(cell);
+            sheet->Background(cell, RGB(40, 60, 110));
+            context.painters.text(sheet->Dc(), "Effects\nQV 3D", &picture, variants[v].angle,
                                   kTextStyles[s].code | variants[v].alignment, 4, 4, RGB(255, 190, 40),
                                   RGB(10, 10, 30), RGB(250, 250, 250), font, nullptr);
             std::string alignment;
@@ -330,17 +315,17 @@ bool TextSheet(Context& context, Sheet*& made) {
                 if (a.code == (variants[v].alignment & kAlignment1Mask)) alignment = Text(a.stringId);
             for (const AlignmentEntry& a : kAlignments2)
                 if (a.code == (variants[v].alignment & kAlignment2Mask)) alignment += ", " + Text(a.stringId);
-            made->Label(cell, Labelled(kTextStyles[s].code, Text(kTextStyles[s].stringId)) + ", " +
+            sheet->Label(cell, Labelled(kTextStyles[s].code, Text(kTextStyles[s].stringId)) + ", " +
                                   AngleText(variants[v].angle) + "\xB0, " + alignment);
         }
     }
     DeleteObject(font);
-    return true;
+    return sheet;
 }
 
 struct SheetMaker {
     const char* name;
-    bool (*make)(Context&, Sheet*&);
+    std::unique_ptr<Sheet> (*make)(Context&);
 };
 
 const SheetMaker kSheets[] = {
@@ -386,13 +371,12 @@ int main(int argc, char** argv) {
         for (const std::string& name : wanted) chosen = chosen || name == maker.name;
         if (!chosen) continue;
         const DWORD start = GetTickCount();
-        Sheet* sheet = nullptr;
-        const bool made = maker.make(context, sheet) && sheet && sheet->Ready() && sheet->Save(directory, maker.name);
-        std::printf("qvgallery: %-16s %3d cells, %5lu ms%s\n", maker.name, sheet ? sheet->Cells() : 0,
+        const std::unique_ptr<Sheet> sheet = maker.make(context);
+        const bool made = sheet->Ready() && sheet->Save(directory, maker.name);
+        std::printf("qvgallery: %-16s %3d cells, %5lu ms%s\n", maker.name, sheet->Cells(),
                     GetTickCount() - start, made ? "" : "  FAILED");
         std::fflush(stdout);
         if (!made) ++failures;
-        delete sheet;
     }
     Q_FreeBitmap(&context.image);
     return failures ? 1 : 0;

@@ -52,27 +52,12 @@ bool SaveWindowsBmp(const std::vector<HWND>& windows, const std::string& path) {
     const int height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return false;
 
+    Image24 image(width, height);
     HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, dib);
     // The dialogs' own pixels as they are on screen.
-    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
-    GdiFlush();
-    const bool ok = WriteBmpFile(path, width, height, bits);
-    SelectObject(memory, old);
-    DeleteObject(dib);
-    DeleteDC(memory);
+    const bool copied = image.Ready() && BitBlt(image.Dc(), 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
     ReleaseDC(nullptr, screen);
-    return ok;
+    return copied && image.SaveBmp(path);
 }
 
 void ClickOk(HWND dialog) {
