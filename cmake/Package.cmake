@@ -5,7 +5,7 @@
 #   lib/       for each library the application links: X.def (its exports),
 #              libX.dll.a (MinGW) and X.lib (Microsoft's linker)
 #   lib/cmake/QVDLGEFX14N/   find_package(QVDLGEFX14N) gives QVDLGEFX14N::QVDLGEFX14N
-#   README.md, LICENSE
+#   README.md, LICENSE, docs/gallery/ (the README's pictures)
 #
 # The effects library QVEFX14N.DLL is loaded by the dialogs at run time and
 # has no import library. The .lib files are made at install time from the
@@ -20,10 +20,12 @@ endif()
 set(QV_PACKAGE_LINKED qvdlgefx14n qvdlgkrn14n qvkrn14n qvdis14n qvdlgfile14n)
 
 install(TARGETS ${QV_PACKAGE_LINKED} RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
-install(FILES $<TARGET_FILE:qvefx14n> DESTINATION bin)
+# The effects library's own import library is left out.
+install(TARGETS qvefx14n RUNTIME DESTINATION bin ARCHIVE DESTINATION lib COMPONENT unlinked EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/include/qvdlgefx14n.h ${PROJECT_SOURCE_DIR}/toolkit/include/qvtoolkit.h
         DESTINATION include)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/gallery DESTINATION docs FILES_MATCHING PATTERN "*.png")  # the README's pictures
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/package/QVDLGEFX14NConfig.cmake
               ${CMAKE_CURRENT_LIST_DIR}/package/QVDLGEFX14NTargets.cmake
         DESTINATION lib/cmake/QVDLGEFX14N)
