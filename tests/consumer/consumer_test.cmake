@@ -4,10 +4,10 @@
 #  2. the consumer project (this directory) configured with only the unpacked tree
 #     on CMAKE_PREFIX_PATH, built with the MinGW toolchain, and run under
 #     Wine: it opens a dialog and gets 101 from Cancel;
-#  3. a client in Microsoft's ABI, compiled by clang for i686-pc-windows-msvc
-#     and linked by lld-link against the package's .lib files, run under Wine
-#     likewise; its import table shows the exports' numbers that the .lib
-#     carries.
+#  3. a client in Microsoft's ABI (msvc/, configured for clang-cl and
+#     lld-link), which find_package links against the package's .lib files,
+#     run under Wine likewise; its import table shows the exports' numbers
+#     that the .lib carries.
 # Arguments: BUILD_DIR SOURCE_DIR WORK_DIR CONSUMER_DIR TOOLCHAIN WINE_RUN.
 cmake_minimum_required(VERSION 3.20)
 
@@ -36,6 +36,14 @@ run("unpacking the package" ${CMAKE_COMMAND} -E tar xf ${WORK_DIR}/made/QVDLGEFX
     WORKING_DIRECTORY ${WORK_DIR}/unpacked)
 file(REMOVE_RECURSE ${WORK_DIR}/made/QVDLGEFX14N)
 set(prefix ${WORK_DIR}/unpacked/QVDLGEFX14N)
+
+# The project configured in `build` took the package from the unpacked tree.
+function(found_in_package build)
+  file(STRINGS ${build}/CMakeCache.txt found_dir REGEX "^QVDLGEFX14N_DIR:")
+  if(NOT found_dir STREQUAL "QVDLGEFX14N_DIR:PATH=${prefix}/lib/cmake/QVDLGEFX14N")
+    message(FATAL_ERROR "find_package found another package: ${found_dir}")
+  endif()
+endfunction()
 set(expected README.md LICENSE include/qvdlgefx14n.h include/qvtoolkit.h
     lib/cmake/QVDLGEFX14N/QVDLGEFX14NConfig.cmake lib/cmake/QVDLGEFX14N/QVDLGEFX14NTargets.cmake
     bin/QVEFX14N.DLL)
@@ -56,16 +64,13 @@ run("configuring the consumer" ${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${consumer
 run("building the consumer" ${CMAKE_COMMAND} --build ${consumer})
 # Nothing may come from the library's sources or build tree.
 file(READ ${consumer}/compile_commands.json commands)
-file(STRINGS ${consumer}/CMakeCache.txt found_dir REGEX "^QVDLGEFX14N_DIR:")
 foreach(outside ${SOURCE_DIR}/include ${SOURCE_DIR}/toolkit ${BUILD_DIR}/src ${BUILD_DIR}/bin)
   string(FIND "${commands}" "${outside}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "the consumer was compiled with ${outside}:\n${commands}")
   endif()
 endforeach()
-if(NOT found_dir STREQUAL "QVDLGEFX14N_DIR:PATH=${prefix}/lib/cmake/QVDLGEFX14N")
-  message(FATAL_ERROR "find_package found another package: ${found_dir}")
-endif()
+found_in_package(${consumer})
 
 message(STATUS "running the consumer under Wine")
 run("the consumer" ${WINE_RUN} ${consumer}/consumer.exe WORKING_DIRECTORY ${consumer})
@@ -75,21 +80,18 @@ if(NOT run_output MATCHES "consumer: passed")
 endif()
 
 message(STATUS "building a client in Microsoft's ABI against the .lib files")
-need_program(CLANG clang clang)
+need_program(CLANG_CL clang clang-cl clang-cl-16 clang-cl-15 clang-cl-14)
 need_program(LLD_LINK lld lld-link)
-need_program(LLVM_DLLTOOL llvm llvm-dlltool)
 need_program(LLVM_READOBJ llvm llvm-readobj)
 set(msvc ${WORK_DIR}/msvc)
-file(MAKE_DIRECTORY ${msvc})
-foreach(system user32 kernel32)
-  run("import library ${system}.lib" ${LLVM_DLLTOOL} -m i386 -k -d ${CONSUMER_DIR}/msvc/${system}.def
-      -l ${msvc}/${system}.lib)
-endforeach()
-run("compiling the client" ${CLANG} --target=i686-pc-windows-msvc -ffreestanding -fno-builtin -O1
-    -Wall -Wextra -Werror -c ${CONSUMER_DIR}/msvc/msvc_client.c -o ${msvc}/msvc_client.obj)
-run("linking the client" ${LLD_LINK} /nologo /subsystem:console /entry:Start /nodefaultlib
-    /out:${msvc}/msvc_client.exe ${msvc}/msvc_client.obj
-    ${prefix}/lib/QVDLGEFX14N.lib ${prefix}/lib/QVDLGKRN14N.lib ${msvc}/user32.lib ${msvc}/kernel32.lib)
+run("configuring the client in Microsoft's ABI" ${CMAKE_COMMAND} -S ${CONSUMER_DIR}/msvc -B ${msvc}
+    -DCMAKE_TOOLCHAIN_FILE=${CONSUMER_DIR}/msvc/clang-cl-i686.cmake -DCMAKE_PREFIX_PATH=${prefix}
+    -DCMAKE_BUILD_TYPE=Release)
+found_in_package(${msvc})
+run("building the client in Microsoft's ABI" ${CMAKE_COMMAND} --build ${msvc} --verbose)
+if(NOT run_output MATCHES "QVDLGEFX14N[.]lib")
+  message(FATAL_ERROR "the client was not linked against QVDLGEFX14N.lib:\n${run_output}")
+endif()
 run("reading the client's imports" ${LLVM_READOBJ} --coff-imports ${msvc}/msvc_client.exe)
 # Each export is imported by name, with its export number as the hint.
 set(number 100)
@@ -99,6 +101,5 @@ foreach(name Q_DlgGetShape Q_DlgGetEffect Q_DlgGetTransition Q_DlgGetGradient Q_
   endif()
   math(EXPR number "${number} + 1")
 endforeach()
-file(COPY ${prefix}/bin/ DESTINATION ${msvc} FILES_MATCHING PATTERN "*.DLL")
 run("the client in Microsoft's ABI" ${WINE_RUN} ${msvc}/msvc_client.exe WORKING_DIRECTORY ${msvc})
 message(STATUS "${run_output}")

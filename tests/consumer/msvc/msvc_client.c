@@ -1,4 +1,4 @@
-/* A client in Microsoft's ABI (clang for i686-pc-windows-msvc, linked by
+/* A client in Microsoft's ABI (clang-cl for i686-pc-windows-msvc, linked by
  * lld-link against the package's .lib files, without a C runtime): opens the
  * gradient dialog, closes it with Cancel from a hook as soon as it is shown,
  * and exits with 0 when the call returned 101 and one dialog was seen, and
