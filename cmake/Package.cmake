@@ -16,7 +16,7 @@ if(NOT QV_WIN32)
   return()
 endif()
 
-# The libraries whose functions the public headers declare, in link order.
+# The libraries whose functions the public headers declare.
 set(QV_PACKAGE_LINKED qvdlgefx14n qvdlgkrn14n qvkrn14n qvdis14n qvdlgfile14n)
 
 install(TARGETS ${QV_PACKAGE_LINKED} RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
@@ -50,8 +50,9 @@ foreach(target IN LISTS QV_PACKAGE_LINKED)
     endif()")
 endforeach()
 
-# The consumer test: the package installed into the build tree, an
-# application built against that tree alone and run under Wine.
+# The consumer test: the package zip made and unpacked in the build tree,
+# two applications (MinGW, and Microsoft's ABI) built against the unpacked
+# tree alone and run under Wine.
 add_test(NAME package_consumer
   COMMAND ${CMAKE_COMMAND}
     -DBUILD_DIR=${CMAKE_BINARY_DIR}
