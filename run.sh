@@ -341,7 +341,9 @@ cmd_package() {
 cmd_gallery() {
   ensure_packages "${GALLERY_PACKAGES[@]}"
   build_win32
-  start_display
+  # Always a screen of its own: the captures take the screen's pixels, and a
+  # desktop's other windows or frames must not come into the pictures.
+  QV_FORCE_XVFB=1 start_display
   start_wine
   check_wine_environment
   "$ROOT/demo/make_gallery.sh" "$BUILD/win32/bin" "$ROOT/docs/gallery" "$BUILD/gallery"
