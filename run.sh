@@ -6,6 +6,8 @@
 #   ./run.sh sanitize                  native tests with AddressSanitizer and UBSan
 #   ./run.sh bench [NAME]              the benchmarks (native and under Wine), or only NAME_bench
 #   ./run.sh robust                    the robustness suite, full length (see cmd_robust)
+#   ./run.sh package                   the installable package as build/QVDLGEFX14N.zip
+#   ./run.sh gallery                   renders the dialogs and contact sheets into docs/gallery
 #
 # Missing Debian packages are installed first (checked with dpkg -s, so a warm
 # run installs nothing). Every process this script starts (Xvfb, the Wine
@@ -26,6 +28,12 @@ NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmar
 WIN32_PACKAGES=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb fonts-wine)
 # Only for ./run.sh robust: clang's libFuzzer with its sanitizer runtimes.
 ROBUST_PACKAGES=(clang libclang-rt-14-dev)
+# For the package and its test: llvm-dlltool makes the import libraries of
+# Microsoft's linker; clang and lld-link build the test's client in that ABI.
+PACKAGE_PACKAGES=(llvm clang lld)
+# For the gallery and its test: ImageMagick writes and reads the PNG files
+# (the labels are drawn with GDI under Wine, so it needs no fonts of its own).
+GALLERY_PACKAGES=(imagemagick)
 
 missing_packages() {
   local p
@@ -173,6 +181,7 @@ cmd_test() {
   build_native
   (cd "$BUILD/native" && ctest --output-on-failure -j "$JOBS")
   log "Win32 build and tests under Wine"
+  ensure_packages "${PACKAGE_PACKAGES[@]}" "${GALLERY_PACKAGES[@]}"
   build_win32
   start_display
   start_wine
@@ -320,11 +329,33 @@ cmd_robust() {
   return $failed
 }
 
+# cmake --install of the Win32 build, packed into one zip (cmake/PackageZip.cmake).
+cmd_package() {
+  ensure_packages "${PACKAGE_PACKAGES[@]}"
+  build_win32
+  cmake -DBUILD_DIR="$BUILD/win32" -DZIP="$BUILD/QVDLGEFX14N.zip" -P "$ROOT/cmake/PackageZip.cmake"
+}
+
+# The gallery (demo/make_gallery.sh): each dialog as it opens and the contact
+# sheets of the effects library, as the PNG files committed in docs/gallery.
+cmd_gallery() {
+  ensure_packages "${GALLERY_PACKAGES[@]}"
+  build_win32
+  # Always a screen of its own: the captures take the screen's pixels, and a
+  # desktop's other windows or frames must not come into the pictures.
+  QV_FORCE_XVFB=1 start_display
+  start_wine
+  check_wine_environment
+  "$ROOT/demo/make_gallery.sh" "$BUILD/win32/bin" "$ROOT/docs/gallery" "$BUILD/gallery"
+}
+
 case "${1:-}" in
   test) shift; cmd_test "$@" ;;
   sanitize) shift; cmd_sanitize "$@" ;;
   demo) shift; cmd_demo "$@" ;;
   bench) shift; cmd_bench "$@" ;;
   robust) shift; cmd_robust "$@" ;;
-  *) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  package) shift; cmd_package "$@" ;;
+  gallery) shift; cmd_gallery "$@" ;;
+  *) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 2 ;;
 esac
