@@ -109,16 +109,18 @@ public:
             for (int32_t x = left; x < right; ++x) n += At(x, y) != kBackground;
         return n;
     }
-    // Where the pixels of one colour lie on average (x, y), and how many.
+    // Where the pixels whose colour passes a test lie on average (x, y),
+    // and how many there are.
     struct Centroid {
         double x = 0, y = 0;
         int32_t count = 0;
     };
-    Centroid CentreOf(uint32_t color) const {
+    template <typename Test>
+    Centroid CentreOf(const Test& test) const {
         Centroid c;
         for (int32_t y = 0; y < height_; ++y)
             for (int32_t x = 0; x < width_; ++x)
-                if (At(x, y) == color) c.x += x, c.y += y, ++c.count;
+                if (test(At(x, y))) c.x += x, c.y += y, ++c.count;
         if (c.count) c.x /= c.count, c.y /= c.count;
         return c;
     }
@@ -353,7 +355,11 @@ TEST(RotatedTextPainter, ForegroundImageTurnsWithTheLetters) {
         SCOPED_TRACE(angle);
         Surface surface(220, 220);
         ASSERT_EQ(Draw(surface, "HHHHHHHH", rect, angle, 0x110, font.font, 0, 0, fore.Handle()), QV_SUCCESS);
-        const Surface::Centroid first = surface.CentreOf(kYellow), second = surface.CentreOf(kCyan);
+        // Edges blend with the grey: a pixel more red than blue shows the
+        // image's left half, more blue than red its right half.
+        auto redness = [](uint32_t color) { return int32_t(color & 0xFF) - int32_t(color >> 16); };
+        const Surface::Centroid first = surface.CentreOf([&](uint32_t color) { return redness(color) > 16; });
+        const Surface::Centroid second = surface.CentreOf([&](uint32_t color) { return redness(color) < -16; });
         ASSERT_GT(first.count, 20);
         ASSERT_GT(second.count, 20);
         EXPECT_EQ(surface.Count(kText), 0);

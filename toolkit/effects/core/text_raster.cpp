@@ -130,7 +130,24 @@ bool TurnedFace(const TextBlock& block, const Turn& turn, const Box& window, Cov
     };
     for (int32_t y = 0; y < height; ++y) {
         const double py = double(window.top + y);
-        for (int32_t x = 0; x < width; ++x) {
+        // Only the pixels whose sample falls near the block: along a row both
+        // sample coordinates are linear in x.
+        double from = 0, to = width;
+        auto keepWhere = [&](double start, double step, double low, double high) {
+            if (std::fabs(step) < 1e-12) {
+                if (!(start > low && start < high)) to = from;
+                return;
+            }
+            double a = (low - start) / step, b = (high - start) / step;
+            if (a > b) std::swap(a, b);
+            from = std::max(from, a), to = std::min(to, b);
+        };
+        keepWhere(window.left * turn.c - py * turn.s - double(source.left), turn.c, -1, sourceWidth);
+        keepWhere(window.left * turn.s + py * turn.c - double(source.top), turn.s, -1, sourceHeight);
+        if (to <= from) continue;
+        const int32_t first = int32_t(std::max(0.0, std::floor(from) - 1));
+        const int32_t last = int32_t(std::min(double(width), std::ceil(to) + 1));
+        for (int32_t x = first; x < last; ++x) {
             double ux = 0, uy = 0;
             turn.Back(double(window.left + x), py, ux, uy);
             ux -= double(source.left), uy -= double(source.top);
@@ -200,11 +217,18 @@ Coverage Blurred(const Coverage& source, int32_t width, int32_t height, int32_t 
     return out;
 }
 
+// The letters pushed back step by step along the diagonal, all steps kept.
 Coverage Extrusion(const Coverage& face, int32_t width, int32_t height, int32_t direction) {
     Coverage sides(face.size(), 0);
-    for (int32_t k = 1; k <= kExtrusionDepth; ++k) {
-        const Coverage step = Shifted(face, width, height, direction * k, direction * k);
-        for (size_t i = 0; i < sides.size(); ++i) sides[i] = std::max(sides[i], step[i]);
+    for (int32_t y = 0; y < height; ++y) {
+        uint8_t* out = &sides[size_t(y) * size_t(width)];
+        for (int32_t k = 1; k <= kExtrusionDepth; ++k) {
+            const int32_t sy = y - direction * k, shift = direction * k;
+            if (sy < 0 || sy >= height) continue;
+            const uint8_t* in = &face[size_t(sy) * size_t(width)];
+            for (int32_t x = std::max(0, shift); x < std::min(width, width + shift); ++x)
+                out[x] = std::max(out[x], in[x - shift]);
+        }
     }
     return sides;
 }
