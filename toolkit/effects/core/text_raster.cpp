@@ -472,10 +472,6 @@ std::vector<std::string> LayoutTextLines(const std::string& text, bool wrap, int
     return lines;
 }
 
-}  // namespace qv::effects
-
-namespace qv::effects {
-
 bool ComposeText(PixelImage& image, const TextBlock& block, const TextLook& look,
                  const ForegroundImage* foreground) {
     const int32_t w = image.Width(), h = image.Height();
