@@ -87,10 +87,15 @@ public:
         int32_t Height() const { return count ? bottom - top + 1 : 0; }
     };
     Box Changed(uint32_t background = kBackground) const {
+        return BoxOf([&](uint32_t color) { return color != background; });
+    }
+    // The bounding box of the pixels whose colour passes a test.
+    template <typename Test>
+    Box BoxOf(const Test& test) const {
         Box box;
         for (int32_t y = 0; y < height_; ++y)
             for (int32_t x = 0; x < width_; ++x)
-                if (At(x, y) != background) {
+                if (test(At(x, y))) {
                     box.left = std::min(box.left, x), box.right = std::max(box.right, x);
                     box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
                     ++box.count;
@@ -280,6 +285,29 @@ TEST(RotatedTextPainter, AlignmentPlacesTheTurnedDrawingAgainstItsEdgesAtEveryAn
                 Surface surface(240, 190);
                 ASSERT_EQ(Draw(surface, "Ab 12", rect, angle, style | alignment, font.font, 6, -5), QV_SUCCESS);
                 ExpectPlaced(surface.Changed(), rect, alignment);
+            }
+}
+
+TEST(RotatedTextPainter, AShadowLargerThanTheRectangleLeavesTheLettersAligned) {
+    FontHolder font;
+    const QV_RECT rect{20, 15, 220, 175};
+    struct Offset {
+        int32_t x, y;
+    };
+    for (const Offset offset : {Offset{300, 0}, Offset{-300, 0}, Offset{0, 300}, Offset{0, -300}, Offset{-250, 250}})
+        for (int32_t angle : {0, 450, 1800})
+            for (uint32_t alignment : kAlignments) {
+                SCOPED_TRACE(testing::Message() << "shadow " << offset.x << ", " << offset.y << " angle " << angle
+                                                << " alignment 0x" << std::hex << alignment);
+                Surface surface(240, 190);
+                ASSERT_EQ(Draw(surface, "Ab 12", rect, angle, 5 | alignment, font.font, offset.x, offset.y),
+                          QV_SUCCESS);
+                // Letters' pixels, their edges blended with the grey, are
+                // more red than green; the shadow's more green than red.
+                auto redOverGreen = [](uint32_t color) { return int32_t(color & 0xFF) - int32_t((color >> 8) & 0xFF); };
+                ExpectPlaced(surface.BoxOf([&](uint32_t color) { return redOverGreen(color) > 40; }), rect, alignment);
+                EXPECT_EQ(surface.BoxOf([&](uint32_t color) { return redOverGreen(color) < -40; }).count, 0)
+                    << "the shadow falls outside";
             }
 }
 
