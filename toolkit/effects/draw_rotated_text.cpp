@@ -71,6 +71,7 @@ extern "C" int32_t QVDLG_API Q_EfxDrawRotated3dText(QV_HDC dc, const char* text,
         TextBlock block;
         block.width = int32_t(std::min<int64_t>(blockWidth, kMaxBlockExtent));
         block.height = int32_t(std::min<int64_t>(blockHeight, kMaxBlockExtent));
+        block.overhang = (lineHeight + 3) / 4;  // an italic's slant, a glyph's overhang
         block.render = [&](const qv::Rect& window, std::vector<uint8_t>& coverage) {
             std::vector<qv::TextRun> runs;
             for (size_t i = 0; i < lines.size(); ++i) {

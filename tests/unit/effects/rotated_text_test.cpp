@@ -402,6 +402,37 @@ TEST(RotatedTextPainter, ForegroundImageTurnsWithTheLetters) {
     }
 }
 
+#if defined(_WIN32)
+// Italic and overhanging glyphs reach out of the line's measured width: the
+// painter shows them whole, as GDI's own TextOut does.
+TEST(RotatedTextPainter, ItalicLettersShowWholeAsGdiDrawsThem) {
+    LOGFONTA description{};
+    description.lfHeight = -28;
+    description.lfWeight = FW_BOLD;
+    description.lfItalic = TRUE;
+    description.lfCharSet = DEFAULT_CHARSET;
+    lstrcpyA(description.lfFaceName, "Tahoma");
+    HFONT italic = ::CreateFontIndirectA(&description);
+    ASSERT_NE(italic, nullptr);
+    for (const char* text : {"fjf", "Wfy", "jig"}) {
+        SCOPED_TRACE(text);
+        Surface reference(300, 80), painted(300, 80);
+        HDC dc = static_cast<HDC>(reference.Handle());
+        HGDIOBJ previous = ::SelectObject(dc, italic);
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, RGB(255, 0, 0));
+        ::TextOutA(dc, 100, 20, text, lstrlenA(text));
+        ::SelectObject(dc, previous);
+        ASSERT_EQ(Draw(painted, text, QV_RECT{0, 0, 300, 80}, 0, 0x110, italic), QV_SUCCESS);
+        const Surface::Box gdi = reference.Changed(), ours = painted.Changed();
+        ASSERT_GT(gdi.count, 0);
+        EXPECT_NEAR(ours.Width(), gdi.Width(), 1);
+        EXPECT_NEAR(ours.Height(), gdi.Height(), 1);
+    }
+    ::DeleteObject(italic);
+}
+#endif
+
 TEST(RotatedTextPainter, StylesUseTheirColours) {
     FontHolder font;
     const QV_RECT rect{0, 0, 200, 80};

@@ -95,10 +95,17 @@ Box MappedBounds(double left, double top, double right, double bottom, const Map
             int64_t(std::ceil(maxY)) + 1};
 }
 
+// The pixels of the block that letters can cover: the layout box and the
+// overhang around it.
+Box InkArea(const TextBlock& block) {
+    return Box{0, 0, block.width, block.height}.Inflated(std::max(0, block.overhang));
+}
+
 // The turned pixels that the block can reach (a sample within one pixel of
-// the block has some coverage).
+// its ink area has some coverage).
 Box TurnedExtent(const TextBlock& block, const Turn& turn) {
-    return MappedBounds(-1, -1, block.width, block.height,
+    const Box area = InkArea(block);
+    return MappedBounds(double(area.left - 1), double(area.top - 1), double(area.right), double(area.bottom),
                         [&](double u, double v, double& x, double& y) { turn.Forward(u, v, x, y); });
 }
 
@@ -116,7 +123,7 @@ bool TurnedFace(const TextBlock& block, const Turn& turn, const Box& window, Cov
     const Box source =
         MappedBounds(double(window.left), double(window.top), double(window.right - 1), double(window.bottom - 1),
                      [&](double x, double y, double& u, double& v) { turn.Back(x, y, u, v); })
-            .Intersection(Box{0, 0, block.width, block.height});
+            .Intersection(InkArea(block));
     if (source.IsEmpty()) return true;
     const int32_t sourceWidth = int32_t(source.Width()), sourceHeight = int32_t(source.Height());
     Coverage upright;

@@ -34,13 +34,15 @@ std::vector<std::string> LayoutTextLines(const std::string& text, bool wrap, int
 int32_t WrapLength(int32_t width, int32_t height, int32_t angle, int32_t lineHeight);
 
 // The upright text block: its layout box (the widest line by the lines'
-// height) and the coverage of any window of it, which the platform renders.
+// height), how far letters may reach out of it (italic and overhanging
+// glyphs), and the coverage of any window of it, which the platform renders.
 struct TextBlock {
     int32_t width = 0;
     int32_t height = 0;
-    // Coverage (0 to 255) of the window (block coordinates, inside the
-    // box), one byte per pixel, rows top-down, window-sized; false when it
-    // cannot be rendered.
+    int32_t overhang = 0;
+    // Coverage (0 to 255) of the window (block coordinates, inside the box
+    // and its overhang), one byte per pixel, rows top-down, window-sized;
+    // false when it cannot be rendered.
     std::function<bool(const Rect& window, std::vector<uint8_t>& coverage)> render;
 };
 
