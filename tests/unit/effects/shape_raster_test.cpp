@@ -140,6 +140,58 @@ TEST(ShapeRaster, TheDialogsPreviewSizeMatchesThePixelByPixelFormForEveryCategor
     }
 }
 
+// Paint in a row that nothing above or below holds up, or a gap that runs
+// through paint: a pixel wholly in the shape's or the shadow's colour whose
+// neighbours above and below are both wholly the back colour, or the other
+// way round. Smoothed edges blend over half a pixel on either side, so that
+// such a pixel needs a part (or a gap) exactly one pixel high with its edges
+// on pixel boundaries; the shapes' thinnest parts and the sharpest points,
+// which taper, never make one. A side test that miscounts the outline's
+// crossings in a row flips that row from the miscounted point to the edge of
+// the image, which leaves such a line.
+std::string LooseRowPaint(const PixelImage& image, ColorRef back, ColorRef fore, ColorRef shadow) {
+    auto solid = [&](int32_t x, int32_t y) { return image.At(x, y) == fore || image.At(x, y) == shadow; };
+    auto clear = [&](int32_t x, int32_t y) { return image.At(x, y) == back; };
+    for (int32_t y = 1; y + 1 < image.Height(); ++y)
+        for (int32_t x = 0; x < image.Width(); ++x) {
+            if (solid(x, y) && clear(x, y - 1) && clear(x, y + 1))
+                return "paint alone in its column at " + std::to_string(x) + "," + std::to_string(y);
+            if (clear(x, y) && solid(x, y - 1) && solid(x, y + 1))
+                return "a gap one pixel high at " + std::to_string(x) + "," + std::to_string(y);
+        }
+    return {};
+}
+
+TEST(ShapeRaster, NoRowHoldsPaintThatIsNotPartOfTheShapeOrItsShadow) {
+    // Plain settings, so that every painted pixel belongs to the shape (fore
+    // colour) or its shadow; sizes and offsets that put the outline's points
+    // at many fractions of a pixel, and exactly on pixel centres.
+    const struct {
+        int32_t width, height;
+    } sizes[] = {{31, 23}, {60, 45}, {97, 71}, {150, 110}, {200, 150}, {123, 200}, {255, 64}, {64, 255}, {152, 167}};
+    const struct {
+        int32_t x, y;
+    } offsets[] = {{0, 0}, {-5, 5}, {-5, 0}, {5, -5}, {0, -5}, {3, 7}, {-7, -2}, {5, 5}, {-1, 0}, {0, 2}};
+    const ColorRef back = Rgb(255, 255, 255), fore = Rgb(200, 0, 0), shadow = Rgb(90, 90, 90);
+    for (uint32_t code : AllShapeCodes())
+        for (const auto& size : sizes)
+            for (const auto& offset : offsets) {
+                ShapeStyle s;
+                s.shape = code;
+                s.backStyle = 1;
+                s.backColor = back;
+                s.foreColor = fore;
+                s.shadowColor = shadow;
+                s.shadowX = offset.x;
+                s.shadowY = offset.y;
+                PixelImage image(size.width, size.height);
+                ASSERT_TRUE(RenderShape(image, s, nullptr));
+                ASSERT_EQ(LooseRowPaint(image, back, fore, shadow), "")
+                    << "shape " << code << ", " << size.width << " x " << size.height << ", shadow " << offset.x
+                    << ", " << offset.y;
+            }
+}
+
 TEST(ShapeOutline, RowDistancesAreExactNearTheOutlineAndOnTheRightSideElsewhere) {
     // A ring: an ellipse with a smaller one subtracted, so that the parts'
     // distances combine.
