@@ -592,6 +592,39 @@ TEST(ShapeScenario, ManualPreviewRepaintsOnlyWhenPreviewIsPressed) {
     EXPECT_EQ(afterPreview, 1);
 }
 
+TEST(ShapeScenario, StyleValuesWithoutAListEntryStillShowTheShapeInThePreview) {
+    // The dialog keeps such values (the list shows no selection); the
+    // painter draws them as none (borders, bevels) or solid (fill).
+    const struct {
+        const char* what;
+        uint32_t SHAPEPARAMS::*field;
+        uint32_t value;
+    } cases[] = {
+        {"inner style 5", &SHAPEPARAMS::innerStyle, 5},
+        {"outer style 3", &SHAPEPARAMS::outerStyle, 3},
+        {"border style 6", &SHAPEPARAMS::borderStyle, 6},
+        {"fill style 9", &SHAPEPARAMS::fillStyle, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SHAPEPARAMS p = MakeParams();
+        p.*c.field = c.value;
+        qv::ColorRef centre = 0, corner = 0;
+        RunShapeScenario(p, [&](qv::UserRobot& user) {
+            user.View().RepaintItem(Dlg::kPreviewArea);
+            const qv::Rect window = user.View().GetItemWindowRect(Dlg::kPreviewArea);
+            qv::DrawContext* dc = user.View().GetItemDC(Dlg::kPreviewArea);
+            ASSERT_NE(dc, nullptr);
+            centre = dc->GetPixel(window.Width() / 2, window.Height() / 2);
+            corner = dc->GetPixel(2, 2);
+            user.View().ReleaseItemDC(Dlg::kPreviewArea, dc);
+            user.Click(qv::kIdCancel);
+        });
+        EXPECT_EQ(corner, 0x808080u) << "the preview's grey";
+        EXPECT_EQ(centre, p.foreColor) << "the shape, filled with the fore colour";
+    }
+}
+
 // ---- background images from files ----------------------------------------------------
 
 class ShapeImageScenario : public ::testing::Test {

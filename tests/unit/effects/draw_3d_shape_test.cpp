@@ -315,6 +315,44 @@ TEST_F(Draw3dShape, HugeWidthsAndOffsetsStayInsideTheRectangle) {
     }
 }
 
+TEST_F(Draw3dShape, UnknownBorderAndBevelStylesDrawAsNoneAndAnUnknownFillAsSolid) {
+    // A rectangle (it has an inner bevel) with every band wide enough to show.
+    ShapeCall base;
+    base.backStyle = 1;
+    base.borderWidth = 4;
+    base.innerWidth = 3;
+    base.outerWidth = 3;
+    base.shadowX = 4;
+    base.shadowY = 3;
+    const struct {
+        const char* what;
+        uint32_t ShapeCall::*field;
+        uint32_t unknown, drawnAs, otherKnown;
+    } cases[] = {
+        {"fill style 8", &ShapeCall::fillStyle, 8, 0, 2},
+        {"fill style 0xFFFFFFFF", &ShapeCall::fillStyle, 0xFFFFFFFFu, 0, 7},
+        {"border style 6", &ShapeCall::borderStyle, 6, 0, 1},
+        {"border style 0x80000000", &ShapeCall::borderStyle, 0x80000000u, 0, 4},
+        {"inner style 3", &ShapeCall::innerStyle, 3, 0, 1},
+        {"inner style 5", &ShapeCall::innerStyle, 5, 0, 2},
+        {"outer style 3", &ShapeCall::outerStyle, 3, 0, 1},
+        {"outer style 0xFFFFFFFF", &ShapeCall::outerStyle, 0xFFFFFFFFu, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShapeCall call = base;
+        call.*c.field = c.otherKnown;
+        const std::vector<ColorRef> other = Drawn(call);
+        call.*c.field = c.drawnAs;
+        const std::vector<ColorRef> expected = Drawn(call);
+        ASSERT_NE(expected, other) << "the style makes no difference here";
+        call.*c.field = c.unknown;
+        Clear();
+        EXPECT_EQ(Draw(call), QV_SUCCESS);
+        EXPECT_EQ(Snapshot(canvas_), expected);
+    }
+}
+
 TEST_F(Draw3dShape, RefusedCallsPaintNothing) {
     Clear();
     const std::vector<ColorRef> before = Snapshot(canvas_);
@@ -327,10 +365,6 @@ TEST_F(Draw3dShape, RefusedCallsPaintNothing) {
         {"shape 1002", [](ShapeCall& c) { c.shape = 1002; }, QV_ERR_INVALID_ARG},
         {"shape 12000", [](ShapeCall& c) { c.shape = 12000; }, QV_ERR_INVALID_ARG},
         {"back style 5", [](ShapeCall& c) { c.backStyle = 5; }, QV_ERR_INVALID_ARG},
-        {"fill style 8", [](ShapeCall& c) { c.fillStyle = 8; }, QV_ERR_INVALID_ARG},
-        {"border style 6", [](ShapeCall& c) { c.borderStyle = 6; }, QV_ERR_INVALID_ARG},
-        {"inner style 3", [](ShapeCall& c) { c.innerStyle = 3; }, QV_ERR_INVALID_ARG},
-        {"outer style 3", [](ShapeCall& c) { c.outerStyle = 3; }, QV_ERR_INVALID_ARG},
         {"empty rectangle", [](ShapeCall& c) { c.rect = {20, 20, 20, 60}; }, QV_ERR_BAD_SIZE},
         {"upside down", [](ShapeCall& c) { c.rect = {20, 60, 80, 20}; }, QV_ERR_BAD_SIZE},
         {"too large", [](ShapeCall& c) { c.rect = {0, 0, 8193, 10}; }, QV_ERR_BAD_SIZE},

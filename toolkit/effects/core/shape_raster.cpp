@@ -279,23 +279,35 @@ private:
 
 }  // namespace
 
-bool IsValidShapeStyle(const ShapeStyle& style) {
-    return IsShapeCode(style.shape) && style.backStyle < kShapeBackStyles && style.fillStyle < kShapeFillStyles &&
-           style.borderStyle < kShapeBorderStyles && style.innerStyle < kShapeBevelStyles &&
-           style.outerStyle < kShapeBevelStyles;
+bool IsValidShapeStyle(const ShapeStyle& style) { return IsShapeCode(style.shape) && style.backStyle < kShapeBackStyles; }
+
+namespace {
+
+// The settings as drawn: unknown border and bevel styles as none, an
+// unknown fill style as solid.
+ShapeStyle DrawnStyle(ShapeStyle style) {
+    if (style.fillStyle >= kShapeFillStyles) style.fillStyle = 0;
+    if (style.borderStyle >= kShapeBorderStyles) style.borderStyle = 0;
+    if (style.innerStyle >= kShapeBevelStyles) style.innerStyle = 0;
+    if (style.outerStyle >= kShapeBevelStyles) style.outerStyle = 0;
+    return style;
 }
+
+}  // namespace
 
 bool RenderShape(PixelImage& image, const ShapeStyle& style, const PixelImage* background) {
     if (!IsValidShapeStyle(style) || image.Width() <= 0 || image.Height() <= 0) return false;
     if (background && (background->Width() <= 0 || background->Height() <= 0)) background = nullptr;
-    ShapeRenderer(image, style, background).Render();
+    const ShapeStyle drawn = DrawnStyle(style);
+    ShapeRenderer(image, drawn, background).Render();
     return true;
 }
 
 bool RenderShapePixelByPixel(PixelImage& image, const ShapeStyle& style, const PixelImage* background) {
     if (!IsValidShapeStyle(style) || image.Width() <= 0 || image.Height() <= 0) return false;
     if (background && (background->Width() <= 0 || background->Height() <= 0)) background = nullptr;
-    ShapeRenderer(image, style, background).RenderPixelByPixel();
+    const ShapeStyle drawn = DrawnStyle(style);
+    ShapeRenderer(image, drawn, background).RenderPixelByPixel();
     return true;
 }
 

@@ -41,7 +41,9 @@ struct ShapeStyle {
     ColorRef shadowColor = 0;
 };
 
-// True when every code and style of the settings is known.
+// True when the shape code and the back style are known. Other styles
+// need not be: an unknown border or bevel style draws as none, an unknown
+// fill style as solid, so that whatever a caller keeps still shows.
 bool IsValidShapeStyle(const ShapeStyle& style);
 
 // Draws into image, which holds the pixels the shape is drawn over.
