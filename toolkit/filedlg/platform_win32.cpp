@@ -167,28 +167,35 @@ std::wstring Widened(const std::string& path) {
     return wide;
 }
 
-// Rows are decoded in bands through a buffer of this many bytes at most, so
-// that a large image is converted without a second copy of it in memory.
+// Pixels are decoded in bands through a buffer of this many bytes at most
+// (rows, or pieces of a row when one row is larger), so that a large image
+// is converted without a second copy of it in memory.
 constexpr size_t kBandBytes = 1u << 20;
 
+// The converted pixels are 32-bit B, G, R, A, which the codecs produce from
+// every pixel format; the 24-bit rows take them over white.
 int32_t CopyRows(IWICBitmapSource* source, const ImageFacts& facts, PixelTarget& target) {
-    const UINT rowBytes = facts.width * 3;
-    const UINT bandRows = UINT(kBandBytes / rowBytes) ? UINT(kBandBytes / rowBytes) : 1;
-    std::string band;
+    const UINT pieceWidth = facts.width < kBandBytes / 4 ? facts.width : UINT(kBandBytes / 4);
+    const UINT pieceBytes = pieceWidth * 4;
+    const UINT bandRows = UINT(kBandBytes / pieceBytes);
+    std::string band(kBandBytes, '\0');
     for (UINT top = 0; top < facts.height; top += bandRows) {
         const UINT rows = facts.height - top < bandRows ? facts.height - top : bandRows;
-        if (rows == 1) {
-            const WICRect line{0, INT(top), INT(facts.width), 1};
-            if (FAILED(source->CopyPixels(&line, rowBytes, rowBytes, target.TopDownRow(top))))
+        for (UINT left = 0; left < facts.width; left += pieceWidth) {
+            const UINT width = facts.width - left < pieceWidth ? facts.width - left : pieceWidth;
+            const WICRect area{INT(left), INT(top), INT(width), INT(rows)};
+            if (FAILED(source->CopyPixels(&area, width * 4, width * 4 * rows, reinterpret_cast<BYTE*>(&band[0]))))
                 return QV_ERR_FILE_CORRUPT;
-            continue;
+            for (UINT row = 0; row < rows; ++row) {
+                const auto* from = reinterpret_cast<const uint8_t*>(band.data()) + size_t(row) * width * 4;
+                uint8_t* to = target.TopDownRow(top + row) + size_t(left) * 3;
+                for (UINT x = 0; x < width; ++x, from += 4, to += 3) {
+                    to[0] = OverWhite(from[0], from[3]);
+                    to[1] = OverWhite(from[1], from[3]);
+                    to[2] = OverWhite(from[2], from[3]);
+                }
+            }
         }
-        band.resize(size_t(rowBytes) * rows);
-        const WICRect area{0, INT(top), INT(facts.width), INT(rows)};
-        if (FAILED(source->CopyPixels(&area, rowBytes, UINT(band.size()), reinterpret_cast<BYTE*>(&band[0]))))
-            return QV_ERR_FILE_CORRUPT;
-        for (UINT row = 0; row < rows; ++row)
-            ::CopyMemory(target.TopDownRow(top + row), band.data() + size_t(row) * rowBytes, rowBytes);
     }
     return QV_SUCCESS;
 }
@@ -242,7 +249,7 @@ int32_t DecodeImageFile(const std::string& path, ImageFacts& facts, PixelTarget*
 
     ComPtr<IWICFormatConverter> converter;
     if (FAILED(factory->CreateFormatConverter(converter.Out()))) return QV_ERR_CODEC;
-    if (FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, nullptr,
+    if (FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
                                      0.0, WICBitmapPaletteTypeCustom)))
         return QV_ERR_FILE_FORMAT;
     return CopyRows(converter.Get(), facts, *target);
