@@ -22,17 +22,19 @@ bool IsPaintableSize(int64_t width, int64_t height) {
 qv::Rect ToRect(const QV_RECT& r) { return {int32_t(r.left), int32_t(r.top), int32_t(r.right), int32_t(r.bottom)}; }
 
 // The background image's pixels, for the image back styles; null when
-// there is no usable image.
+// there is no usable image. One larger than the painter's limits is read
+// reduced, so that it still shows (tiled or stretched as the reduced copy).
 std::unique_ptr<PixelImage> ReadBackground(QV_HDC backImage, const QV_RECT* backRect) {
     if (!backImage || !backRect) return nullptr;
-    const int64_t width = int64_t(backRect->right) - backRect->left;
-    const int64_t height = int64_t(backRect->bottom) - backRect->top;
-    if (!IsPaintableSize(width, height)) return nullptr;
     qv::AttachedDC source(reinterpret_cast<qv::NativeDC>(backImage));
     if (!source) return nullptr;
-    auto image = std::make_unique<PixelImage>(int32_t(width), int32_t(height));
-    if (!source->ReadImage(ToRect(*backRect), const_cast<uint8_t*>(image->Bits()))) return nullptr;
-    return image;
+    const qv::Rect whole = ToRect(*backRect);
+    return qv::effects::BackgroundImage(int64_t(whole.right) - whole.left, int64_t(whole.bottom) - whole.top,
+                                        [&](const qv::Rect& area, uint8_t* bits) {
+                                            qv::Rect part = area;
+                                            part.Offset(whole.left, whole.top);
+                                            return source->ReadImage(part, bits);
+                                        });
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // effects_tests and effects_win32_tests).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -178,6 +180,72 @@ TEST_F(Draw3dShape, ImageBackStylesTileOrStretchTheBackgroundImage) {
     for (auto [x, y] : {std::pair{1, 1}, std::pair{118, 88}, std::pair{2, 85}})
         EXPECT_EQ(At(kRect.left + x, kRect.top + y), PatternColor(x * 25 / 120, y * 15 / 90)) << x << "," << y;
     EXPECT_EQ(Q_DeleteBitmapDC(imageDC), QV_SUCCESS);
+}
+
+TEST_F(Draw3dShape, BackgroundImagesBeyondThePaintersLimitsAreDrawnReduced) {
+    // Such an image is reduced by the smallest whole factor that brings it
+    // within 8192 a side and 16.7 megapixels, each pixel the mean of its
+    // block, and the reduced copy is tiled or stretched. Checks of whole
+    // blocks stay checks; one-pixel stripes become their mean.
+    constexpr ColorRef kLight = Rgb(230, 200, 40), kDark = Rgb(20, 60, 180);
+    auto checks = [=](int32_t x, int32_t y, int32_t cell) { return (x / cell + y / cell) % 2 ? kDark : kLight; };
+    const struct {
+        const char* what;
+        int32_t width, height, factor;
+        std::function<ColorRef(int32_t, int32_t)> pixel;
+        std::function<ColorRef(int32_t, int32_t)> reduced;
+    } cases[] = {
+        {"a side over 8192", 8193, 3, 2, [=](int32_t x, int32_t y) { return checks(x, y, 64); },
+         [=](int32_t x, int32_t y) { return checks(x, y, 32); }},
+        {"one-pixel stripes, a side over 8192", 3, 8200, 2,
+         [=](int32_t, int32_t y) { return y % 2 ? Rgb(0, 0, 0) : Rgb(255, 255, 255); },
+         [=](int32_t, int32_t) { return Rgb(128, 128, 128); }},
+        {"more than 16.7 megapixels", 4097, 4097, 2, [=](int32_t x, int32_t y) { return checks(x, y, 64); },
+         [=](int32_t x, int32_t y) { return checks(x, y, 32); }},
+        {"a 20-megapixel photo", 5472, 3648, 2, [=](int32_t x, int32_t y) { return checks(x, y, 64); },
+         [=](int32_t x, int32_t y) { return checks(x, y, 32); }},
+        // Read in pieces of whole blocks along its rows: 8188 x 1 pixels of
+        // 513 x 2 each.
+        {"a strip of 4.2 million pixels", 4200000, 2, 513,
+         [=](int32_t x, int32_t y) { return checks(x / 513, y, 16); },
+         [=](int32_t x, int32_t y) { return checks(x, y, 16); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestBitmap image(c.width, c.height);
+        ASSERT_TRUE(image.IsAllocated());
+        for (int32_t y = 0; y < c.height; ++y)
+            for (int32_t x = 0; x < c.width; ++x) image.Store(x, y, c.pixel(x, y));
+        QV_HDC imageDC = Q_CreateBitmapDC(image.get());
+        ASSERT_NE(imageDC, nullptr);
+        ShapeCall call;
+        call.fillStyle = 1;  // the background shows inside the shape too
+        call.backImage = imageDC;
+        call.backRect = {0, 0, c.width, c.height};
+        const int32_t reducedWidth = (c.width + c.factor - 1) / c.factor;
+        const int32_t reducedHeight = (c.height + c.factor - 1) / c.factor;
+        const int32_t width = kRect.right - kRect.left, height = kRect.bottom - kRect.top;
+        for (uint32_t backStyle : {3u, 4u}) {
+            call.backStyle = backStyle;
+            Drawn(call);
+            for (int32_t y = 0; y < height; ++y)
+                for (int32_t x = 0; x < width; ++x) {
+                    // Tiled from the top left corner, or stretched by taking
+                    // the reduced pixel under each.
+                    const ColorRef expected =
+                        backStyle == 3 ? c.reduced(x % reducedWidth, y % reducedHeight)
+                                       : c.reduced(x * reducedWidth / width, y * reducedHeight / height);
+                    const ColorRef shown = At(kRect.left + x, kRect.top + y);
+                    const int difference = std::max({std::abs(RedOf(shown) - RedOf(expected)),
+                                                     std::abs(GreenOf(shown) - GreenOf(expected)),
+                                                     std::abs(BlueOf(shown) - BlueOf(expected))});
+                    ASSERT_LE(difference, 1)
+                        << "back style " << backStyle << " at " << x << "," << y << ": " << std::hex << shown
+                        << " instead of " << expected;
+                }
+        }
+        EXPECT_EQ(Q_DeleteBitmapDC(imageDC), QV_SUCCESS);
+    }
 }
 
 TEST_F(Draw3dShape, FillStylesPaintTheShapesInsideAsNamed) {

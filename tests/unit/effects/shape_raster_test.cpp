@@ -192,6 +192,19 @@ TEST(ShapeRaster, NoRowHoldsPaintThatIsNotPartOfTheShapeOrItsShadow) {
             }
 }
 
+TEST(ShapeRaster, ABackgroundImageIsReducedByTheSmallestWholeFactorThatFitsTheLimits) {
+    const struct {
+        int64_t width, height;
+        int32_t factor;
+    } cases[] = {
+        {1, 1, 1},         {8192, 2048, 1},   {4096, 4096, 1}, {8193, 1, 2},       {1, 8193, 2},
+        {4097, 4096, 2},   {5472, 3648, 2},   {16384, 16384, 4}, {16385, 10, 3},   {100000, 1, 13},
+        {0, 5, 0},         {5, -1, 0},        {40000, 40000, 0}, {int64_t(1) << 31, 1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BackgroundReduction(c.width, c.height), c.factor) << c.width << " x " << c.height;
+}
+
 TEST(ShapeOutline, RowDistancesAreExactNearTheOutlineAndOnTheRightSideElsewhere) {
     // A ring: an ellipse with a smaller one subtracted, so that the parts'
     // distances combine.

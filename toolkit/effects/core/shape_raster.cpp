@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "core/shape_outline.h"
 
@@ -278,6 +280,75 @@ private:
 };
 
 }  // namespace
+
+int32_t BackgroundReduction(int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0 || width > kMaxBackgroundPixels || height > kMaxBackgroundPixels ||
+        width * height > kMaxBackgroundPixels)
+        return 0;
+    auto fits = [&](int64_t factor) {
+        const int64_t w = (width + factor - 1) / factor, h = (height + factor - 1) / factor;
+        return w <= kMaxShapeExtent && h <= kMaxShapeExtent && w * h <= kMaxShapePixels;
+    };
+    // No factor below the one that brings the longer side within the limit fits.
+    int64_t factor = (std::max(width, height) + kMaxShapeExtent - 1) / kMaxShapeExtent;
+    while (!fits(factor)) ++factor;
+    return int32_t(factor);
+}
+
+std::unique_ptr<PixelImage> BackgroundImage(int64_t width, int64_t height, const ImageReader& read) {
+    const int32_t factor = BackgroundReduction(width, height);
+    if (factor == 0) return nullptr;
+    if (factor == 1) {
+        auto image = std::make_unique<PixelImage>(int32_t(width), int32_t(height), Uninitialised{});
+        if (!read(Rect{0, 0, int32_t(width), int32_t(height)}, image->Bits())) return nullptr;
+        return image;
+    }
+    // Each read takes whole blocks, about this many bytes of them.
+    constexpr int64_t kReadBytes = int64_t(1) << 24;
+    const int64_t f = factor;
+    const int32_t across = int32_t((width + f - 1) / f), down = int32_t((height + f - 1) / f);
+    auto reduced = std::make_unique<PixelImage>(across, down, Uninitialised{});
+    const int64_t blockBytes = f * std::min<int64_t>(f, height) * 4;
+    const int32_t pieceBlocks = int32_t(std::clamp<int64_t>(kReadBytes / blockBytes, 1, across));
+    const int64_t pieceRowBytes = std::min<int64_t>(int64_t(pieceBlocks) * f, width) * 4;
+    const int32_t bandBlocks = int32_t(std::clamp<int64_t>(kReadBytes / (pieceRowBytes * f), 1, down));
+    std::vector<uint8_t> bits;
+    std::vector<uint64_t> sums;
+    for (int32_t blockTop = 0; blockTop < down; blockTop += bandBlocks) {
+        const int32_t top = int32_t(blockTop * f);
+        const int32_t bottom = int32_t(std::min<int64_t>((int64_t(blockTop) + bandBlocks) * f, height));
+        const int32_t blocksDown = std::min(bandBlocks, down - blockTop);
+        for (int32_t blockLeft = 0; blockLeft < across; blockLeft += pieceBlocks) {
+            const int32_t left = int32_t(blockLeft * f);
+            const int32_t right = int32_t(std::min<int64_t>((int64_t(blockLeft) + pieceBlocks) * f, width));
+            const int32_t blocksAcross = std::min(pieceBlocks, across - blockLeft);
+            const int32_t pieceWidth = right - left, pieceHeight = bottom - top;
+            bits.resize(size_t(pieceWidth) * size_t(pieceHeight) * 4);
+            if (!read(Rect{left, top, right, bottom}, bits.data())) return nullptr;
+            sums.assign(size_t(blocksAcross) * size_t(blocksDown) * 3, 0);
+            for (int32_t row = 0; row < pieceHeight; ++row) {
+                const uint8_t* pixel = bits.data() + size_t(pieceHeight - 1 - row) * size_t(pieceWidth) * 4;
+                uint64_t* blockRow = sums.data() + size_t(row / f) * size_t(blocksAcross) * 3;
+                for (int32_t column = 0; column < pieceWidth; ++column, pixel += 4) {
+                    uint64_t* sum = blockRow + size_t(column / f) * 3;
+                    sum[0] += pixel[0];
+                    sum[1] += pixel[1];
+                    sum[2] += pixel[2];
+                }
+            }
+            for (int32_t j = 0; j < blocksDown; ++j)
+                for (int32_t i = 0; i < blocksAcross; ++i) {
+                    const int64_t blockWidth = std::min<int64_t>(f, pieceWidth - int64_t(i) * f);
+                    const int64_t blockHeight = std::min<int64_t>(f, pieceHeight - int64_t(j) * f);
+                    const uint64_t count = uint64_t(blockWidth * blockHeight);
+                    const uint64_t* sum = sums.data() + (size_t(j) * size_t(blocksAcross) + size_t(i)) * 3;
+                    auto mean = [count](uint64_t total) { return uint8_t((total + count / 2) / count); };
+                    reduced->Set(blockLeft + i, blockTop + j, Rgb(mean(sum[2]), mean(sum[1]), mean(sum[0])));
+                }
+        }
+    }
+    return reduced;
+}
 
 bool IsValidShapeStyle(const ShapeStyle& style) { return IsShapeCode(style.shape) && style.backStyle < kShapeBackStyles; }
 

@@ -3,6 +3,8 @@
 // device context showed there.
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "core/pixel_image.h"
 #include "qv/platform/geometry.h"
@@ -13,6 +15,25 @@ namespace qv::effects {
 // kMaxShapePixels.
 constexpr int32_t kMaxShapeExtent = 8192;
 constexpr int64_t kMaxShapePixels = 16777216;
+
+// A background image larger than those limits is drawn from a copy reduced
+// by a whole factor, the smallest that brings it within them; 1 for one
+// that fits. 0 for an empty size, and for one of more pixels than
+// kMaxBackgroundPixels, more than a toolkit bitmap can hold, which is not
+// drawn.
+constexpr int64_t kMaxBackgroundPixels = int64_t(1) << 30;
+int32_t BackgroundReduction(int64_t width, int64_t height);
+
+// Reads area (in the image's own pixels) into bits: 32-bit rows B, G, R, 0,
+// bottom-up, as DrawContext::ReadImage gives them. False when it cannot.
+using ImageReader = std::function<bool(const Rect& area, uint8_t* bits)>;
+
+// The background image of width x height pixels as it is drawn: read whole
+// when it fits the limits, else reduced by BackgroundReduction, each pixel
+// the mean of its block (cut short at the right and bottom edges). A large
+// image is read in bands of whole blocks, so that it is never all in memory
+// at once. Null for a size that is not drawn or when a read fails.
+std::unique_ptr<PixelImage> BackgroundImage(int64_t width, int64_t height, const ImageReader& read);
 
 constexpr uint32_t kShapeBackStyles = 5;
 constexpr uint32_t kShapeFillStyles = 8;
