@@ -662,6 +662,35 @@ TEST_F(ShapeImageScenario, ASecondImageReplacesTheFirstACancelledChoiceKeepsItAn
     EXPECT_EQ(back_.bitmap.height, 6u);
 }
 
+TEST_F(ShapeImageScenario, AnImageBeyondThePaintersLimitsShowsInThePreview) {
+    // 8200 pixels wide: green on the left half, blue on the right. Stretched
+    // over the see-through shape, not the back colour (red) nor grey.
+    constexpr uint32_t kWidth = 8200, kHeight = 300, kGreen = 0x00FF00, kBlue = 0xFF0000;
+    const std::string bmp = Fixture("wide.bmp", qv::fixtures::MakeBmpOf(kWidth, kHeight, [](uint32_t x, uint32_t) {
+                                        return x < kWidth / 2 ? kGreen : kBlue;
+                                    }));
+    params_.backStyle = 4;
+    params_.fillStyle = 1;
+    params_.borderStyle = params_.innerStyle = params_.outerStyle = 0;
+    params_.shadowX = params_.shadowY = 0;
+    qv::ColorRef left = 0, right = 0;
+    RunShapeScenario(params_, [&](qv::UserRobot& user) {
+        user.ChooseFile(Dlg::kBackImageButton, bmp);
+        EXPECT_EQ(user.MessageBoxCount(), 0);
+        const qv::Rect window = user.View().GetItemWindowRect(Dlg::kPreviewArea);
+        qv::DrawContext* dc = user.View().GetItemDC(Dlg::kPreviewArea);
+        ASSERT_NE(dc, nullptr);
+        left = dc->GetPixel(window.Width() / 4, window.Height() / 2);
+        right = dc->GetPixel(window.Width() * 3 / 4, window.Height() / 2);
+        user.View().ReleaseItemDC(Dlg::kPreviewArea, dc);
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(left, kGreen);
+    EXPECT_EQ(right, kBlue);
+    ASSERT_TRUE(back_.bitmap.flags & QVBITMAP_FLAG_ALLOCATED) << "handed over whole on OK";
+    EXPECT_EQ(back_.bitmap.width, kWidth);
+}
+
 TEST_F(ShapeImageScenario, CancelAfterLoadingWritesNothing) {
     const std::string png = Fixture("image.png", qv::fixtures::MakePng(9, 4));
     const SHAPEPARAMS before = params_;

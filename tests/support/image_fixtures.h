@@ -31,10 +31,13 @@ inline void Put32BigEndian(Bytes& out, uint32_t v) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
 }
 
-// A 24-bit bottom-up BMP of the pattern. claimedWidth and claimedHeight,
-// when non-zero, go into the header in place of the real size (the pixel
-// data stays that of width x height).
-inline Bytes MakeBmp(uint32_t width, uint32_t height, uint32_t claimedWidth = 0, uint32_t claimedHeight = 0) {
+// A 24-bit bottom-up BMP with colorOf(x, y) (0x00BBGGRR, y from the top)
+// in each pixel. claimedWidth and claimedHeight, when non-zero, go into the
+// header in place of the real size (the pixel data stays that of width x
+// height).
+template <typename ColorOf>
+Bytes MakeBmpOf(uint32_t width, uint32_t height, ColorOf colorOf, uint32_t claimedWidth = 0,
+                uint32_t claimedHeight = 0) {
     const uint32_t rowBytes = (width * 3 + 3) / 4 * 4;
     Bytes out;
     out.push_back('B');
@@ -56,7 +59,7 @@ inline Bytes MakeBmp(uint32_t width, uint32_t height, uint32_t claimedWidth = 0,
     for (uint32_t row = 0; row < height; ++row) {
         const uint32_t y = height - 1 - row;
         for (uint32_t x = 0; x < width; ++x) {
-            const uint32_t color = PatternColor(x, y);
+            const uint32_t color = colorOf(x, y);
             out.push_back(uint8_t(color >> 16));
             out.push_back(uint8_t(color >> 8));
             out.push_back(uint8_t(color));
@@ -64,6 +67,11 @@ inline Bytes MakeBmp(uint32_t width, uint32_t height, uint32_t claimedWidth = 0,
         for (uint32_t pad = width * 3; pad < rowBytes; ++pad) out.push_back(0);
     }
     return out;
+}
+
+// A 24-bit BMP of the pattern, its header claiming another size if asked.
+inline Bytes MakeBmp(uint32_t width, uint32_t height, uint32_t claimedWidth = 0, uint32_t claimedHeight = 0) {
+    return MakeBmpOf(width, height, PatternColor, claimedWidth, claimedHeight);
 }
 
 inline uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0) {
