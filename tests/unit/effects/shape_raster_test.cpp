@@ -7,6 +7,9 @@
 // nothing of what was shown.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -203,6 +206,58 @@ TEST(ShapeRaster, ABackgroundImageIsReducedByTheSmallestWholeFactorThatFitsTheLi
     };
     for (const auto& c : cases)
         EXPECT_EQ(BackgroundReduction(c.width, c.height), c.factor) << c.width << " x " << c.height;
+}
+
+// Reads parts of an image as a device context does, counting the pixels.
+struct CountingReader {
+    const PixelImage& image;
+    int64_t pixelsRead = 0;
+    bool operator()(const Rect& area, uint8_t* bits) {
+        pixelsRead += int64_t(area.Width()) * area.Height();
+        for (int32_t y = area.top; y < area.bottom; ++y)
+            std::memcpy(bits + size_t(area.bottom - 1 - y) * size_t(area.Width()) * 4,
+                        image.Row(y) + size_t(area.left) * 4, size_t(area.Width()) * 4);
+        return true;
+    }
+};
+
+PixelImage Speckled(int32_t width, int32_t height) {
+    PixelImage image(width, height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            image.Set(x, y, Rgb(uint8_t(x * 19 + y), uint8_t(y * 31 + x * x), uint8_t((x * y) ^ (x + y))));
+    return image;
+}
+
+TEST(ShapeRaster, ThePartOfABackgroundThatIsReadDrawsTheSameAsTheWholeImage) {
+    const struct {
+        int32_t width, height;
+    } backgrounds[] = {{1, 1}, {13, 7}, {61, 45}, {200, 150}, {61, 200}, {300, 3}, {4, 90}},
+      drawings[] = {{61, 45}, {37, 1}, {1, 23}, {150, 40}};
+    for (const auto& b : backgrounds) {
+        const PixelImage whole = Speckled(b.width, b.height);
+        for (const auto& d : drawings)
+            for (uint32_t backStyle : {3u, 4u}) {
+                ShapeStyle s = StyleVariants(5005)[4];
+                s.backStyle = backStyle;
+                CountingReader reader{whole};
+                const std::unique_ptr<PixelImage> part =
+                    BackgroundForDrawing(backStyle, d.width, d.height, b.width, b.height, std::ref(reader));
+                ASSERT_NE(part, nullptr);
+                PixelImage fromPart = Shown(d.width, d.height), fromWhole = Shown(d.width, d.height);
+                ASSERT_TRUE(RenderShape(fromPart, s, part.get()));
+                ASSERT_TRUE(RenderShape(fromWhole, s, &whole));
+                ASSERT_EQ(FirstDifference(fromPart, fromWhole), "")
+                    << "background " << b.width << " x " << b.height << ", drawing " << d.width << " x " << d.height
+                    << ", back style " << backStyle;
+            }
+    }
+    // A large image stretched into a small drawing: the rows drawn, not the image.
+    const PixelImage photo(4000, 3000);
+    CountingReader reader{photo};
+    ASSERT_NE(BackgroundForDrawing(4, 61, 45, 4000, 3000, std::ref(reader)), nullptr);
+    EXPECT_LE(reader.pixelsRead, 45 * 4000);
+    EXPECT_EQ(BackgroundForDrawing(1, 61, 45, 4000, 3000, std::ref(reader)), nullptr) << "no image back style";
 }
 
 TEST(ShapeOutline, RowDistancesAreExactNearTheOutlineAndOnTheRightSideElsewhere) {

@@ -295,59 +295,94 @@ int32_t BackgroundReduction(int64_t width, int64_t height) {
     return int32_t(factor);
 }
 
-std::unique_ptr<PixelImage> BackgroundImage(int64_t width, int64_t height, const ImageReader& read) {
-    const int32_t factor = BackgroundReduction(width, height);
-    if (factor == 0) return nullptr;
-    if (factor == 1) {
-        auto image = std::make_unique<PixelImage>(int32_t(width), int32_t(height), Uninitialised{});
-        if (!read(Rect{0, 0, int32_t(width), int32_t(height)}, image->Bits())) return nullptr;
-        return image;
-    }
-    // Each read takes whole blocks, about this many bytes of them.
-    constexpr int64_t kReadBytes = int64_t(1) << 24;
-    const int64_t f = factor;
-    const int32_t across = int32_t((width + f - 1) / f), down = int32_t((height + f - 1) / f);
-    auto reduced = std::make_unique<PixelImage>(across, down, Uninitialised{});
-    const int64_t blockBytes = f * std::min<int64_t>(f, height) * 4;
-    const int32_t pieceBlocks = int32_t(std::clamp<int64_t>(kReadBytes / blockBytes, 1, across));
-    const int64_t pieceRowBytes = std::min<int64_t>(int64_t(pieceBlocks) * f, width) * 4;
-    const int32_t bandBlocks = int32_t(std::clamp<int64_t>(kReadBytes / (pieceRowBytes * f), 1, down));
+namespace {
+
+// Each read takes about this many bytes at most (but always one block).
+constexpr int64_t kReadBytes = int64_t(1) << 24;
+// Rows between two that are needed are read with them when they hold fewer
+// pixels than this: about what another read costs (under Wine a read of a
+// bitmap's context costs some 40 microseconds, a pixel some 10 nanoseconds).
+constexpr int64_t kJoinPixels = 4096;
+
+// The means of the factor x factor blocks of the width x height image at
+// the given block columns and rows (both lists ascending, repeats allowed):
+// pixel (i, j) is block (columns[i], rows[j]). Read in pieces of whole
+// blocks: runs of columns within the byte budget, and bands of the rows.
+std::unique_ptr<PixelImage> SampledBlocks(int64_t width, int64_t height, int64_t factor,
+                                          const std::vector<int32_t>& columns, const std::vector<int32_t>& rows,
+                                          const ImageReader& read) {
+    auto image = std::make_unique<PixelImage>(int32_t(columns.size()), int32_t(rows.size()), Uninitialised{});
+    const int64_t blockRows = std::min(factor, height);
+    auto end = [factor](int32_t block, int64_t limit) { return std::min((int64_t(block) + 1) * factor, limit); };
     std::vector<uint8_t> bits;
-    std::vector<uint64_t> sums;
-    for (int32_t blockTop = 0; blockTop < down; blockTop += bandBlocks) {
-        const int32_t top = int32_t(blockTop * f);
-        const int32_t bottom = int32_t(std::min<int64_t>((int64_t(blockTop) + bandBlocks) * f, height));
-        const int32_t blocksDown = std::min(bandBlocks, down - blockTop);
-        for (int32_t blockLeft = 0; blockLeft < across; blockLeft += pieceBlocks) {
-            const int32_t left = int32_t(blockLeft * f);
-            const int32_t right = int32_t(std::min<int64_t>((int64_t(blockLeft) + pieceBlocks) * f, width));
-            const int32_t blocksAcross = std::min(pieceBlocks, across - blockLeft);
-            const int32_t pieceWidth = right - left, pieceHeight = bottom - top;
-            bits.resize(size_t(pieceWidth) * size_t(pieceHeight) * 4);
-            if (!read(Rect{left, top, right, bottom}, bits.data())) return nullptr;
-            sums.assign(size_t(blocksAcross) * size_t(blocksDown) * 3, 0);
-            for (int32_t row = 0; row < pieceHeight; ++row) {
-                const uint8_t* pixel = bits.data() + size_t(pieceHeight - 1 - row) * size_t(pieceWidth) * 4;
-                uint64_t* blockRow = sums.data() + size_t(row / f) * size_t(blocksAcross) * 3;
-                for (int32_t column = 0; column < pieceWidth; ++column, pixel += 4) {
-                    uint64_t* sum = blockRow + size_t(column / f) * 3;
-                    sum[0] += pixel[0];
-                    sum[1] += pixel[1];
-                    sum[2] += pixel[2];
+    for (size_t i0 = 0; i0 < columns.size();) {
+        const int64_t left = int64_t(columns[i0]) * factor;
+        size_t i1 = i0 + 1;
+        while (i1 < columns.size() && (end(columns[i1], width) - left) * blockRows * 4 <= kReadBytes) ++i1;
+        const int64_t right = end(columns[i1 - 1], width), pieceWidth = right - left;
+        for (size_t j0 = 0; j0 < rows.size();) {
+            const int64_t top = int64_t(rows[j0]) * factor;
+            int64_t bottom = end(rows[j0], height);
+            size_t j1 = j0 + 1;
+            for (; j1 < rows.size(); ++j1) {
+                const int64_t gap = int64_t(rows[j1]) * factor - bottom;
+                const int64_t extended = std::max(bottom, end(rows[j1], height));
+                if ((extended - top) * pieceWidth * 4 > kReadBytes || gap * pieceWidth > kJoinPixels) break;
+                bottom = extended;
+            }
+            const int64_t bandHeight = bottom - top;
+            bits.resize(size_t(pieceWidth) * size_t(bandHeight) * 4);
+            if (!read(Rect{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)}, bits.data())) return nullptr;
+            for (size_t j = j0; j < j1; ++j) {
+                const int64_t rowFrom = int64_t(rows[j]) * factor - top, rowTo = end(rows[j], height) - top;
+                for (size_t i = i0; i < i1; ++i) {
+                    const int64_t columnFrom = int64_t(columns[i]) * factor - left;
+                    const int64_t columnTo = end(columns[i], width) - left;
+                    uint64_t blue = 0, green = 0, red = 0;
+                    for (int64_t row = rowFrom; row < rowTo; ++row) {
+                        // Rows come bottom-up.
+                        const uint8_t* pixel = bits.data() + (size_t(bandHeight - 1 - row) * size_t(pieceWidth) +
+                                                              size_t(columnFrom)) * 4;
+                        for (int64_t column = columnFrom; column < columnTo; ++column, pixel += 4) {
+                            blue += pixel[0];
+                            green += pixel[1];
+                            red += pixel[2];
+                        }
+                    }
+                    const uint64_t count = uint64_t((rowTo - rowFrom) * (columnTo - columnFrom));
+                    auto mean = [count](uint64_t total) { return uint8_t((total + count / 2) / count); };
+                    image->Set(int32_t(i), int32_t(j), Rgb(mean(red), mean(green), mean(blue)));
                 }
             }
-            for (int32_t j = 0; j < blocksDown; ++j)
-                for (int32_t i = 0; i < blocksAcross; ++i) {
-                    const int64_t blockWidth = std::min<int64_t>(f, pieceWidth - int64_t(i) * f);
-                    const int64_t blockHeight = std::min<int64_t>(f, pieceHeight - int64_t(j) * f);
-                    const uint64_t count = uint64_t(blockWidth * blockHeight);
-                    const uint64_t* sum = sums.data() + (size_t(j) * size_t(blocksAcross) + size_t(i)) * 3;
-                    auto mean = [count](uint64_t total) { return uint8_t((total + count / 2) / count); };
-                    reduced->Set(blockLeft + i, blockTop + j, Rgb(mean(sum[2]), mean(sum[1]), mean(sum[0])));
-                }
+            j0 = j1;
         }
+        i0 = i1;
     }
-    return reduced;
+    return image;
+}
+
+// Block indices 0 .. count - 1, or the one under each of `drawn` pixels
+// spread over count blocks.
+std::vector<int32_t> Blocks(int64_t count, int32_t drawn, bool tiled) {
+    std::vector<int32_t> blocks;
+    if (tiled) {
+        for (int64_t k = 0; k < std::min<int64_t>(count, drawn); ++k) blocks.push_back(int32_t(k));
+    } else {
+        for (int32_t k = 0; k < drawn; ++k) blocks.push_back(int32_t(int64_t(k) * count / drawn));
+    }
+    return blocks;
+}
+
+}  // namespace
+
+std::unique_ptr<PixelImage> BackgroundForDrawing(uint32_t backStyle, int32_t drawWidth, int32_t drawHeight,
+                                                 int64_t width, int64_t height, const ImageReader& read) {
+    if ((backStyle != 3 && backStyle != 4) || drawWidth <= 0 || drawHeight <= 0) return nullptr;
+    const int64_t factor = BackgroundReduction(width, height);
+    if (factor == 0) return nullptr;
+    const bool tiled = backStyle == 3;
+    return SampledBlocks(width, height, factor, Blocks((width + factor - 1) / factor, drawWidth, tiled),
+                         Blocks((height + factor - 1) / factor, drawHeight, tiled), read);
 }
 
 bool IsValidShapeStyle(const ShapeStyle& style) { return IsShapeCode(style.shape) && style.backStyle < kShapeBackStyles; }

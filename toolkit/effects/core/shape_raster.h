@@ -28,12 +28,18 @@ int32_t BackgroundReduction(int64_t width, int64_t height);
 // bottom-up, as DrawContext::ReadImage gives them. False when it cannot.
 using ImageReader = std::function<bool(const Rect& area, uint8_t* bits)>;
 
-// The background image of width x height pixels as it is drawn: read whole
-// when it fits the limits, else reduced by BackgroundReduction, each pixel
-// the mean of its block (cut short at the right and bottom edges). A large
-// image is read in bands of whole blocks, so that it is never all in memory
-// at once. Null for a size that is not drawn or when a read fails.
-std::unique_ptr<PixelImage> BackgroundImage(int64_t width, int64_t height, const ImageReader& read);
+// What a drawing of drawWidth x drawHeight takes from a background image
+// of width x height for back style 3 (tiled) or 4 (stretched): an image
+// that RenderShape tiles or stretches to the same pixels as the whole one,
+// namely the top left corner that the tiles show, or the pixel under each
+// drawn pixel (an image of the drawing's size). An image beyond the
+// painter's limits is taken as reduced by BackgroundReduction, each pixel
+// the mean of its block (cut short at the right and bottom edges). Only the
+// rows and columns that are drawn are read, in bands, so that a paint costs
+// about the same whatever the image's size. Null for other back styles, a
+// size that is not drawn, or a failed read.
+std::unique_ptr<PixelImage> BackgroundForDrawing(uint32_t backStyle, int32_t drawWidth, int32_t drawHeight,
+                                                 int64_t width, int64_t height, const ImageReader& read);
 
 constexpr uint32_t kShapeBackStyles = 5;
 constexpr uint32_t kShapeFillStyles = 8;
