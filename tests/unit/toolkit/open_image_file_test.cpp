@@ -305,8 +305,17 @@ std::vector<ImageKind> ImageKinds() {
     }
     kinds.push_back({"32-bit BMP with zero fourth bytes", qv::fixtures::MakeBmp32(kWidth, kHeight), kWidth, kHeight,
                      qv::fixtures::PatternColor});
-    // Wider than the pieces that a row is decoded in.
+    // Wider than the pieces that a row is decoded in, as it is and converted.
     kinds.push_back({"BMP of one very long row", qv::fixtures::MakeBmp(300007, 2), 300007, 2, qv::fixtures::PatternColor});
+    {
+        IndexedImage image = Picture(40);
+        image.width = 300007;
+        image.height = 2;
+        image.index.clear();
+        for (uint32_t i = 0; i < 2 * image.width; ++i) image.index.push_back(i % 37);
+        kinds.push_back({"palette BMP of one very long row", qv::fixtures::MakeIndexedBmp(image, 8), image.width,
+                         image.height, paletteColor(image)});
+    }
     const std::vector<uint8_t> blockGreys = {40, 90, 160, 220, 128, 10};
     kinds.push_back({"grey JPEG", qv::fixtures::MakeGreyJpeg(3, 2, blockGreys), 24, 16,
                      [blockGreys](uint32_t x, uint32_t y) { return Grey(blockGreys[(y / 8) * 3 + x / 8]); }, 2});
