@@ -1,7 +1,9 @@
 // The image file dialog Q_DlgOpenImageFile, natively (the headless backend
 // answers the open-file dialog, stb decodes) and under Wine as a client of
 // QVDLGFILE14N.DLL (the real open-file dialog is driven: its file name box
-// typed into and Open pressed; Windows Imaging Component decodes).
+// typed into and Open pressed; Windows Imaging Component decodes). Files of
+// every kind that users have (palette, grey, 16-bit, transparent) load with
+// their colours.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,10 +11,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <vector>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../../support/image_fixtures.h"
 #include "../../support/test_directory.h"
@@ -250,12 +252,12 @@ std::vector<ImageKind> ImageKinds() {
     kinds.push_back({"grey PNG",
                      qv::fixtures::MakePngFrom(kWidth, kHeight, 8, 0,
                                                SampleRows([&](uint32_t x, uint32_t y) { return std::vector<uint32_t>{grey(x, y)}; })),
-                     kWidth, kHeight, [&](uint32_t x, uint32_t y) { return Grey(grey(x, y)); }});
+                     kWidth, kHeight, [grey](uint32_t x, uint32_t y) { return Grey(grey(x, y)); }});
     kinds.push_back({"grey PNG with alpha",
                      qv::fixtures::MakePngFrom(kWidth, kHeight, 8, 4, SampleRows([&](uint32_t x, uint32_t y) {
                                                    return std::vector<uint32_t>{grey(x, y), Alpha(x, y)};
                                                })),
-                     kWidth, kHeight, [&](uint32_t x, uint32_t y) { return OverWhite(Grey(grey(x, y)), Alpha(x, y)); },
+                     kWidth, kHeight, [grey](uint32_t x, uint32_t y) { return OverWhite(Grey(grey(x, y)), Alpha(x, y)); },
                      1});
     // 16-bit samples whose two bytes are equal: every way of taking them to
     // 8 bits gives that byte.
@@ -263,7 +265,7 @@ std::vector<ImageKind> ImageKinds() {
                      qv::fixtures::MakePngFrom(kWidth, kHeight, 16, 0, SampleRows([&](uint32_t x, uint32_t y) {
                                                    return std::vector<uint32_t>{grey(x, y) * 257};
                                                })),
-                     kWidth, kHeight, [&](uint32_t x, uint32_t y) { return Grey(grey(x, y)); }});
+                     kWidth, kHeight, [grey](uint32_t x, uint32_t y) { return Grey(grey(x, y)); }});
     auto channels = [](uint32_t color) {
         return std::vector<uint32_t>{(color & 0xFF) * 257, ((color >> 8) & 0xFF) * 257, ((color >> 16) & 0xFF) * 257};
     };
