@@ -1,6 +1,8 @@
 // The user robot on a real dialog box: every action goes through the
 // window the way the user's input would, then the pending messages run.
 #include "modal_dialog.h"
+
+#include "accessibility.h"
 #include "qv/win32/open_file_answer.h"
 
 namespace qv::win32 {
@@ -61,6 +63,47 @@ public:
         Pump();
     }
 
+    // Space as the keyboard gives it: down, then up, where the focus is.
+    void PressSpace() override {
+        if (Ended()) return;
+        Key(WM_KEYDOWN, VK_SPACE);
+        if (!Ended()) Key(WM_KEYUP, VK_SPACE);
+        Pump();
+    }
+
+    // The dialog manager reads Shift from the thread's key state.
+    void PressTab(bool backward) override {
+        if (Ended()) return;
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        const BYTE shift = keys[VK_SHIFT];
+        keys[VK_SHIFT] = backward ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+        Key(WM_KEYDOWN, VK_TAB);
+        keys[VK_SHIFT] = shift;
+        ::SetKeyboardState(keys);
+        Pump();
+    }
+
+    // Alt+letter arrives as WM_SYSCHAR with the context bit (Alt held).
+    void PressMnemonic(char letter) override {
+        if (Ended()) return;
+        Key(WM_SYSCHAR, WPARAM(static_cast<unsigned char>(letter)), 1 | (1 << 29));
+        Pump();
+    }
+
+    std::string AccessibleName(int32_t id) override {
+        std::string name, value;
+        ReadAccessible(Item(id), name, value);
+        return name;
+    }
+
+    std::string AccessibleValue(int32_t id) override {
+        std::string name, value;
+        ReadAccessible(Item(id), name, value);
+        return value;
+    }
+
     void FocusItem(int32_t id) override {
         HWND item = Item(id);
         if (Ended() || !IsReachable(item)) return;
@@ -85,6 +128,15 @@ public:
         if (Ended()) return;
         dialog_.View().AnswerNextColorChoice(color);
         Click(pickerId);
+        dialog_.View().AnswerNextColorChoice(std::nullopt);
+    }
+
+    void PickColorByKey(int32_t pickerId, bool space, ColorRef color) override {
+        if (Ended()) return;
+        FocusItem(pickerId);
+        dialog_.View().AnswerNextColorChoice(color);
+        if (space) PressSpace();
+        else PressEnter();
         dialog_.View().AnswerNextColorChoice(std::nullopt);
     }
 
@@ -191,13 +243,13 @@ private:
     HWND Item(int32_t id) const { return dialog_.View().Item(id); }
 
     // A key message to the window with the focus, through the dialog manager.
-    void Key(UINT message, WPARAM key) {
+    void Key(UINT message, WPARAM key, LPARAM keyData = 1 /* repeat count */) {
         HWND focus = ::GetFocus();
         MSG m{};
         m.hwnd = focus && (focus == Window() || ::IsChild(Window(), focus)) ? focus : Window();
         m.message = message;
         m.wParam = key;
-        m.lParam = 1;  // repeat count
+        m.lParam = keyData;
         m.time = ::GetMessageTime();
         if (!::IsDialogMessageA(Window(), &m)) {
             ::TranslateMessage(&m);

@@ -9,6 +9,7 @@ constexpr qv::ColorRef kFrameColor = 0x000000;
 constexpr qv::ColorRef kDisabledFrame = 0x808080;
 constexpr int32_t kSwatchInset = 4;
 constexpr uint32_t kStateSelected = 0x0001;  // ODS_SELECTED
+constexpr uint32_t kStateDisabled = 0x0004;  // ODS_DISABLED
 constexpr uint32_t kStateFocus = 0x0010;     // ODS_FOCUS
 
 // Fills exactly the pixels of rect.
@@ -53,12 +54,21 @@ void CQVColorPickerCtrl::EnableWindow(bool enable) {
     Redraw();
 }
 
+bool CQVColorPickerCtrl::IsEnabled() const {
+    return View() ? View()->IsItemEnabled(ControlId()) : m_bEnabled;
+}
+
+std::string CQVColorPickerCtrl::AccessibleValue() const {
+    return "red " + std::to_string(m_color & 0xFF) + ", green " + std::to_string((m_color >> 8) & 0xFF) +
+           ", blue " + std::to_string((m_color >> 16) & 0xFF);
+}
+
 void CQVColorPickerCtrl::Redraw() {
     if (View()) View()->RepaintItem(ControlId());
 }
 
 bool CQVColorPickerCtrl::OnReflectedCommand(int32_t code) {
-    if (code != qv::Notify::ButtonClicked || !View() || !m_bEnabled) return false;
+    if (code != qv::Notify::ButtonClicked || !View() || !IsEnabled()) return false;
     // No colour chooser opens inside an animation (or as the dialog closes).
     if (Owner() && !Owner()->MayOpenModal()) return true;
     uint32_t chosen = m_color;
@@ -81,20 +91,23 @@ void CQVColorPickerCtrl::OnDrawItem(const qv::DrawItemRequest& request) {
     if (!request.dc) return;
     qv::DrawContext& dc = *request.dc;
     const qv::Rect item = request.item;
+    // Disabled by the object or through its window: the request's state
+    // tells what the window is when it paints.
+    const bool enabled = !(request.state & kStateDisabled) && IsEnabled();
     Fill(dc, item, kFace);
-    Outline(dc, item, m_bEnabled ? kFrameColor : kDisabledFrame);
+    Outline(dc, item, enabled ? kFrameColor : kDisabledFrame);
     qv::Rect swatch = item;
     swatch.Inflate(-kSwatchInset, -kSwatchInset);
     if (request.state & kStateSelected) swatch.Offset(1, 1);
     if (swatch.IsEmpty()) return;
-    if (m_bEnabled) {
+    if (enabled) {
         Fill(dc, swatch, m_color);
         Outline(dc, swatch, kFrameColor);
     } else {
         // Disabled: the swatch is shown as an empty grey frame.
         Outline(dc, swatch, kDisabledFrame);
     }
-    if ((request.state & kStateFocus) && m_bEnabled) {
+    if ((request.state & kStateFocus) && enabled) {
         qv::Rect focus = item;
         focus.Inflate(-2, -2);
         Outline(dc, focus, kDisabledFrame);

@@ -1,6 +1,7 @@
 #include "dialog_window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstdlib>
 
@@ -446,6 +447,88 @@ int32_t DialogWindow::DefaultButtonId() {
     for (const Control& control : controls_)
         if (control.kind == ControlKind::DefPushButton && control.enabled) return control.id;
     return kIdOk;
+}
+
+int32_t DialogWindow::NextTabStop(int32_t index, bool backward) const {
+    const int32_t count = int32_t(controls_.size());
+    if (count == 0) return -1;
+    int32_t at = index < 0 ? (backward ? 0 : count - 1) : index;
+    for (int32_t step = 0; step < count; ++step) {
+        at = backward ? (at + count - 1) % count : (at + 1) % count;
+        const Control& control = controls_[size_t(at)];
+        if ((control.style & kTabStop) && control.visible && control.enabled && control.addressable) return at;
+    }
+    return -1;
+}
+
+namespace {
+
+// The letter after the first '&' that is not doubled, or 0.
+char MnemonicOf(const std::string& text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&') return text[i + 1];
+        ++i;
+    }
+    return 0;
+}
+
+bool AnswersMnemonics(const Control& control) {
+    switch (control.kind) {
+    case ControlKind::Static:
+    case ControlKind::GroupBox:
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton:
+    case ControlKind::CheckBox:
+    case ControlKind::OwnerDrawButton: return true;
+    default: return false;
+    }
+}
+
+// A text as a screen reader says it: the mnemonic's '&' dropped, "&&" read
+// as one '&'.
+std::string WithoutMnemonic(const std::string& text) {
+    std::string plain;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&' && i + 1 < text.size()) ++i;
+        else if (text[i] == '&') continue;
+        plain += text[i];
+    }
+    return plain;
+}
+
+}  // namespace
+
+int32_t DialogWindow::MnemonicOwner(char letter) const {
+    const int32_t count = int32_t(controls_.size());
+    const UiThread& thread = UiThread::Current();
+    const int32_t start = thread.FocusDialog() == this && thread.FocusIndex() >= 0 ? thread.FocusIndex() : 0;
+    const int wanted = std::toupper(static_cast<unsigned char>(letter));
+    for (int32_t step = 0; step < count; ++step) {
+        const Control& control = controls_[size_t((start + step) % count)];
+        if (!control.visible || !control.enabled || !control.addressable || !AnswersMnemonics(control)) continue;
+        const char mnemonic = MnemonicOf(control.text);
+        if (mnemonic && std::toupper(static_cast<unsigned char>(mnemonic)) == wanted) return (start + step) % count;
+    }
+    return -1;
+}
+
+std::string DialogWindow::AccessibleName(int32_t id) {
+    const int32_t index = IndexOf(id);
+    if (index < 0) return {};
+    const Control& control = controls_[size_t(index)];
+    if (control.IsEdit() || control.IsList()) {
+        if (index == 0 || controls_[size_t(index - 1)].kind != ControlKind::Static) return {};
+        return WithoutMnemonic(controls_[size_t(index - 1)].text);
+    }
+    return WithoutMnemonic(control.text);
+}
+
+std::string DialogWindow::AccessibleValue(int32_t id) {
+    const Control* control = Find(id);
+    if (!control) return {};
+    if (control->itemHandler) return control->itemHandler->AccessibleValue();
+    return control->IsEdit() ? control->text : std::string();
 }
 
 // ---- feedback and timers -----------------------------------------------------

@@ -53,10 +53,52 @@ public:
         Settle();
     }
 
-    // The dialog manager turns Enter into the default button's command and
+    // The dialog manager turns Enter into the default button's command,
+    // unless the focused control takes the key or is a push button (which
+    // the dialog manager made the default when it got the focus), and
     // Escape into Cancel.
-    void PressEnter() override { Command(dialog_.DefaultButtonId()); }
+    void PressEnter() override {
+        if (dialog_.HasEnded()) return;
+        if (const Control* focused = FocusedControl()) {
+            if (focused->itemHandler && focused->itemHandler->ClicksOnEnter()) {
+                Click(focused->id);
+                return;
+            }
+            if (focused->kind == ControlKind::PushButton || focused->kind == ControlKind::DefPushButton) {
+                Command(focused->id);
+                return;
+            }
+        }
+        Command(dialog_.DefaultButtonId());
+    }
     void PressEscape() override { Command(kIdCancel); }
+
+    void PressSpace() override {
+        if (dialog_.HasEnded()) return;
+        const Control* focused = FocusedControl();
+        if (focused && IsButton(*focused)) Click(focused->id);
+    }
+
+    void PressTab(bool backward) override {
+        if (dialog_.HasEnded() || !dialog_.CanTakeFocus(-1)) return;
+        const UiThread& thread = UiThread::Current();
+        const int32_t from = thread.FocusDialog() == &dialog_ ? thread.FocusIndex() : -1;
+        FocusByKeyboard(dialog_.NextTabStop(from, backward));
+    }
+
+    void PressMnemonic(char letter) override {
+        if (dialog_.HasEnded() || !dialog_.CanTakeFocus(-1)) return;
+        const int32_t index = dialog_.MnemonicOwner(letter);
+        if (index < 0) return;
+        const Control& owner = dialog_.At(index);
+        if (IsButton(owner)) {
+            // As BM_CLICK: the button takes the focus with the mouse down.
+            dialog_.MoveFocusTo(index);
+            Click(owner.id);
+            return;
+        }
+        FocusByKeyboard(dialog_.NextTabStop(index, false));
+    }
 
     void FocusItem(int32_t id) override {
         const int32_t index = ReachableIndex(id);
@@ -80,6 +122,14 @@ public:
     void PickColor(int32_t pickerId, ColorRef color) override {
         dialog_.AnswerNextColorChoice(color);
         Click(pickerId);
+        dialog_.AnswerNextColorChoice(std::nullopt);
+    }
+
+    void PickColorByKey(int32_t pickerId, bool space, ColorRef color) override {
+        FocusItem(pickerId);
+        dialog_.AnswerNextColorChoice(color);
+        if (space) PressSpace();
+        else PressEnter();
         dialog_.AnswerNextColorChoice(std::nullopt);
     }
 
@@ -159,6 +209,9 @@ public:
         if (!dialog_.HasEnded()) UiThread::Current().Advance(milliseconds);
     }
 
+    std::string AccessibleName(int32_t id) override { return dialog_.AccessibleName(id); }
+    std::string AccessibleValue(int32_t id) override { return dialog_.AccessibleValue(id); }
+
     int BeepCount() override { return dialog_.BeepCount(); }
     int DrawItemCount(int32_t id) override { return dialog_.DrawItemCount(id); }
     int WaitCursorMoves() override { return dialog_.WaitCursorMoves(); }
@@ -174,6 +227,26 @@ private:
         if (index < 0) return -1;
         const Control& control = dialog_.At(index);
         return control.visible && control.enabled && dialog_.CanTakeFocus(index) ? index : -1;
+    }
+
+    static bool IsButton(const Control& control) {
+        return control.kind == ControlKind::PushButton || control.kind == ControlKind::DefPushButton ||
+               control.kind == ControlKind::CheckBox || control.kind == ControlKind::OwnerDrawButton;
+    }
+
+    Control* FocusedControl() {
+        const UiThread& thread = UiThread::Current();
+        if (thread.FocusDialog() != &dialog_ || thread.FocusIndex() < 0) return nullptr;
+        return &dialog_.At(thread.FocusIndex());
+    }
+
+    // As the dialog manager moves the focus (WM_NEXTDLGCTL): an edit gets
+    // its whole text selected.
+    void FocusByKeyboard(int32_t index) {
+        if (index < 0) return;
+        dialog_.MoveFocusTo(index);
+        if (dialog_.IsFocused(index)) dialog_.SelectAllText(dialog_.At(index).id);
+        Settle();
     }
 
     Control* FocusedEdit() {

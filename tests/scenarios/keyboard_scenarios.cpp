@@ -1,0 +1,446 @@
+// The five dialogs from the keyboard alone and as assistive technology reads
+// them, on either backend: Enter and Space on every colour picker open its
+// chooser, Tab walks the shown controls, every mnemonic is unique and lands
+// on its control, a picker disabled in any way looks disabled, and pickers,
+// trees and edit boxes have names.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "effect/paint_effect_dlg.h"
+#include "gradient/gradient_dlg.h"
+#include "qv/platform/dialog_template.h"
+#include "scenario_support.h"
+#include "shape/shape_dlg.h"
+#include "text/text_dlg.h"
+#include "transition/transition_dlg.h"
+
+#if defined(_WIN32)
+#include <objbase.h>
+#endif
+
+namespace {
+
+using Driver = std::function<void(qv::UserRobot&)>;
+
+enum class Dialog { Gradient, Effect, Transition, Shape, Text };
+
+const char* NameOf(Dialog dialog) {
+    switch (dialog) {
+    case Dialog::Gradient: return "gradient";
+    case Dialog::Effect: return "paint effect";
+    case Dialog::Transition: return "transition";
+    case Dialog::Shape: return "shape";
+    case Dialog::Text: return "text";
+    }
+    return "?";
+}
+
+void QVDLG_API IgnoreHelp(uint32_t, int32_t, void*) {}
+
+// One record of each dialog with every row shown, every picker usable (a
+// wand effect, Transparent ticked, bevels and a text style that use every
+// colour) and the Help button shown; no automatic preview, so that no
+// animation takes the keys.
+struct Records {
+    QVBITMAPHANDLE image{};
+    GRADIENTPARAMS gradient{};
+    PAINTEFFECTPARAMS effect{};
+    TRANSITIONPARAMS transition{};
+    SHAPEPARAMS shape{};
+    TEXTPARAMS text{};
+    char textBuffer[64] = "Sample";
+    QVBITMAPHANDLE fore{};
+
+    Records() {
+        MakeImage(image, 64, 48, 0x3080C0);
+        gradient = {sizeof gradient, &image, 1000, 0x0000FF, 0xFF0000, 16,
+                    GRF_SHOWPREVIEW | GRF_SHOWSTARTCOLOR | GRF_SHOWENDCOLOR | GRF_SHOWSTEPS | GRF_ALLCATEGORIES,
+                    IgnoreHelp, nullptr};
+        effect = {sizeof effect, &image, 2000, 8, 0, 1, 1, 0xFFFFFF, 4, 0xFF00FF,
+                  PEF_SHOWPREVIEW | PEF_SHOWDELAY | PEF_SHOWGRAIN | PEF_SHOWPASSES | PEF_SHOWTRANSPARENT |
+                      PEF_SHOWWAND | PEF_ALLCATEGORIES,
+                  IgnoreHelp, nullptr};
+        transition.structSize = sizeof transition;
+        transition.bitmap = &image;
+        transition.fillStyle = 3;
+        transition.backColor = 0x000080;
+        transition.foreColor = 0x00FFFF;
+        transition.gradientSteps = 32;
+        transition.effect = 2000;
+        transition.grain = 8;
+        transition.passes = 1;
+        transition.transparent = 1;
+        transition.wandSize = 4;
+        transition.wandColor = 0xFF00FF;
+        transition.transparentColor = 0xFFFFFF;
+        transition.flags = TRF_SHOWFORECOLOR | TRF_SHOWBACKCOLOR | TRF_SHOWDELAY | TRF_SHOWGRAIN | TRF_SHOWEFFECT |
+                           TRF_SHOWPASSES | TRF_SHOWWAND | TRF_SHOWTRANSPARENT | TRF_SHOWGRADIENT | TRF_SHOWPREVIEW;
+        transition.helpCallback = IgnoreHelp;
+        shape.structSize = sizeof shape;
+        shape.shape = 1000;
+        shape.backStyle = 1;
+        shape.borderStyle = 1;
+        shape.borderWidth = 2;
+        shape.innerStyle = 1;
+        shape.innerWidth = 3;
+        shape.outerStyle = 2;
+        shape.outerWidth = 4;
+        shape.shadowX = 5;
+        shape.shadowY = -6;
+        shape.flags = 0x0001FFF8 | SHF_SHOWPREVIEW | SHF_SHOWBACKIMAGE | SHF_ALLCATEGORIES;
+        shape.helpCallback = IgnoreHelp;
+        text.structSize = sizeof text;
+        text.text = textBuffer;
+        text.textMax = sizeof textBuffer;
+        text.foreBitmap = &fore;
+        text.style = 7;
+        text.flags = 0x7FF8 | TXF_SHOWPREVIEW;
+        text.helpCallback = IgnoreHelp;
+    }
+    ~Records() { Q_FreeBitmap(&image); }
+    Records(const Records&) = delete;
+    Records& operator=(const Records&) = delete;
+
+    int32_t Run(Dialog dialog, Driver driver) {
+        switch (dialog) {
+        case Dialog::Gradient: return RunGradientScenario(gradient, std::move(driver));
+        case Dialog::Effect: return RunEffectScenario(effect, std::move(driver));
+        case Dialog::Transition: return RunTransitionScenario(transition, std::move(driver));
+        case Dialog::Shape: return RunShapeScenario(shape, std::move(driver));
+        case Dialog::Text: return RunTextScenario(text, std::move(driver));
+        }
+        return 0;
+    }
+};
+
+const Dialog kDialogs[] = {Dialog::Gradient, Dialog::Effect, Dialog::Transition, Dialog::Shape, Dialog::Text};
+
+// Every colour picker: the label that names it (0 where it has none), the
+// name a screen reader says, and the record field it edits.
+struct Picker {
+    Dialog dialog;
+    int32_t id;
+    int32_t label;
+    const char* name;
+    QVDLG_COLORREF (*field)(Records&);
+};
+
+#define FIELD(record, member) [](Records& r) { return r.record.member; }
+const Picker kPickers[] = {
+    {Dialog::Gradient, CQVGradientDlg::kStartColorPicker, CQVGradientDlg::kStartColorLabel, "Start Color:",
+     FIELD(gradient, startColor)},
+    {Dialog::Gradient, CQVGradientDlg::kEndColorPicker, CQVGradientDlg::kEndColorLabel, "End Color:",
+     FIELD(gradient, endColor)},
+    {Dialog::Effect, CQVPaintEffectDlg::kWandColorPicker, 0, "Wand color", FIELD(effect, wandColor)},
+    {Dialog::Effect, CQVPaintEffectDlg::kTransparentColorPicker, 0, "Transparent color",
+     FIELD(effect, transparentColor)},
+    {Dialog::Transition, CQVTransitionDlg::kForeColorPicker, CQVTransitionDlg::kForeColorLabel, "ForeColor:",
+     FIELD(transition, foreColor)},
+    {Dialog::Transition, CQVTransitionDlg::kBackColorPicker, CQVTransitionDlg::kBackColorLabel, "BackColor:",
+     FIELD(transition, backColor)},
+    {Dialog::Transition, CQVTransitionDlg::kTransparentColorPicker, 0, "Transparent color",
+     FIELD(transition, transparentColor)},
+    {Dialog::Transition, CQVTransitionDlg::kWandColorPicker, 0, "Wand color", FIELD(transition, wandColor)},
+    {Dialog::Shape, CQVShapeDlg::kForeColorPicker, CQVShapeDlg::kForeColorLabel, "ForeColor:", FIELD(shape, foreColor)},
+    {Dialog::Shape, CQVShapeDlg::kBackColorPicker, CQVShapeDlg::kBackColorLabel, "BackColor:", FIELD(shape, backColor)},
+    {Dialog::Shape, CQVShapeDlg::kBorderColorPicker, CQVShapeDlg::kBorderColorLabel, "BorderColor:",
+     FIELD(shape, borderColor)},
+    {Dialog::Shape, CQVShapeDlg::kInnerHilitePicker, CQVShapeDlg::kInnerHiliteLabel, "InnerHilite:",
+     FIELD(shape, innerHiliteColor)},
+    {Dialog::Shape, CQVShapeDlg::kInnerShadowPicker, CQVShapeDlg::kInnerShadowLabel, "InnerShadow:",
+     FIELD(shape, innerShadowColor)},
+    {Dialog::Shape, CQVShapeDlg::kOuterHilitePicker, CQVShapeDlg::kOuterHiliteLabel, "OuterHilite:",
+     FIELD(shape, outerHiliteColor)},
+    {Dialog::Shape, CQVShapeDlg::kOuterShadowPicker, CQVShapeDlg::kOuterShadowLabel, "OuterShadow:",
+     FIELD(shape, outerShadowColor)},
+    {Dialog::Shape, CQVShapeDlg::kShadowColorPicker, CQVShapeDlg::kShadowColorLabel, "Color:",
+     FIELD(shape, shadowColor)},
+    {Dialog::Text, CQVTextDlg::kTextColorPicker, CQVTextDlg::kTextColorLabel, "Text Color:", FIELD(text, textColor)},
+    {Dialog::Text, CQVTextDlg::kBorderColorPicker, CQVTextDlg::kBorderColorLabel, "Border Color:",
+     FIELD(text, borderColor)},
+    {Dialog::Text, CQVTextDlg::kShadowColorPicker, CQVTextDlg::kShadowColorLabel, "Color:", FIELD(text, shadowColor)},
+};
+#undef FIELD
+
+// ---- Enter and Space on a picker ---------------------------------------------------
+
+TEST(KeyboardScenario, EnterAndSpaceOnEveryPickerOpenItsChooserAndLeaveTheDialogOpen) {
+    uint32_t color = 0x102030;
+    for (const Picker& picker : kPickers) {
+        for (const bool space : {false, true}) {
+            SCOPED_TRACE(std::string(NameOf(picker.dialog)) + " picker " + std::to_string(picker.id) +
+                         (space ? " Space" : " Enter"));
+            Records records;
+            color += 0x010101;
+            bool open = false;
+            const int32_t status = records.Run(picker.dialog, [&](qv::UserRobot& user) {
+                user.PickColorByKey(picker.id, space, color);
+                open = !user.Ended();
+                user.Click(qv::kIdOk);
+            });
+            EXPECT_TRUE(open) << "the key confirmed the dialog";
+            EXPECT_EQ(status, 100);
+            EXPECT_EQ(picker.field(records), color) << "the chooser did not open from the key";
+        }
+    }
+}
+
+// Enter elsewhere still confirms: on an edit box it goes to OK.
+TEST(KeyboardScenario, EnterInAnEditBoxConfirmsTheDialog) {
+    Records records;
+    const int32_t status = records.Run(Dialog::Gradient, [](qv::UserRobot& user) {
+        user.FocusItem(CQVGradientDlg::kStepsEdit);
+        user.PressEnter();
+    });
+    EXPECT_EQ(status, 100);
+}
+
+// ---- a disabled picker looks disabled --------------------------------------------
+
+// Pixels of the colour in the picker's window as it is painted now.
+int PixelsOfColor(qv::UserRobot& user, int32_t picker, uint32_t color) {
+    qv::DialogView& view = user.View();
+    view.RepaintItem(picker);
+    const qv::Rect window = view.GetItemWindowRect(picker);
+    const qv::Rect area{0, 0, window.Width(), window.Height()};
+    std::vector<uint8_t> pixels;
+    qv::DrawContext* dc = view.GetItemDC(picker);
+    const bool read = dc && dc->ReadImage(area, pixels);
+    view.ReleaseItemDC(picker, dc);
+    EXPECT_TRUE(read);
+    int count = 0;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        const uint32_t pixel = pixels[i + 2] | (pixels[i + 1] << 8) | (uint32_t(pixels[i]) << 16);
+        if (pixel == color) ++count;
+    }
+    return count;
+}
+
+// Each picker once disabled by the dialog (through its window or through the
+// picker object) and once enabled, with a colour no other part of it has.
+struct DisabledCase {
+    const char* what;
+    Dialog dialog;
+    int32_t picker;
+    std::function<void(Records&, bool enabled)> arrange;
+};
+
+const DisabledCase kDisabledCases[] = {
+    {"transition wand picker, not a wand effect", Dialog::Transition, CQVTransitionDlg::kWandColorPicker,
+     [](Records& r, bool enabled) { r.transition.effect = enabled ? 2000 : 1000; r.transition.wandColor = 0x3399CC; }},
+    {"transition transparent picker, not transparent", Dialog::Transition, CQVTransitionDlg::kTransparentColorPicker,
+     [](Records& r, bool enabled) { r.transition.transparent = enabled; r.transition.transparentColor = 0x3399CC; }},
+    {"effect wand picker, not a wand effect", Dialog::Effect, CQVPaintEffectDlg::kWandColorPicker,
+     [](Records& r, bool enabled) { r.effect.effect = enabled ? 2000 : 1000; r.effect.wandColor = 0x3399CC; }},
+    {"effect transparent picker, not transparent", Dialog::Effect, CQVPaintEffectDlg::kTransparentColorPicker,
+     [](Records& r, bool enabled) { r.effect.transparent = enabled; r.effect.transparentColor = 0x3399CC; }},
+    {"shape inner shadow picker, a shape without inner bevel", Dialog::Shape, CQVShapeDlg::kInnerShadowPicker,
+     [](Records& r, bool enabled) { r.shape.shape = enabled ? 1000 : 6001; r.shape.innerShadowColor = 0x3399CC; }},
+    {"text border picker, a style without border", Dialog::Text, CQVTextDlg::kBorderColorPicker,
+     [](Records& r, bool enabled) { r.text.style = enabled ? 7 : 0; r.text.borderColor = 0x3399CC; }},
+};
+
+TEST(KeyboardScenario, APickerDisabledInAnyWayShowsNoColour) {
+    for (const DisabledCase& c : kDisabledCases) {
+        for (const bool enabled : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (enabled ? " (enabled)" : " (disabled)"));
+            Records records;
+            c.arrange(records, enabled);
+            int shown = -1;
+            bool isEnabled = !enabled;
+            records.Run(c.dialog, [&](qv::UserRobot& user) {
+                isEnabled = user.View().IsItemEnabled(c.picker);
+                shown = PixelsOfColor(user, c.picker, 0x3399CC);
+                user.Click(qv::kIdCancel);
+            });
+            EXPECT_EQ(isEnabled, enabled);
+            if (enabled) EXPECT_GT(shown, 20);
+            else EXPECT_EQ(shown, 0);
+        }
+    }
+}
+
+// ---- Tab and mnemonics --------------------------------------------------------------
+
+const qv::DialogTemplate& TemplateOf(Dialog dialog) {
+    static const std::map<Dialog, int32_t> kIds = {{Dialog::Gradient, 6800}, {Dialog::Effect, 4600},
+                                                   {Dialog::Transition, 12500}, {Dialog::Shape, 6500},
+                                                   {Dialog::Text, 6600}};
+    return *qv::FindDialogTemplate(kIds.at(dialog));
+}
+
+TEST(KeyboardScenario, TabVisitsEveryShownControlOnceInTemplateOrderAndShiftTabGoesBack) {
+    for (const Dialog dialog : kDialogs) {
+        SCOPED_TRACE(NameOf(dialog));
+        Records records;
+        std::vector<int32_t> expected, forward, backward;
+        records.Run(dialog, [&](qv::UserRobot& user) {
+            qv::DialogView& view = user.View();
+            const qv::DialogTemplate& t = TemplateOf(dialog);
+            for (size_t i = 0; i < t.controlCount; ++i) {
+                const int32_t id = t.controls[i].id;
+                if ((t.controls[i].style & qv::kTabStop) && view.IsItemVisible(id) && view.IsItemEnabled(id))
+                    expected.push_back(id);
+            }
+            user.FocusItem(qv::kIdOk);
+            for (size_t i = 0; i < expected.size(); ++i) {
+                user.PressTab();
+                forward.push_back(view.GetFocusItem());
+            }
+            for (size_t i = 0; i < expected.size(); ++i) {
+                backward.push_back(view.GetFocusItem());
+                user.PressTab(true);
+            }
+            user.Click(qv::kIdCancel);
+        });
+        ASSERT_FALSE(expected.empty());
+        // From OK on, round the end back to OK.
+        std::vector<int32_t> fromOk = expected;
+        const auto ok = std::find(fromOk.begin(), fromOk.end(), qv::kIdOk);
+        ASSERT_NE(ok, fromOk.end());
+        std::rotate(fromOk.begin(), ok + 1, fromOk.end());
+        EXPECT_EQ(forward, fromOk);
+        std::vector<int32_t> back(fromOk.rbegin(), fromOk.rend());
+        EXPECT_EQ(backward, back);
+    }
+}
+
+char MnemonicOf(const std::string& text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&') return char(std::toupper(static_cast<unsigned char>(text[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
+uint32_t& FlagsOf(Records& records, Dialog dialog) {
+    switch (dialog) {
+    case Dialog::Gradient: return records.gradient.flags;
+    case Dialog::Effect: return records.effect.flags;
+    case Dialog::Transition: return records.transition.flags;
+    case Dialog::Shape: return records.shape.flags;
+    case Dialog::Text: break;
+    }
+    return records.text.flags;
+}
+
+void DropHelp(Records& r) {
+    r.gradient.helpCallback = nullptr;
+    r.effect.helpCallback = nullptr;
+    r.transition.helpCallback = nullptr;
+    r.shape.helpCallback = nullptr;
+    r.text.helpCallback = nullptr;
+}
+
+// The flags that show a row, a button or the preview.
+uint32_t RowFlags(Dialog dialog) {
+    switch (dialog) {
+    case Dialog::Gradient: return GRF_SHOWPREVIEW | GRF_SHOWSTARTCOLOR | GRF_SHOWENDCOLOR | GRF_SHOWSTEPS;
+    case Dialog::Effect: return 0xF8 | PEF_SHOWPREVIEW;
+    case Dialog::Transition: return 0xFF8 | TRF_SHOWPREVIEW;
+    case Dialog::Shape: return 0x1FFF8 | SHF_SHOWPREVIEW | SHF_SHOWBACKIMAGE;
+    case Dialog::Text: return 0x7FF8 | TXF_SHOWPREVIEW;
+    }
+    return 0;
+}
+
+// The controls that the mnemonic of each letter reaches: shown labels,
+// group boxes and buttons marking it.
+std::map<char, std::vector<int32_t>> ShownMnemonics(qv::UserRobot& user, Dialog dialog) {
+    std::map<char, std::vector<int32_t>> owners;
+    const qv::DialogTemplate& t = TemplateOf(dialog);
+    for (size_t i = 0; i < t.controlCount; ++i) {
+        const qv::ControlKind kind = t.controls[i].kind;
+        const int32_t id = t.controls[i].id;
+        if (kind == qv::ControlKind::Edit || kind == qv::ControlKind::ComboBoxList ||
+            kind == qv::ControlKind::TreeView || !user.View().IsItemVisible(id))
+            continue;  // an edit's or a list's text is no label
+        if (const char letter = MnemonicOf(user.View().GetItemText(id))) owners[letter].push_back(id);
+    }
+    return owners;
+}
+
+// Everything shown, each row or button left out in turn, none shown, and
+// the Help button left out: the mnemonics of what is shown are unique in
+// each.
+TEST(KeyboardScenario, EveryMnemonicIsUniqueWithinItsDialogForEachCombinationOfRowsAndButtons) {
+    for (const Dialog dialog : kDialogs) {
+        std::vector<std::pair<std::string, std::function<void(Records&)>>> combinations = {
+            {"everything", [](Records&) {}},
+            {"no rows", [dialog](Records& r) { FlagsOf(r, dialog) &= ~RowFlags(dialog); }},
+            {"no Help", [](Records& r) { DropHelp(r); }},
+        };
+        for (uint32_t bit = 1; bit; bit <<= 1)
+            if (RowFlags(dialog) & bit)
+                combinations.push_back({"without flag " + std::to_string(bit),
+                                        [dialog, bit](Records& r) { FlagsOf(r, dialog) &= ~bit; }});
+        for (const auto& [what, arrange] : combinations) {
+            SCOPED_TRACE(std::string(NameOf(dialog)) + ", " + what);
+            Records records;
+            arrange(records);
+            std::map<char, std::vector<int32_t>> owners;
+            records.Run(dialog, [&](qv::UserRobot& user) {
+                owners = ShownMnemonics(user, dialog);
+                user.Click(qv::kIdCancel);
+            });
+            EXPECT_GE(owners.size(), 1u);
+            for (const auto& [letter, ids] : owners) {
+                std::string list;
+                for (int32_t id : ids) list += " " + std::to_string(id);
+                EXPECT_EQ(ids.size(), 1u) << "'" << letter << "' marks" << list;
+            }
+        }
+    }
+}
+
+// Each label's mnemonic gives the focus to the control it names.
+struct LabelledControl {
+    Dialog dialog;
+    int32_t label;
+    int32_t control;
+};
+
+const LabelledControl kLabelled[] = {
+    {Dialog::Gradient, 6804, 6803}, {Dialog::Gradient, 6805, 6806}, {Dialog::Gradient, 6807, 6808},
+    {Dialog::Gradient, 6809, 6810},
+    {Dialog::Effect, 4604, 4603},   {Dialog::Effect, 4605, 4606},   {Dialog::Effect, 4608, 4609},
+    {Dialog::Effect, 4611, 4612},   {Dialog::Effect, 4614, 4615},
+    {Dialog::Transition, 12525, 12504}, {Dialog::Transition, 12505, 12506}, {Dialog::Transition, 12507, 12508},
+    {Dialog::Transition, 12509, 12510}, {Dialog::Transition, 12518, 12519}, {Dialog::Transition, 12512, 12513},
+    {Dialog::Transition, 12521, 12522},
+    {Dialog::Shape, 6502, 6501}, {Dialog::Shape, 6504, 6505}, {Dialog::Shape, 6508, 6509}, {Dialog::Shape, 6510, 6511},
+    {Dialog::Shape, 6512, 6513}, {Dialog::Shape, 6514, 6515}, {Dialog::Shape, 6518, 6519}, {Dialog::Shape, 6516, 6517},
+    {Dialog::Shape, 6520, 6521}, {Dialog::Shape, 6522, 6523}, {Dialog::Shape, 6526, 6527}, {Dialog::Shape, 6524, 6525},
+    {Dialog::Shape, 6528, 6529}, {Dialog::Shape, 6530, 6531}, {Dialog::Shape, 6534, 6535}, {Dialog::Shape, 6532, 6533},
+    {Dialog::Shape, 6537, 6538}, {Dialog::Shape, 6539, 6541}, {Dialog::Shape, 6540, 6542},
+    {Dialog::Text, 6603, 6604}, {Dialog::Text, 6605, 6606}, {Dialog::Text, 6607, 6608}, {Dialog::Text, 6609, 6610},
+    {Dialog::Text, 6611, 6612}, {Dialog::Text, 6615, 6616}, {Dialog::Text, 6621, 6622}, {Dialog::Text, 6623, 6625},
+    {Dialog::Text, 6624, 6626},
+};
+
+TEST(KeyboardScenario, EveryLabelsMnemonicGivesTheFocusToItsControl) {
+    for (const Dialog dialog : kDialogs) {
+        SCOPED_TRACE(NameOf(dialog));
+        Records records;
+        records.Run(dialog, [&](qv::UserRobot& user) {
+            for (const LabelledControl& row : kLabelled) {
+                if (row.dialog != dialog) continue;
+                const char letter = MnemonicOf(user.View().GetItemText(row.label));
+                ASSERT_NE(letter, 0) << "label " << row.label << " has no mnemonic";
+                user.FocusItem(qv::kIdOk);
+                user.PressMnemonic(letter);
+                EXPECT_EQ(user.View().GetFocusItem(), row.control) << "Alt+" << letter << " of label " << row.label;
+            }
+            user.Click(qv::kIdCancel);
+        });
+    }
+}
+
+}  // namespace
