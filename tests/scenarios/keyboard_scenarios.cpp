@@ -443,4 +443,76 @@ TEST(KeyboardScenario, EveryLabelsMnemonicGivesTheFocusToItsControl) {
     }
 }
 
+// ---- names for assistive technology ---------------------------------------------
+
+std::string ColorWords(uint32_t color) {
+    return "red " + std::to_string(color & 0xFF) + ", green " + std::to_string((color >> 8) & 0xFF) + ", blue " +
+           std::to_string((color >> 16) & 0xFF);
+}
+
+#if defined(_WIN32)
+// A screen reader's objects come through COM.
+struct ComForTheTest {
+    ComForTheTest() { ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    ~ComForTheTest() { ::CoUninitialize(); }
+};
+#else
+struct ComForTheTest {};
+#endif
+
+// Every picker answers WM_GETTEXT and the accessibility name with its
+// label's text, or its own name where it has no label, and says its colour
+// as its value, also after a new one is picked.
+TEST(AccessibilityScenario, EveryPickerHasANameAndSaysItsColour) {
+    const ComForTheTest com;
+    for (const Dialog dialog : kDialogs) {
+        SCOPED_TRACE(NameOf(dialog));
+        Records records;
+        records.Run(dialog, [&](qv::UserRobot& user) {
+            uint32_t picked = 0x0A141E;
+            for (const Picker& picker : kPickers) {
+                if (picker.dialog != dialog) continue;
+                SCOPED_TRACE(picker.id);
+                EXPECT_EQ(user.View().GetItemText(picker.id), picker.name);
+                EXPECT_EQ(user.AccessibleName(picker.id), picker.name);
+                EXPECT_EQ(user.AccessibleValue(picker.id), ColorWords(picker.field(records)));
+                picked += 0x030201;
+                user.PickColor(picker.id, picked);
+                EXPECT_EQ(user.AccessibleValue(picker.id), ColorWords(picked));
+            }
+            user.Click(qv::kIdCancel);
+        });
+    }
+}
+
+// Trees take their labels' texts instead of the template's placeholder;
+// the paint effect dialog's edit boxes are named after the labels before
+// them.
+TEST(AccessibilityScenario, TreesAndTheEffectDialogsEditBoxesAreNamedAfterTheirLabels) {
+    const ComForTheTest com;
+    const struct {
+        Dialog dialog;
+        int32_t control;
+        const char* name;
+    } kNamed[] = {
+        {Dialog::Gradient, CQVGradientDlg::kStyleTree, "Gradient Style:"},
+        {Dialog::Effect, CQVPaintEffectDlg::kEffectTree, "Effect Style:"},
+        {Dialog::Shape, CQVShapeDlg::kShapeTree, "Shape Style:"},
+        {Dialog::Effect, CQVPaintEffectDlg::kDelayEdit, "Delay:"},
+        {Dialog::Effect, CQVPaintEffectDlg::kGrainEdit, "Grain:"},
+        {Dialog::Effect, CQVPaintEffectDlg::kPassesEdit, "Passes:"},
+        {Dialog::Effect, CQVPaintEffectDlg::kWandEdit, "Wand:"},
+    };
+    for (const auto& row : kNamed) {
+        SCOPED_TRACE(std::string(NameOf(row.dialog)) + " control " + std::to_string(row.control));
+        Records records;
+        std::string name;
+        records.Run(row.dialog, [&](qv::UserRobot& user) {
+            name = user.AccessibleName(row.control);
+            user.Click(qv::kIdCancel);
+        });
+        EXPECT_EQ(name, row.name);
+    }
+}
+
 }  // namespace

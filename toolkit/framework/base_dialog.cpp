@@ -55,7 +55,41 @@ void CQVBaseDialog::ReportInvalidEntry(int32_t editId, const char* replacement) 
 bool CQVBaseDialog::OnInitDialog() {
     DoDataExchange();
     SetDialogStrings();
+    NameControlsAfterTheirLabels();
     return true;
+}
+
+namespace {
+
+// A label's text as a name: the mnemonic's '&' dropped, "&&" read as '&'.
+std::string WithoutMnemonic(const std::string& text) {
+    std::string name;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (++i == text.size()) break;
+        }
+        name += text[i];
+    }
+    return name;
+}
+
+}  // namespace
+
+// A tree keeps its template's placeholder text and a colour picker has
+// none, so that assistive technology would have no name to say: each takes
+// the text of the label just before it in the template. A picker without a
+// label there has its name from the dialog's strings.
+void CQVBaseDialog::NameControlsAfterTheirLabels() {
+    const qv::DialogTemplate* dialogTemplate = qv::FindDialogTemplate(int32_t(m_nTemplateId));
+    if (!m_pView || !dialogTemplate) return;
+    for (size_t i = 1; i < dialogTemplate->controlCount; ++i) {
+        const qv::ControlTemplate& control = dialogTemplate->controls[i];
+        const qv::ControlTemplate& before = dialogTemplate->controls[i - 1];
+        const bool tree = control.kind == qv::ControlKind::TreeView;
+        const bool unnamedPicker = BoundControl(control.id) && m_pView->GetItemText(control.id).empty();
+        if ((tree || unnamedPicker) && before.kind == qv::ControlKind::Static)
+            m_pView->SetItemText(control.id, WithoutMnemonic(m_pView->GetItemText(before.id)));
+    }
 }
 
 void CQVBaseDialog::OnOK() { EndDialog(1); }
