@@ -5,7 +5,9 @@
 // trees and edit boxes have names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -263,6 +265,64 @@ TEST(KeyboardScenario, APickerDisabledInAnyWayShowsNoColour) {
             if (enabled) EXPECT_GT(shown, 20);
             else EXPECT_EQ(shown, 0);
         }
+    }
+}
+
+// ---- the focus on a picker --------------------------------------------------------
+
+// The picker's pixels as painted now (rows top-down, B, G, R, 0).
+std::vector<uint8_t> PickerPixels(qv::UserRobot& user, int32_t picker) {
+    qv::DialogView& view = user.View();
+    view.RepaintItem(picker);
+    const qv::Rect window = view.GetItemWindowRect(picker);
+    std::vector<uint8_t> pixels;
+    qv::DrawContext* dc = view.GetItemDC(picker);
+    if (dc) dc->ReadImage(qv::Rect{0, 0, window.Width(), window.Height()}, pixels);
+    view.ReleaseItemDC(picker, dc);
+    return pixels;
+}
+
+double Luminance(uint8_t b, uint8_t g, uint8_t r) {
+    const auto linear = [](uint8_t c) {
+        const double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+double Contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// Reached with Tab, as a keyboard user reaches it, each dialog's first
+// picker shows its focus in pixels of at least 3 : 1 contrast against what
+// they were without it, and enough of them to be seen.
+TEST(KeyboardScenario, APickersFocusIsDrawnInContrastWithItsFace) {
+    for (const Dialog dialog : kDialogs) {
+        const Picker* first = nullptr;
+        for (const Picker& picker : kPickers)
+            if (picker.dialog == dialog && !first) first = &picker;
+        SCOPED_TRACE(std::string(NameOf(dialog)) + " picker " + std::to_string(first->id));
+        Records records;
+        std::vector<uint8_t> focused, unfocused;
+        records.Run(dialog, [&](qv::UserRobot& user) {
+            for (int i = 0; i < 60 && user.View().GetFocusItem() != first->id; ++i) user.PressTab();
+            ASSERT_EQ(user.View().GetFocusItem(), first->id);
+            focused = PickerPixels(user, first->id);
+            user.PressTab();
+            ASSERT_NE(user.View().GetFocusItem(), first->id);
+            unfocused = PickerPixels(user, first->id);
+            user.Click(qv::kIdCancel);
+        });
+        ASSERT_EQ(focused.size(), unfocused.size());
+        int changed = 0, faint = 0;
+        for (size_t i = 0; i + 3 < focused.size(); i += 4) {
+            if (std::memcmp(&focused[i], &unfocused[i], 3) == 0) continue;
+            ++changed;
+            const double with = Luminance(focused[i], focused[i + 1], focused[i + 2]);
+            const double without = Luminance(unfocused[i], unfocused[i + 1], unfocused[i + 2]);
+            if (Contrast(with, without) < 3.0) ++faint;
+        }
+        EXPECT_GT(changed, 40) << "no focus to be seen";
+        EXPECT_EQ(faint, 0) << "of " << changed << " focus pixels";
     }
 }
 

@@ -6,4 +6,13 @@ namespace qv {
 
 ColorRef SystemButtonFaceColor() { return headless::kButtonFaceColor; }
 
+ColorRef GetSystemColor(SystemColor color) {
+    switch (color) {
+    case SystemColor::ButtonFace: return headless::kButtonFaceColor;
+    case SystemColor::ButtonText: return headless::kButtonTextColor;
+    case SystemColor::GrayText: return headless::kGrayTextColor;
+    }
+    return headless::kButtonFaceColor;
+}
+
 }  // namespace qv

@@ -9,6 +9,15 @@ namespace qv {
 // The system's button-face colour (COLOR_BTNFACE).
 ColorRef SystemButtonFaceColor();
 
+// Colours of the system's scheme that controls drawn by the framework use,
+// so that they look as the platform's own controls do.
+enum class SystemColor {
+    ButtonFace,  // COLOR_BTNFACE
+    ButtonText,  // COLOR_BTNTEXT
+    GrayText,    // COLOR_GRAYTEXT: what is disabled
+};
+ColorRef GetSystemColor(SystemColor color);
+
 // True when every byte of [address, address + size) lies in committed memory
 // that is readable and writable (no guard or no-access pages). Reads nothing.
 bool IsReadWriteMemory(const void* address, size_t size);
