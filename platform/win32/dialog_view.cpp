@@ -1,6 +1,7 @@
 #include "modal_dialog.h"
 
 #include "accessibility.h"
+#include "text_fit.h"
 
 #include <algorithm>
 #include <vector>
@@ -295,6 +296,11 @@ PumpResult Win32DialogView::PumpOneMessage() {
         return PumpResult::Empty;
     }
     if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) return PumpResult::Escape;
+    // The dialog's own messages go through the dialog manager, as in the
+    // modal loop: Enter presses the focused or default button, Tab moves the focus.
+    if (window_ && (message.hwnd == window_ || ::IsChild(window_, message.hwnd)) &&
+        ::IsDialogMessageA(window_, &message))
+        return PumpResult::Dispatched;
     ::TranslateMessage(&message);
     ::DispatchMessageA(&message);
     return PumpResult::Dispatched;
@@ -648,7 +654,10 @@ size_t Win32DialogView::TreeGetCount(int32_t id) {
 // ---- drop-down lists ----------------------------------------------------------
 
 void Win32DialogView::ListResetContent(int32_t id) {
-    if (HWND list = Item(id)) ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
+    HWND list = Item(id);
+    if (!list) return;
+    ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
+    ResetDroppedWidth(list);
 }
 
 int32_t Win32DialogView::ListAddEntry(int32_t id, const std::string& text, intptr_t data) {
@@ -657,6 +666,7 @@ int32_t Win32DialogView::ListAddEntry(int32_t id, const std::string& text, intpt
     const LRESULT index = ::SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     if (index < 0) return -1;
     ::SendMessageA(list, CB_SETITEMDATA, WPARAM(index), LPARAM(data));
+    FitDroppedWidthTo(list, text.c_str());
     return int32_t(index);
 }
 

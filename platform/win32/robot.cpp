@@ -23,8 +23,8 @@ bool HasClass(HWND window, const char* name) {
 bool IsEditWindow(HWND window) { return HasClass(window, "Edit"); }
 bool IsScrollBarWindow(HWND window) { return HasClass(window, "ScrollBar"); }
 
-// An Escape key-down as the keyboard gives it: repeat count 1, scan code 1.
-constexpr LPARAM kEscapeKeyData = 1 | (1 << 16);
+// A key-down as the keyboard gives it: repeat count 1 and the key's scan code.
+LPARAM KeyData(WPARAM key) { return LPARAM(1 | (::MapVirtualKeyA(UINT(key), MAPVK_VK_TO_VSC) << 16)); }
 
 class Win32Robot final : public UserRobot {
 public:
@@ -196,12 +196,18 @@ public:
     // Queued input stays in the queue until the next pump.
     void PostClick(int32_t id) override { dialog_.PostClick(id); }
 
-    void PostEscape() override {
+    void PostEscape() override { PostKey(VK_ESCAPE); }
+
+    // The key-down goes to the window with the focus, as the keyboard sends it.
+    void PostKey(WPARAM key) {
         if (Ended()) return;
         HWND focus = ::GetFocus();
         HWND target = focus && (focus == Window() || ::IsChild(Window(), focus)) ? focus : Window();
-        ::PostMessageA(target, WM_KEYDOWN, VK_ESCAPE, kEscapeKeyData);
+        ::PostMessageA(target, WM_KEYDOWN, key, KeyData(key));
     }
+
+    void PostEnter() override { PostKey(VK_RETURN); }
+    void PostTab() override { PostKey(VK_TAB); }
 
     void PostMouseMove(int32_t id) override { dialog_.PostMouseMove(id); }
 

@@ -503,6 +503,79 @@ TEST(KeyboardScenario, EveryLabelsMnemonicGivesTheFocusToItsControl) {
     }
 }
 
+// ---- keys during an animation -------------------------------------------------------
+
+// The two animated previews, made long enough to be cut short (a wand
+// effect of grain 1 in three passes).
+struct Animated {
+    Dialog dialog;
+    int32_t previewButton;
+};
+const Animated kAnimated[] = {{Dialog::Effect, CQVPaintEffectDlg::kPreviewButton},
+                              {Dialog::Transition, CQVTransitionDlg::kPreviewButton}};
+
+void MakeLong(Records& r) {
+    r.effect.grain = 1;
+    r.effect.passes = 3;
+    r.transition.grain = 1;
+    r.transition.passes = 3;
+}
+
+// Queue pumps while the preview plays, after the queued keys.
+int PumpsOfPreview(qv::UserRobot& user, int32_t previewButton, const std::function<void()>& keys) {
+    const int before = user.View().PumpCount();
+    keys();
+    user.Click(previewButton);
+    return user.View().PumpCount() - before;
+}
+
+// An animation moves the focus to OK: Enter there acts as OK does (the
+// animation stops, then the dialog confirms); Tab moves the focus to
+// Cancel, where Enter only stops the animation.
+TEST(KeyboardScenario, DuringAnAnimationEnterOnOkConfirmsAndTabMovesToCancel) {
+    for (const Animated& animated : kAnimated) {
+        SCOPED_TRACE(NameOf(animated.dialog));
+        int full = 0;
+        {
+            Records records;
+            MakeLong(records);
+            records.Run(animated.dialog, [&](qv::UserRobot& user) {
+                full = PumpsOfPreview(user, animated.previewButton, [] {});
+                user.Click(qv::kIdCancel);
+            });
+        }
+        ASSERT_GE(full, 9) << "the whole animation has several steps per pass";
+
+        Records confirmed;
+        MakeLong(confirmed);
+        int pumps = -1;
+        const int32_t status = confirmed.Run(animated.dialog, [&](qv::UserRobot& user) {
+            pumps = PumpsOfPreview(user, animated.previewButton, [&] { user.PostEnter(); });
+            user.Wait(100);
+        });
+        EXPECT_EQ(status, 100);
+        EXPECT_GE(pumps, 1);
+        EXPECT_LT(pumps, full / 3) << "Enter did not stop the animation (" << full << " pumps for all of it)";
+
+        Records stopped;
+        MakeLong(stopped);
+        bool ended = true;
+        pumps = -1;
+        stopped.Run(animated.dialog, [&](qv::UserRobot& user) {
+            pumps = PumpsOfPreview(user, animated.previewButton, [&] {
+                user.PostTab();
+                user.PostEnter();
+            });
+            user.Wait(100);
+            ended = user.Ended();
+            user.Click(qv::kIdCancel);
+        });
+        EXPECT_FALSE(ended) << "Enter went to OK, not to Cancel";
+        EXPECT_GE(pumps, 1);
+        EXPECT_LT(pumps, full / 3) << "Enter on Cancel did not stop the animation";
+    }
+}
+
 // ---- names for assistive technology ---------------------------------------------
 
 std::string ColorWords(uint32_t color) {

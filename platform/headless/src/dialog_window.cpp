@@ -449,6 +449,39 @@ int32_t DialogWindow::DefaultButtonId() {
     return kIdOk;
 }
 
+// Enter goes to the focused control when it asks for the key (a colour
+// picker), to the focused push button (which the dialog manager made the
+// default when it got the focus), else to the default button.
+void DialogWindow::PressEnterKey() {
+    if (ended_ || !CanTakeFocus(-1)) return;
+    const UiThread& thread = UiThread::Current();
+    if (thread.FocusDialog() == this && thread.FocusIndex() >= 0) {
+        const Control& focused = controls_[size_t(thread.FocusIndex())];
+        if (focused.itemHandler && focused.itemHandler->ClicksOnEnter()) {
+            ClickItem(focused.id);
+            return;
+        }
+        if (focused.kind == ControlKind::PushButton || focused.kind == ControlKind::DefPushButton) {
+            DeliverCommand(focused.id, Notify::ButtonClicked);
+            return;
+        }
+    }
+    DeliverCommand(DefaultButtonId(), Notify::ButtonClicked);
+}
+
+void DialogWindow::PressTabKey(bool backward) {
+    if (ended_ || !CanTakeFocus(-1)) return;
+    const UiThread& thread = UiThread::Current();
+    const int32_t from = thread.FocusDialog() == this ? thread.FocusIndex() : -1;
+    FocusByKeyboard(NextTabStop(from, backward));
+}
+
+void DialogWindow::FocusByKeyboard(int32_t index) {
+    if (index < 0) return;
+    MoveFocusTo(index);
+    if (IsFocused(index)) SelectAllText(controls_[size_t(index)].id);
+}
+
 int32_t DialogWindow::NextTabStop(int32_t index, bool backward) const {
     const int32_t count = int32_t(controls_.size());
     if (count == 0) return -1;

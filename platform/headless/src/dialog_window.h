@@ -197,6 +197,13 @@ public:
     bool CanTakeFocus(int32_t index) const;  // enabled, in a dialog that takes input
     void MoveFocusTo(int32_t index);         // -1: the dialog window itself
     int32_t DefaultButtonId();
+    // Enter and Tab as the dialog manager takes them (the robot's keys, and
+    // keys queued for the running loop or an animation's queue draining).
+    void PressEnterKey();
+    void PressTabKey(bool backward);
+    // Moves the focus as the dialog manager does (WM_NEXTDLGCTL): an edit
+    // gets its whole text selected.
+    void FocusByKeyboard(int32_t index);
     // The keyboard's dialog manager. The next (previous) shown and enabled
     // tab stop after the control at index (-1: from the start), round the
     // end; -1 when there is none.

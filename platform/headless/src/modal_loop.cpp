@@ -7,7 +7,7 @@
 // the installed driver, through a robot. The robot acts as the Win32
 // backend's does, so that scenario tests see the same on both.
 //
-// Input the driver queues (PostClick, PostEscape) is handled by the loop
+// Input the driver queues (PostClick, PostEscape, ...) is handled by the loop
 // once the driver's current action, or the driver, returns, unless a
 // handler pumps the queue before (PumpOneMessage).
 //
@@ -53,23 +53,12 @@ public:
         Settle();
     }
 
-    // The dialog manager turns Enter into the default button's command,
-    // unless the focused control takes the key or is a push button (which
-    // the dialog manager made the default when it got the focus), and
-    // Escape into Cancel.
+    // The dialog manager turns Enter into a command (see
+    // DialogWindow::PressEnterKey) and Escape into Cancel.
     void PressEnter() override {
         if (dialog_.HasEnded()) return;
-        if (const Control* focused = FocusedControl()) {
-            if (focused->itemHandler && focused->itemHandler->ClicksOnEnter()) {
-                Click(focused->id);
-                return;
-            }
-            if (focused->kind == ControlKind::PushButton || focused->kind == ControlKind::DefPushButton) {
-                Command(focused->id);
-                return;
-            }
-        }
-        Command(dialog_.DefaultButtonId());
+        dialog_.PressEnterKey();
+        Settle();
     }
     void PressEscape() override { Command(kIdCancel); }
 
@@ -80,10 +69,9 @@ public:
     }
 
     void PressTab(bool backward) override {
-        if (dialog_.HasEnded() || !dialog_.CanTakeFocus(-1)) return;
-        const UiThread& thread = UiThread::Current();
-        const int32_t from = thread.FocusDialog() == &dialog_ ? thread.FocusIndex() : -1;
-        FocusByKeyboard(dialog_.NextTabStop(from, backward));
+        if (dialog_.HasEnded()) return;
+        dialog_.PressTabKey(backward);
+        Settle();
     }
 
     void PressMnemonic(char letter) override {
@@ -97,7 +85,8 @@ public:
             Click(owner.id);
             return;
         }
-        FocusByKeyboard(dialog_.NextTabStop(index, false));
+        dialog_.FocusByKeyboard(dialog_.NextTabStop(index, false));
+        Settle();
     }
 
     void FocusItem(int32_t id) override {
@@ -192,12 +181,10 @@ public:
 
     // The key goes to the window with the focus, or to the dialog when no
     // window has it (Windows gives keys to the active window then).
-    void PostEscape() override {
-        if (dialog_.HasEnded()) return;
-        UiThread& thread = UiThread::Current();
-        DialogWindow* focused = thread.FocusDialog();
-        thread.PostEscape(focused ? focused : &dialog_);
-    }
+    void PostEscape() override { PostKey(UiThread::Key::Escape); }
+
+    void PostEnter() override { PostKey(UiThread::Key::Enter); }
+    void PostTab() override { PostKey(UiThread::Key::Tab); }
 
     void PostMouseMove(int32_t id) override {
         if (!dialog_.HasEnded()) UiThread::Current().PostMouseMove(&dialog_, id);
@@ -229,6 +216,13 @@ private:
         return control.visible && control.enabled && dialog_.CanTakeFocus(index) ? index : -1;
     }
 
+    void PostKey(UiThread::Key key) {
+        if (dialog_.HasEnded()) return;
+        UiThread& thread = UiThread::Current();
+        DialogWindow* focused = thread.FocusDialog();
+        thread.PostKey(focused ? focused : &dialog_, key);
+    }
+
     static bool IsButton(const Control& control) {
         return control.kind == ControlKind::PushButton || control.kind == ControlKind::DefPushButton ||
                control.kind == ControlKind::CheckBox || control.kind == ControlKind::OwnerDrawButton;
@@ -238,15 +232,6 @@ private:
         const UiThread& thread = UiThread::Current();
         if (thread.FocusDialog() != &dialog_ || thread.FocusIndex() < 0) return nullptr;
         return &dialog_.At(thread.FocusIndex());
-    }
-
-    // As the dialog manager moves the focus (WM_NEXTDLGCTL): an edit gets
-    // its whole text selected.
-    void FocusByKeyboard(int32_t index) {
-        if (index < 0) return;
-        dialog_.MoveFocusTo(index);
-        if (dialog_.IsFocused(index)) dialog_.SelectAllText(dialog_.At(index).id);
-        Settle();
     }
 
     Control* FocusedEdit() {

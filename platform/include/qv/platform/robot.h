@@ -78,6 +78,10 @@ public:
     // and the Escape key pressed in the control with the focus.
     virtual void PostClick(int32_t id) = 0;
     virtual void PostEscape() = 0;
+    // Enter and Tab queued likewise; the dialog manager takes them where the
+    // focus is when they are handled.
+    virtual void PostEnter() = 0;
+    virtual void PostTab() = 0;
     // The mouse moving over a control (or the dialog, when the control is
     // hidden or disabled), queued likewise: the window under it is asked for
     // its cursor.
