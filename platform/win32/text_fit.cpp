@@ -25,10 +25,10 @@ int TextWidth(HWND control, const char* text, int length) {
 
 void FitDroppedWidthTo(HWND list, const char* entryText) {
     if (!list || !entryText) return;
-    // The entry's margins and the open list's frame, and its scroll bar
-    // when it has one.
-    int width = TextWidth(list, entryText, lstrlenA(entryText)) + 8 + 2 * ::GetSystemMetrics(SM_CXEDGE);
-    if (::GetWindowLongA(list, GWL_STYLE) & WS_VSCROLL) width += ::GetSystemMetrics(SM_CXVSCROLL);
+    // The entry's margins, the open list's frame and room for a scroll bar
+    // (the combo box's window does not tell whether its list shows one).
+    const int width = TextWidth(list, entryText, lstrlenA(entryText)) + 8 + 2 * ::GetSystemMetrics(SM_CXEDGE) +
+                      ::GetSystemMetrics(SM_CXVSCROLL);
     if (width > int(::SendMessageA(list, CB_GETDROPPEDWIDTH, 0, 0)))
         ::SendMessageA(list, CB_SETDROPPEDWIDTH, WPARAM(width), 0);
 }

@@ -24,6 +24,8 @@
 
 #if defined(_WIN32)
 #include <objbase.h>
+
+#include "qv/win32/dialog_window.h"
 #endif
 
 namespace {
@@ -647,5 +649,109 @@ TEST(AccessibilityScenario, TreesAndTheEffectDialogsEditBoxesAreNamedAfterTheirL
         EXPECT_EQ(name, row.name);
     }
 }
+
+// ---- texts that do not fit ------------------------------------------------------------
+
+#if defined(_WIN32)
+// How wide a text is in a control's font.
+int TextWidth(HWND control, const std::string& text) {
+    HDC dc = ::GetDC(control);
+    HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(control, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    ::GetTextExtentPoint32A(dc, text.c_str(), int(text.size()), &size);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(control, dc);
+    return size.cx;
+}
+
+// The open part of every drop-down list is wide enough for each entry (its
+// frame and scroll bar besides), also where the closed field cuts it.
+TEST(TextFitScenario, EveryDropDownListOpensWideEnoughForEachEntry) {
+    int wider = 0;
+    for (const Dialog dialog : kDialogs) {
+        SCOPED_TRACE(NameOf(dialog));
+        Records records;
+        records.Run(dialog, [&](qv::UserRobot& user) {
+            const qv::DialogTemplate& t = TemplateOf(dialog);
+            for (size_t i = 0; i < t.controlCount; ++i) {
+                if (t.controls[i].kind != qv::ControlKind::ComboBoxList) continue;
+                const int32_t id = t.controls[i].id;
+                HWND list = qv::win32::ItemWindow(user.View(), id);
+                const int open = int(::SendMessageA(list, CB_GETDROPPEDWIDTH, 0, 0));
+                RECT field{};
+                ::GetWindowRect(list, &field);
+                const int room = open - 2 * ::GetSystemMetrics(SM_CXEDGE) - ::GetSystemMetrics(SM_CXVSCROLL);
+                for (int32_t entry = 0; entry < int32_t(user.View().ListGetCount(id)); ++entry) {
+                    const std::string text = user.View().ListGetEntryText(id, entry);
+                    const int width = TextWidth(list, text);
+                    EXPECT_LE(width, room) << "list " << id << " entry \"" << text << "\"";
+                    if (width > field.right - field.left - ::GetSystemMetrics(SM_CXVSCROLL)) ++wider;
+                }
+            }
+            user.Click(qv::kIdCancel);
+        });
+    }
+    EXPECT_GE(wider, 1) << "no entry is wider than its field: the check above proves nothing";
+}
+
+// The items of the gradient tree and of the paint effect tree's first
+// category (scrolling through all 2034 items would take long), asked for their
+// info tips as the tree asks its parent: the whole text where the item is
+// cut at the tree's edge, nothing where it fits.
+TEST(TextFitScenario, TreeItemsCutAtTheEdgeGiveTheirWholeTextAsInfoTip) {
+    int fittingInAll = 0;
+    struct TreeCase {
+        Dialog dialog;
+        int32_t tree;
+        int categories;
+    };
+    for (const auto& [dialog, treeId, categories] : {TreeCase{Dialog::Gradient, CQVGradientDlg::kStyleTree, 100},
+                                                     TreeCase{Dialog::Effect, CQVPaintEffectDlg::kEffectTree, 1}}) {
+        SCOPED_TRACE(NameOf(dialog));
+        Records records;
+        int cut = 0, fitting = 0;
+        records.Run(dialog, [&](qv::UserRobot& user) {
+            HWND tree = qv::win32::ItemWindow(user.View(), treeId);
+            ASSERT_TRUE(::GetWindowLongA(tree, GWL_STYLE) & TVS_INFOTIP);
+            RECT client{};
+            ::GetClientRect(tree, &client);
+            int walked = 0;
+            for (HTREEITEM category = TreeView_GetRoot(tree); category && walked++ < categories;
+                 category = TreeView_GetNextSibling(tree, category)) {
+                TreeView_Expand(tree, category, TVE_EXPAND);
+                for (HTREEITEM item = TreeView_GetChild(tree, category); item; item = TreeView_GetNextSibling(tree, item)) {
+                    TreeView_EnsureVisible(tree, item);
+                    RECT rect{};
+                    *reinterpret_cast<HTREEITEM*>(&rect) = item;
+                    ASSERT_TRUE(::SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect)));
+                    char text[256] = {};
+                    TVITEMA query{};
+                    query.mask = TVIF_TEXT;
+                    query.hItem = item;
+                    query.pszText = text;
+                    query.cchTextMax = sizeof text;
+                    ::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&query));
+                    char tip[256] = "?";
+                    NMTVGETINFOTIPA request{};
+                    request.hdr.hwndFrom = tree;
+                    request.hdr.idFrom = UINT_PTR(treeId);
+                    request.hdr.code = TVN_GETINFOTIPA;
+                    request.pszText = tip;
+                    request.cchTextMax = sizeof tip;
+                    request.hItem = item;
+                    ::SendMessageA(::GetParent(tree), WM_NOTIFY, WPARAM(treeId), reinterpret_cast<LPARAM>(&request));
+                    const bool fits = rect.right <= client.right;
+                    EXPECT_EQ(std::string(tip), fits ? std::string() : std::string(text)) << text;
+                    ++(fits ? fitting : cut);
+                }
+            }
+            user.Click(qv::kIdCancel);
+        });
+        EXPECT_GE(cut, 1);
+        fittingInAll += fitting;
+    }
+    EXPECT_GE(fittingInAll, 1);
+}
+#endif
 
 }  // namespace
