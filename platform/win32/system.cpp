@@ -48,6 +48,13 @@ bool IsExistingFile(const std::string& path) {
 
 ColorRef SystemButtonFaceColor() { return ColorRef(::GetSysColor(COLOR_BTNFACE)); }
 
+int32_t ScreenPixelsPerInch() {
+    HDC screen = ::GetDC(nullptr);
+    const int32_t pixelsPerInch = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ::ReleaseDC(nullptr, screen);
+    return pixelsPerInch > 0 ? pixelsPerInch : 96;
+}
+
 ColorRef GetSystemColor(SystemColor color) {
     switch (color) {
     case SystemColor::ButtonFace: return ColorRef(::GetSysColor(COLOR_BTNFACE));

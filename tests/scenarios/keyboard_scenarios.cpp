@@ -2,12 +2,15 @@
 // them, on either backend: Enter and Space on every colour picker open its
 // chooser, Tab walks the shown controls, every mnemonic is unique and lands
 // on its control, a picker disabled in any way looks disabled, and pickers,
-// trees and edit boxes have names.
+// trees and edit boxes have names; on Win32 also at the screen's pixels per
+// inch, whatever they are (run at 96, 120 and 144): no text cut without a
+// way to read it, no control over another, previews that fill their areas.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -17,6 +20,8 @@
 #include "effect/paint_effect_dlg.h"
 #include "gradient/gradient_dlg.h"
 #include "qv/platform/dialog_template.h"
+#include "qv/platform/font.h"
+#include "qv/platform/system.h"
 #include "scenario_support.h"
 #include "shape/shape_dlg.h"
 #include "text/text_dlg.h"
@@ -751,6 +756,169 @@ TEST(TextFitScenario, TreeItemsCutAtTheEdgeGiveTheirWholeTextAsInfoTip) {
         fittingInAll += fitting;
     }
     EXPECT_GE(fittingInAll, 1);
+}
+
+// ---- at the screen's pixels per inch -----------------------------------------------------
+
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool Inside(const RECT& inner, const RECT& outer) {
+    return inner.left >= outer.left && inner.right <= outer.right && inner.top >= outer.top &&
+           inner.bottom <= outer.bottom;
+}
+
+// A run at another setting names it in QV_PIXELS_PER_INCH: the prefix must
+// give it, or the checks below would check 96 again.
+TEST(DpiScenario, TheScreenHasThePixelsPerInchTheRunAsksFor) {
+    const char* asked = std::getenv("QV_PIXELS_PER_INCH");
+    EXPECT_EQ(qv::ScreenPixelsPerInch(), asked ? std::atoi(asked) : 96);
+}
+
+// Every shown label, check box and button shows its whole text, and no two
+// shown controls lie over each other (a group box holds the controls inside
+// it; the preview lies over nothing else).
+TEST(DpiScenario, EveryShownTextIsWholeAndNoControlLiesOverAnother) {
+    const int32_t pixelsPerInch = qv::ScreenPixelsPerInch();
+    SCOPED_TRACE(std::to_string(pixelsPerInch) + " pixels per inch");
+    for (const Dialog dialog : kDialogs) {
+        SCOPED_TRACE(NameOf(dialog));
+        Records records;
+        records.Run(dialog, [&](qv::UserRobot& user) {
+            const qv::DialogTemplate& t = TemplateOf(dialog);
+            struct Shown {
+                int32_t id;
+                qv::ControlKind kind;
+                RECT rect;
+            };
+            std::vector<Shown> shown;
+            for (size_t i = 0; i < t.controlCount; ++i) {
+                HWND item = qv::win32::ItemWindow(user.View(), t.controls[i].id);
+                if (!item || !::IsWindowVisible(item)) continue;
+                Shown control{t.controls[i].id, t.controls[i].kind, {}};
+                ::GetWindowRect(item, &control.rect);
+                shown.push_back(control);
+                const bool labelled = control.kind == qv::ControlKind::Static ||
+                                      control.kind == qv::ControlKind::CheckBox ||
+                                      control.kind == qv::ControlKind::PushButton ||
+                                      control.kind == qv::ControlKind::DefPushButton;
+                const std::string text = user.View().GetItemText(control.id);
+                if (!labelled || text.empty()) continue;
+                RECT client{};
+                ::GetClientRect(item, &client);
+                int room = client.right;
+                if (control.kind == qv::ControlKind::CheckBox) room -= ::GetSystemMetrics(SM_CXMENUCHECK) + 2;
+                if (control.kind != qv::ControlKind::Static) room -= 2 * ::GetSystemMetrics(SM_CXEDGE);
+                HDC dc = ::GetDC(item);
+                HGDIOBJ previous = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(item, WM_GETFONT, 0, 0)));
+                RECT needed{0, 0, 0, 0};
+                ::DrawTextA(dc, text.c_str(), -1, &needed, DT_CALCRECT | DT_SINGLELINE);
+                ::SelectObject(dc, previous);
+                ::ReleaseDC(item, dc);
+                EXPECT_LE(needed.right, room) << "control " << control.id << " \"" << text << "\" is cut";
+                EXPECT_LE(needed.bottom, client.bottom) << "control " << control.id << " \"" << text << "\" is cut";
+            }
+            for (size_t a = 0; a < shown.size(); ++a)
+                for (size_t b = a + 1; b < shown.size(); ++b) {
+                    const bool group = shown[a].kind == qv::ControlKind::GroupBox || shown[b].kind == qv::ControlKind::GroupBox;
+                    if (group && (Inside(shown[a].rect, shown[b].rect) || Inside(shown[b].rect, shown[a].rect))) continue;
+                    EXPECT_FALSE(Overlap(shown[a].rect, shown[b].rect))
+                        << "controls " << shown[a].id << " and " << shown[b].id << " lie over each other";
+                }
+            user.Click(qv::kIdCancel);
+        });
+    }
+}
+
+// A picker's frame and focus rectangle are as many pixels wide as the
+// setting's lines (one up to 143 pixels per inch, two from 144), read along
+// the middle row from the left edge.
+TEST(DpiScenario, APickersFrameAndFocusGrowWithThePixelsPerInch) {
+    const int32_t pixelsPerInch = qv::ScreenPixelsPerInch();
+    const int line = std::max(1, (pixelsPerInch + 48) / 96);
+    Records records;
+    std::vector<uint8_t> focused, unfocused;
+    int width = 0, height = 0;
+    records.Run(Dialog::Gradient, [&](qv::UserRobot& user) {
+        const int32_t picker = CQVGradientDlg::kStartColorPicker;
+        const qv::Rect window = user.View().GetItemWindowRect(picker);
+        width = window.Width();
+        height = window.Height();
+        for (int i = 0; i < 20 && user.View().GetFocusItem() != picker; ++i) user.PressTab();
+        focused = PickerPixels(user, picker);
+        user.PressTab();
+        unfocused = PickerPixels(user, picker);
+        user.Click(qv::kIdCancel);
+    });
+    ASSERT_EQ(focused.size(), size_t(width) * height * 4);
+    ASSERT_EQ(unfocused.size(), focused.size());
+    const size_t row = size_t(height / 2) * size_t(width) * 4;
+    const auto pixel = [](const std::vector<uint8_t>& p, size_t at) { return p[at] | (p[at + 1] << 8) | (p[at + 2] << 16); };
+    const uint32_t frame = pixel(unfocused, row);
+    int frameWidth = 0;
+    while (frameWidth < width && uint32_t(pixel(unfocused, row + size_t(frameWidth) * 4)) == frame) ++frameWidth;
+    EXPECT_EQ(frameWidth, line);
+    // The dotted rectangle inverts every other pixel of a line: the middle
+    // row crosses each of its vertical lines in a pixel or in a gap, so the
+    // row below it is read as well.
+    int columns = 0, firstChanged = -1;
+    for (int x = 0; x < width / 2; ++x) {
+        bool any = false;
+        for (int dy = 0; dy < 2; ++dy) {
+            const size_t at = size_t(height / 2 + dy) * size_t(width) * 4 + size_t(x) * 4;
+            if (pixel(focused, at) != pixel(unfocused, at)) any = true;
+        }
+        if (!any) continue;
+        ++columns;
+        if (firstChanged < 0) firstChanged = x;
+    }
+    EXPECT_EQ(columns, line) << "focus columns in the left half";
+    EXPECT_GE(firstChanged, line) << "the focus lies inside the frame";
+}
+
+// An image as large as the paint effect preview is at 96 pixels per inch
+// fills the preview at any setting, and the default sample font is as many
+// points at any setting.
+TEST(DpiScenario, PreviewsFillTheirAreasAtAnyPixelsPerInch) {
+    const int32_t pixelsPerInch = qv::ScreenPixelsPerInch();
+    SCOPED_TRACE(std::to_string(pixelsPerInch) + " pixels per inch");
+    {
+        // The viewer's size at this setting gives the image's size at 96.
+        RECT viewer{};
+        {
+            Records probe;
+            probe.Run(Dialog::Effect, [&](qv::UserRobot& user) {
+                ::GetClientRect(qv::win32::ItemWindow(user.View(), CQVPaintEffectDlg::kPreviewArea), &viewer);
+                user.Click(qv::kIdCancel);
+            });
+        }
+        ASSERT_GT(viewer.right, 0);
+        Records records;
+        Q_FreeBitmap(&records.image);
+        MakeImage(records.image, viewer.right * 96 / pixelsPerInch, viewer.bottom * 96 / pixelsPerInch, 0x3080C0);
+        int hatched = -1;
+        records.Run(Dialog::Effect, [&](qv::UserRobot& user) {
+            const std::vector<uint8_t> pixels = PickerPixels(user, CQVPaintEffectDlg::kPreviewArea);
+            hatched = 0;
+            for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+                const uint32_t pixel = pixels[i + 2] | (pixels[i + 1] << 8) | (uint32_t(pixels[i]) << 16);
+                if (pixel != 0x3080C0) ++hatched;
+            }
+            user.Click(qv::kIdCancel);
+        });
+        // Rounding pixels at the sides at most (the window read is a little
+        // larger than its client area, by the viewer's edge).
+        EXPECT_LE(hatched, 4 * (viewer.right + viewer.bottom)) << "of " << viewer.right * viewer.bottom;
+    }
+    {
+        Records records;
+        records.Run(Dialog::Text, [&](qv::UserRobot& user) { user.Click(qv::kIdOk); });
+        qv::LogFont font{};
+        ASSERT_TRUE(records.text.font && qv::GetFontDescription(records.text.font, font));
+        EXPECT_EQ(font.height, -(12 * pixelsPerInch + 48) / 96);
+        qv::DeleteFontObject(records.text.font);
+    }
 }
 #endif
 

@@ -6,6 +6,8 @@ namespace qv {
 
 ColorRef SystemButtonFaceColor() { return headless::kButtonFaceColor; }
 
+int32_t ScreenPixelsPerInch() { return headless::kScreenPixelsPerInch; }
+
 ColorRef GetSystemColor(SystemColor color) {
     switch (color) {
     case SystemColor::ButtonFace: return headless::kButtonFaceColor;

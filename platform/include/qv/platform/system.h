@@ -1,6 +1,7 @@
 // System services the frame needs: memory checks and loading libraries.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "qv/platform/geometry.h"
 
@@ -17,6 +18,10 @@ enum class SystemColor {
     GrayText,    // COLOR_GRAYTEXT: what is disabled
 };
 ColorRef GetSystemColor(SystemColor color);
+
+// The screen's pixels per logical inch (96 at 100 %, 144 at 150 %): what the
+// dialogs' layout scales with, and what drawing in pixels scales with too.
+int32_t ScreenPixelsPerInch();
 
 // True when every byte of [address, address + size) lies in committed memory
 // that is readable and writable (no guard or no-access pages). Reads nothing.
