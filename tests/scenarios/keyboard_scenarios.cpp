@@ -510,6 +510,31 @@ TEST(KeyboardScenario, EveryLabelsMnemonicGivesTheFocusToItsControl) {
     }
 }
 
+// A check box's mnemonic ticks or clears it, and gives it the focus.
+TEST(KeyboardScenario, ACheckBoxsMnemonicTogglesIt) {
+    const struct {
+        Dialog dialog;
+        int32_t check;
+    } kChecks[] = {{Dialog::Effect, CQVPaintEffectDlg::kTransparentCheck},
+                   {Dialog::Transition, CQVTransitionDlg::kTransparentCheck},
+                   {Dialog::Text, CQVTextDlg::kWordWrapCheck},
+                   {Dialog::Text, CQVTextDlg::kUseForeImageCheck}};
+    for (const auto& row : kChecks) {
+        SCOPED_TRACE(std::string(NameOf(row.dialog)) + " check box " + std::to_string(row.check));
+        Records records;
+        records.Run(row.dialog, [&](qv::UserRobot& user) {
+            const char letter = MnemonicOf(user.View().GetItemText(row.check));
+            ASSERT_NE(letter, 0);
+            const bool before = user.View().GetCheck(row.check);
+            user.FocusItem(qv::kIdOk);
+            user.PressMnemonic(letter);
+            EXPECT_NE(user.View().GetCheck(row.check), before);
+            EXPECT_EQ(user.View().GetFocusItem(), row.check);
+            user.Click(qv::kIdCancel);
+        });
+    }
+}
+
 // ---- keys during an animation -------------------------------------------------------
 
 // The two animated previews, made long enough to be cut short (a wand
