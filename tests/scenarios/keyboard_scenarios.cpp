@@ -21,6 +21,7 @@
 #include "gradient/gradient_dlg.h"
 #include "qv/platform/dialog_template.h"
 #include "qv/platform/font.h"
+#include "qv/platform/mnemonic.h"
 #include "qv/platform/system.h"
 #include "scenario_support.h"
 #include "shape/shape_dlg.h"
@@ -378,13 +379,9 @@ TEST(KeyboardScenario, TabVisitsEveryShownControlOnceInTemplateOrderAndShiftTabG
     }
 }
 
+// The marked letter in upper case, as the dialog manager compares it.
 char MnemonicOf(const std::string& text) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] != '&') return char(std::toupper(static_cast<unsigned char>(text[i + 1])));
-        ++i;
-    }
-    return 0;
+    return char(std::toupper(static_cast<unsigned char>(qv::MnemonicOf(text))));
 }
 
 uint32_t& FlagsOf(Records& records, Dialog dialog) {

@@ -1,6 +1,7 @@
 #include "qv/framework/base_dialog.h"
 
 #include "qv/platform/dialog_template.h"
+#include "qv/platform/mnemonic.h"
 
 CQVBaseDialog::CQVBaseDialog(uint32_t templateId, qv::ParentWindow parent, uint32_t kind)
     : m_nTemplateId(templateId), m_parent(parent), m_nKind(kind) {}
@@ -59,22 +60,6 @@ bool CQVBaseDialog::OnInitDialog() {
     return true;
 }
 
-namespace {
-
-// A label's text as a name: the mnemonic's '&' dropped, "&&" read as '&'.
-std::string WithoutMnemonic(const std::string& text) {
-    std::string name;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&') {
-            if (++i == text.size()) break;
-        }
-        name += text[i];
-    }
-    return name;
-}
-
-}  // namespace
-
 // A tree keeps its template's placeholder text and a colour picker has
 // none, so that assistive technology would have no name to say: each takes
 // the text of the label just before it in the template. A picker without a
@@ -88,7 +73,7 @@ void CQVBaseDialog::NameControlsAfterTheirLabels() {
         const bool tree = control.kind == qv::ControlKind::TreeView;
         const bool unnamedPicker = BoundControl(control.id) && m_pView->GetItemText(control.id).empty();
         if ((tree || unnamedPicker) && before.kind == qv::ControlKind::Static)
-            m_pView->SetItemText(control.id, WithoutMnemonic(m_pView->GetItemText(before.id)));
+            m_pView->SetItemText(control.id, qv::WithoutMnemonic(m_pView->GetItemText(before.id)));
     }
 }
 

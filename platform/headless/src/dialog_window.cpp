@@ -7,6 +7,7 @@
 
 #include "dialog_units.h"
 #include "qv/headless/headless.h"
+#include "qv/platform/mnemonic.h"
 #include "ui_thread.h"
 
 namespace qv::headless {
@@ -496,16 +497,6 @@ int32_t DialogWindow::NextTabStop(int32_t index, bool backward) const {
 
 namespace {
 
-// The letter after the first '&' that is not doubled, or 0.
-char MnemonicOf(const std::string& text) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] != '&') return text[i + 1];
-        ++i;
-    }
-    return 0;
-}
-
 bool AnswersMnemonics(const Control& control) {
     switch (control.kind) {
     case ControlKind::Static:
@@ -516,18 +507,6 @@ bool AnswersMnemonics(const Control& control) {
     case ControlKind::OwnerDrawButton: return true;
     default: return false;
     }
-}
-
-// A text as a screen reader says it: the mnemonic's '&' dropped, "&&" read
-// as one '&'.
-std::string WithoutMnemonic(const std::string& text) {
-    std::string plain;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '&' && i + 1 < text.size()) ++i;
-        else if (text[i] == '&') continue;
-        plain += text[i];
-    }
-    return plain;
 }
 
 }  // namespace
