@@ -114,13 +114,9 @@ void CQVColorPickerCtrl::OnDrawItem(const qv::DrawItemRequest& request) {
     swatch.Inflate(-swatchInset, -swatchInset);
     if (request.state & kStateSelected) swatch.Offset(line, line);
     if (!swatch.IsEmpty()) {
-        if (enabled) {
-            Fill(dc, swatch, m_color);
-            Outline(dc, swatch, frame, line);
-        } else {
-            // Disabled: the swatch is shown as an empty grey frame.
-            Outline(dc, swatch, frame, line);
-        }
+        // Disabled, the swatch is an empty grey frame.
+        if (enabled) Fill(dc, swatch, m_color);
+        Outline(dc, swatch, frame, line);
     }
     // The system's focus rectangle, as thick as the lines, between the frame
     // and the swatch.
