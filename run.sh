@@ -113,8 +113,8 @@ start_display() {
   return 1
 }
 
-start_wine() {
-  export WINEPREFIX=$BUILD/wineprefix
+start_wine() {  # [prefix]: another prefix than the main one
+  export WINEPREFIX=${1:-$BUILD/wineprefix}
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree=;mshtml="
   mkdir -p "$BUILD"
@@ -174,6 +174,34 @@ check_wine_environment() {
   sed -n 1p "$out" >&2
 }
 
+# The keyboard, accessibility and layout scenarios at 120 and 144 pixels per
+# inch, each in a Wine prefix of its own set to that (LogPixels), started and
+# stopped here. The main prefix stays at 96, which the other tests expect.
+DPI_SCENARIOS='DpiScenario.*:KeyboardScenario.*:AccessibilityScenario.*:TextFitScenario.*'
+
+run_dpi_scenarios() {
+  local dpi failed=0
+  for dpi in 120 144; do
+    log "dialogs at $dpi pixels per inch"
+    (
+      start_wine "$BUILD/wineprefix-dpi$dpi"
+      if [ ! -f "$WINEPREFIX/.qv-dpi" ]; then
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+        wineserver -k >/dev/null 2>&1 || true  # the setting counts from the next start
+        touch "$WINEPREFIX/.qv-dpi"
+        wineserver -p >/dev/null 2>&1 || true
+        wineboot >/dev/null 2>&1 </dev/null || true
+      fi
+      status=0
+      (cd "$BUILD/win32/bin" && QV_PIXELS_PER_INCH=$dpi wine ./dialog_scenarios.exe --gtest_filter="$DPI_SCENARIOS" </dev/null) ||
+        status=1
+      wineserver -k >/dev/null 2>&1 || true
+      exit $status
+    ) || failed=1
+  done
+  return $failed
+}
+
 # ---- commands ---------------------------------------------------------------
 
 cmd_test() {
@@ -188,6 +216,7 @@ cmd_test() {
   check_wine_environment
   # One Wine program at a time: dialogs on one display take the focus from each other.
   (cd "$BUILD/win32" && ctest --output-on-failure -j 1)
+  run_dpi_scenarios
 }
 
 cmd_sanitize() {

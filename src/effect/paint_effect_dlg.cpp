@@ -152,6 +152,8 @@ void CQVPaintEffectDlg::SetDialogStrings() {
     view.SetItemText(kWandLabel, GetDlgString(1592));
     view.SetItemText(kTransparentCheck, GetDlgString(1593));
     view.SetItemText(kTreeLabel, GetDlgString(1587));
+    view.SetItemText(kWandColorPicker, GetDlgString(3696));  // the pickers' names: they have no label
+    view.SetItemText(kTransparentColorPicker, GetDlgString(3697));
     view.SetItemText(qv::kIdOk, GetDlgString(0));
     view.SetItemText(qv::kIdCancel, GetDlgString(1));
     view.SetItemText(qv::kIdHelp, GetDlgString(2));

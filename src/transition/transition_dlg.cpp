@@ -100,6 +100,7 @@ void CQVTransitionDlg::SetDialogStrings() {
         {kBackColorLabel, 3633}, {kDelayLabel, 3634},     {kGrainLabel, 3635},       {kEffectButton, 3636},
         {kTransparentCheck, 3637}, {kPassesLabel, 3638},  {kWandLabel, 3639},        {qv::kIdOk, 0},
         {qv::kIdCancel, 1},      {qv::kIdHelp, 2},
+        {kWandColorPicker, 3696}, {kTransparentColorPicker, 3697},  // names of the pickers without a label
     };
     for (const auto& text : texts) view.SetItemText(text.control, GetDlgString(text.stringId));
 }
