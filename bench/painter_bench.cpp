@@ -251,8 +251,9 @@ int main(int argc, char** argv) {
         std::printf("painter_bench: the painters were not found\n");
         return 1;
     }
-    // "--once CODE [GRAIN]": one pass of the bitmap painter's CODE at 1920 x
-    // 1080, grain 1 unless given, and nothing else (for a profiler).
+    // "--once CODE [GRAIN [CALLS]]": one pass of the bitmap painter's CODE at
+    // 1920 x 1080, grain 1 unless given, CALLS times (1 unless given), and
+    // nothing else (for a profiler).
     if (argc > 2 && std::strcmp(argv[1], "--once") == 0) {
         Canvas canvas(1920, 1080);
         TestBitmap bitmap(1920, 1080);
@@ -260,7 +261,10 @@ int main(int argc, char** argv) {
         PaintCall call;
         call.effect = uint32_t(std::strtoul(argv[2], nullptr, 10));
         if (argc > 3) call.grain = uint32_t(std::strtoul(argv[3], nullptr, 10));
-        return Paint(painter, static_cast<QV_HDC>(canvas.Handle()), bitmap.get(), &whole, call) == QV_SUCCESS ? 0 : 1;
+        const unsigned long calls = argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 1;
+        for (unsigned long i = 0; i < calls; ++i)
+            if (Paint(painter, static_cast<QV_HDC>(canvas.Handle()), bitmap.get(), &whole, call) != QV_SUCCESS) return 1;
+        return 0;
     }
     std::printf("painter_bench: %s; medians of %d runs\n", kTarget, kRuns);
     // "--small" measures 1920 x 1080 only (a quick look); "--styles" prints

@@ -13,6 +13,7 @@
 #endif
 
 #include "qvtoolkit.h"
+#include "reveal_setups.h"
 
 namespace {
 
@@ -164,17 +165,38 @@ bool IsPaintableSize(int64_t width, int64_t height) {
            width * height <= kMaxPaintPixels;
 }
 
-int32_t PlayRevealPass(qv::DrawContext& dc, const qv::Rect& area, const EffectRef& effect, PixelImage source,
-                       const PlayOptions& options, qv::ColorRef wandColor, uint32_t grain, uint32_t delay,
-                       uint32_t pass, uint32_t passes) {
-    const std::unique_ptr<EffectPlayer> player = CreateEffectPlayer(effect, std::move(source), options);
-    StepPainter painter(dc, area, *player, wandColor);
-    return PlayPass(painter, *player, pass, passes, grain, delay);
+int32_t PlayRevealPass(qv::DrawContext& dc, const qv::Rect& area, const EffectRef& effect,
+                       const SourceMaker& makeSource, const PlayOptions& options, qv::ColorRef wandColor,
+                       uint32_t grain, uint32_t delay, uint32_t pass, uint32_t passes) {
+    const SetupKey key{effect.code, area.right - area.left, area.bottom - area.top,
+                       IsWandEffectCode(effect.code) ? options.wandSize : 0, options.transparentColor};
+    std::unique_ptr<RevealSetup> setup = TakeRevealSetup(key);
+    if (setup) {
+        makeSource(setup->player->Source());
+        // The order skips the hidden pixels: new ones need a new order.
+        if (key.transparentColor && HiddenPixels(setup->player->Image(), *key.transparentColor) != setup->hidden) {
+            PixelImage source = std::move(setup->player->Source());
+            setup.reset();
+            setup = std::make_unique<RevealSetup>(RevealSetup{key, CreateEffectPlayer(effect, std::move(source), options), {}});
+            setup->hidden = HiddenPixels(setup->player->Image(), *key.transparentColor);
+        }
+    } else {
+        PixelImage source(key.width, key.height, Uninitialised{});
+        makeSource(source);
+        setup = std::make_unique<RevealSetup>(RevealSetup{key, CreateEffectPlayer(effect, std::move(source), options), {}});
+        if (key.transparentColor) setup->hidden = HiddenPixels(setup->player->Image(), *key.transparentColor);
+    }
+    int32_t result;
+    {
+        StepPainter painter(dc, area, *setup->player, wandColor);
+        result = PlayPass(painter, *setup->player, pass, passes, grain, delay);
+    }
+    KeepRevealSetup(std::move(setup));
+    return result;
 }
 
 int32_t PaintRevealCall(QV_HDC dc, const QV_RECT* destination, const RevealArguments& arguments,
-                        const std::function<int32_t()>& checkSource,
-                        const std::function<PixelImage(int32_t width, int32_t height)>& makeSource) {
+                        const std::function<int32_t()>& checkSource, const SourceMaker& makeSource) {
     if (!dc || !destination) return QV_ERR_INVALID_ARG;
     if (arguments.rasterOperation != QV_SRCCOPY) return QV_ERR_INVALID_ARG;
     const std::optional<EffectRef> found = FindEffect(arguments.effect);
@@ -195,9 +217,8 @@ int32_t PaintRevealCall(QV_HDC dc, const QV_RECT* destination, const RevealArgum
         options.wandSize = arguments.wandSize;
         const qv::Rect area{int32_t(destination->left), int32_t(destination->top), int32_t(destination->right),
                             int32_t(destination->bottom)};
-        return PlayRevealPass(*target.get(), area, *found, makeSource(int32_t(width), int32_t(height)), options,
-                              arguments.wandColor & kRgbPart, arguments.grain, arguments.delay, arguments.pass,
-                              arguments.passes);
+        return PlayRevealPass(*target.get(), area, *found, makeSource, options, arguments.wandColor & kRgbPart,
+                              arguments.grain, arguments.delay, arguments.pass, arguments.passes);
     } catch (const std::bad_alloc&) {
         return QV_ERR_NO_MEMORY;
     }

@@ -36,4 +36,8 @@ StoredPosition StoredPixelShownAt(uint32_t viewPerspective, int32_t x, int32_t y
 // source must be a valid image (the caller checked it).
 PixelImage StretchToDestination(const SourcePixels& source, int32_t destinationWidth, int32_t destinationHeight);
 
+// The same written over every pixel of `image`, whose size is the
+// destination's: a painter called pass after pass converts into one buffer.
+void StretchInto(const SourcePixels& source, PixelImage& image);
+
 }  // namespace qv::effects

@@ -72,6 +72,11 @@ public:
 
     uint32_t Units() const { return units_; }
     const PixelImage& Image() const { return image_; }
+    // The image, for a caller that plays the same effect again over a new
+    // source of the same size: the order of painting does not depend on the
+    // pixels, except that without a transparent colour none is hidden (the
+    // caller starts a new player when the hidden pixels change).
+    PixelImage& Source() { return image_; }
     // The frame that DrawSource::Frame copies from (the image if there is none).
     virtual const PixelImage& Frame() const { return image_; }
 
