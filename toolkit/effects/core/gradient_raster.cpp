@@ -57,8 +57,10 @@
 #include "core/gradient_raster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "core/fixed_math.h"
@@ -600,18 +602,189 @@ void FillByAngles(const Canvas& canvas, BandOf bandOf) {
     }
 }
 
+// ---- Angle styles by rows -------------------------------------------------
+//
+// A band of a conical or angular style is a wedge between two rays from the
+// centre, so a row is a series of runs of one colour, each ending where the
+// row meets the next ray. Where that is follows from the ray's slope. Only
+// the pixels whose true direction lies within kAngleMargin of a ray are
+// given the band of their DirectionAngle: elsewhere DirectionAngle (whose
+// error against the true direction stays below 6 of its units) cannot fall
+// on the other side of the ray, so the run's band is the pixel's band.
+// Every row other than the middle one is at least half a pixel from the
+// centre and no pixel more than 8192 pixels beside it, so every pixel is
+// more than 160 units from the horizontal: a ray of the other half plane
+// never comes within the margin of a pixel.
+constexpr double kAngleMargin = 64;
+constexpr double kTurnRadians = 6.283185307179586;
+constexpr double kFarAway = 1e30;
+
+// A ray where the band changes, as a row of the half plane meets it: at
+// dx = |dy| slope (dx, dy in half pixels), the margin's pixels between
+// |dy| lowSlope and |dy| highSlope; from there on (along the row) the band
+// `after`.
+struct RayCrossing {
+    double lowSlope;
+    double highSlope;
+    uint32_t after;
+};
+
+// Angles at which the band changes: angle a with bandOf(a) != bandOf(a - 1),
+// among the candidates.
+template <typename BandOfAngle>
+std::vector<uint32_t> BandEdges(std::vector<uint32_t> candidates, BandOfAngle bandOf) {
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    std::vector<uint32_t> edges;
+    for (uint32_t a : candidates)
+        if (a > 0 && a < kFullTurn && bandOf(a) != bandOf(a - 1)) edges.push_back(a);
+    if (bandOf(0) != bandOf(kFullTurn - 1)) edges.push_back(0);
+    std::sort(edges.begin(), edges.end());
+    return edges;
+}
+
+// The tangent of the direction `units` (of DirectionAngle) measured from
+// the half plane's own axis, or far away where that leaves the half plane.
+double SlopeOf(double units, double axis) {
+    const double radians = (units - axis) * (kTurnRadians / kFullTurn);
+    if (radians <= -kTurnRadians / 4) return -kFarAway;
+    if (radians >= kTurnRadians / 4) return kFarAway;
+    return std::tan(radians);
+}
+
+// The crossings of the rows above the centre (up: the angle rises with dx,
+// from three o'clock's opposite round through twelve) or below it (the
+// angle falls with dx, through six), in the order of dx.
+template <typename BandOfAngle>
+std::vector<RayCrossing> HalfPlaneCrossings(const std::vector<uint32_t>& edges, bool upper, BandOfAngle bandOf) {
+    const uint32_t quarter = kFullTurn / 4;
+    std::vector<std::pair<double, RayCrossing>> ordered;
+    for (uint32_t edge : edges) {
+        const bool inUpper = edge < quarter || edge > 3 * quarter;
+        const bool inLower = edge > quarter && edge < 3 * quarter;
+        if (upper ? !inUpper : !inLower) continue;
+        if (upper) {
+            const double a = edge > 3 * quarter ? double(edge) - kFullTurn : double(edge);  // -quarter .. quarter
+            ordered.push_back({a, {SlopeOf(a - kAngleMargin, 0), SlopeOf(a + kAngleMargin, 0), bandOf(edge)}});
+        } else {
+            // dx = |dy| (-tan), the angle falling as dx rises.
+            const double a = double(edge);
+            const double axis = kFullTurn / 2;
+            ordered.push_back({-a, {-SlopeOf(a + kAngleMargin, axis), -SlopeOf(a - kAngleMargin, axis),
+                                    bandOf(edge - 1)}});
+        }
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    std::vector<RayCrossing> crossings;
+    for (const auto& entry : ordered) crossings.push_back(entry.second);
+    return crossings;
+}
+
+// A run of one band along a row, in the style's unmirrored x.
+struct BandRun {
+    int32_t from;
+    int32_t to;
+    uint32_t band;
+};
+
+// Writes a row's runs (in x order, covering the row) in the order of
+// memory, so that a run may be written in whole blocks reaching into the
+// runs after it.
+void WriteRuns(const Canvas& canvas, PixelWord* out, const std::vector<BandRun>& runs) {
+    const int32_t width = canvas.Width();
+    const size_t count = runs.size();
+    for (size_t i = 0; i < count; ++i) {
+        const BandRun& run = runs[canvas.mirrorX ? count - 1 - i : i];
+        const int32_t at = canvas.mirrorX ? width - run.to : run.from;
+        const int32_t length = run.to - run.from;
+        const uint32_t color = canvas.colors[run.band];
+        if (at + kBlock * ((length + kBlock - 1) / kBlock) <= width)
+            FillInBlocks(out + at, length, color);
+        else
+            FillRow(out + at, length, color);
+    }
+}
+
+template <typename BandOfAngle>
+void FillAngleRuns(const Canvas& canvas, const std::vector<uint32_t>& edges, BandOfAngle bandOf) {
+    const int32_t width = canvas.Width();
+    const std::vector<RayCrossing> upper = HalfPlaneCrossings(edges, true, bandOf);
+    const std::vector<RayCrossing> lower = HalfPlaneCrossings(edges, false, bandOf);
+    // Left of every crossing: just past nine o'clock, above or below.
+    const uint32_t upperStart = bandOf(3 * (kFullTurn / 4)), lowerStart = bandOf(3 * (kFullTurn / 4) - 1);
+    // Columns of offsets, as floor and ceiling: truncating a positive value
+    // is its floor, and cheap.
+    // (The column is shifted to 1 .. width + 2 and back.)
+    auto column = [&](double dx) { return std::clamp((dx + double(width) - 1) / 2, -1.0, double(width)) + 2; };
+    auto floorColumn = [&](double dx) { return int32_t(column(dx)) - 2; };
+    const int32_t top = width + 4;  // ceil(c) = top - floor(top - c)
+    auto ceilColumn = [&](double dx) { return top - int32_t(double(top) - column(dx)) - 2; };
+    std::vector<BandRun> runs;
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
+        const int64_t dy = canvas.RowPixel(row).dy;
+        runs.clear();
+        auto add = [&](int32_t from, int32_t to, uint32_t band) {
+            if (from >= to) return;
+            if (!runs.empty() && runs.back().band == band && runs.back().to == from)
+                runs.back().to = to;
+            else
+                runs.push_back({from, to, band});
+        };
+        auto exact = [&](int32_t x) {
+            const Pixel px{0, 0, 2 * int64_t(x) + 1 - width, dy};
+            add(x, x + 1, bandOf(ConicalAngle(px)));
+        };
+        if (dy == 0) {  // the middle row lies on the rays of three and nine o'clock
+            for (int32_t x = 0; x < width; ++x) exact(x);
+        } else {
+            const std::vector<RayCrossing>& crossings = dy < 0 ? upper : lower;
+            const double distance = double(dy < 0 ? -dy : dy);
+            // The first crossing whose margin reaches the row.
+            size_t k = size_t(std::partition_point(crossings.begin(), crossings.end(),
+                                                   [&](const RayCrossing& c) {
+                                                       return floorColumn(distance * c.highSlope) < 0;
+                                                   }) -
+                              crossings.begin());
+            uint32_t band = k > 0 ? crossings[k - 1].after : (dy < 0 ? upperStart : lowerStart);
+            int32_t x = 0;
+            for (; k < crossings.size() && x < width; ++k) {
+                const RayCrossing& c = crossings[k];
+                const int32_t first = ceilColumn(distance * c.lowSlope);
+                if (first >= width) break;
+                const int32_t last = floorColumn(distance * c.highSlope);
+                add(x, first, band);
+                x = std::max(x, first);
+                for (; x <= last && x < width; ++x) exact(x);
+                band = c.after;
+            }
+            add(x, width, band);
+        }
+        WriteRuns(canvas, canvas.Row(row), runs);
+    }
+}
+
 void FillConical(const Canvas& canvas, BandFunction) {
     const uint32_t bands = uint32_t(canvas.frame.bands);
     // angle * n stays below 2^32: the division by the full turn is a shift.
-    FillByAngles(canvas, [bands](uint32_t angle, const Pixel&) { return angle * bands / kFullTurn; });
+    auto bandOf = [bands](uint32_t angle) { return angle * bands / kFullTurn; };
+    std::vector<uint32_t> candidates;
+    for (uint64_t b = 1; b < bands; ++b) candidates.push_back(uint32_t((b * kFullTurn + bands - 1) / bands));
+    FillAngleRuns(canvas, BandEdges(candidates, bandOf), bandOf);
 }
 
 void FillAngular(const Canvas& canvas, BandFunction) {
     const uint32_t bands = uint32_t(canvas.frame.bands), half = kFullTurn / 2;
-    FillByAngles(canvas, [bands, half](uint32_t angle, const Pixel&) {
+    auto bandOf = [bands, half](uint32_t angle) {
         const uint32_t fromTop = angle > half ? kFullTurn - angle : angle;
         return std::min(bands - 1, fromTop * bands / half);
-    });
+    };
+    std::vector<uint32_t> candidates;
+    for (uint64_t b = 1; b < bands; ++b) {
+        const uint32_t threshold = uint32_t((b * half + bands - 1) / bands);
+        candidates.push_back(threshold);
+        candidates.push_back(kFullTurn - threshold + 1);
+    }
+    FillAngleRuns(canvas, BandEdges(candidates, bandOf), bandOf);
 }
 
 // phase = (angle reach + 2 radius turn) mod (turn reach), band = phase n /
