@@ -156,10 +156,11 @@ TEST(RevealOrder, EveryRevealingEffectPaintsEachPixelExactlyOnce) {
     }
 }
 
-// The runs grouped by key give the same rectangles as a scan of the whole
-// map, for every revealing code, over ranges of one key and of many, with
-// hidden pixels and with runs longer than a packed run holds (150 wide).
-TEST(RevealOrder, RunsByKeyCoverWhatTheMapScanCovers) {
+// The runs grouped by key, and the spans of the rows' rising and falling
+// segments, give the same rectangles as a scan of the whole map, for every
+// revealing code, over ranges of one key and of many, with hidden pixels
+// and with runs longer than a packed run holds (150 wide).
+TEST(RevealOrder, RunsByKeyAndSpansCoverWhatTheMapScanCovers) {
     constexpr ColorRef kHidden = Rgb(0, 0, 250);
     for (const auto& [width, height] : {std::pair{29, 21}, std::pair{150, 3}}) {
         PixelImage image = PatternImage(width, height);
@@ -173,6 +174,8 @@ TEST(RevealOrder, RunsByKeyCoverWhatTheMapScanCovers) {
                                            : SealedMap(code, width, height);
                 const RevealRuns runs(map);
                 ASSERT_EQ(runs.Units(), map.Units());
+                const std::optional<RevealSpans> spans = RevealSpans::Make(map, 1);
+                ASSERT_TRUE(spans) << code;
                 const uint32_t u = map.Units();
                 const std::pair<uint32_t, uint32_t> ranges[] = {{0, u}, {0, 1}, {u / 3, u / 3 + 1}, {u / 4, u / 2},
                                                                 {u - 1, u}, {u / 2, u + 5}};
@@ -192,6 +195,19 @@ TEST(RevealOrder, RunsByKeyCoverWhatTheMapScanCovers) {
                     size_t inRects = 0;
                     for (const Rect& rect : scanned) inRects += size_t(rect.Width()) * size_t(rect.Height());
                     ASSERT_EQ(pixels, inRects) << code;
+
+                    std::vector<Rect> spanned;
+                    spans->CollectRects(map, from, to, spanned);
+                    ASSERT_EQ(spanned, scanned) << code << " keys " << from << ".." << to << (hide ? " hidden" : "");
+                    size_t spanPixels = 0;
+                    spans->ForEach(map, from, to, [&](const RowRun& run) {
+                        for (int32_t x = run.left; x < run.right; ++x) {
+                            const uint32_t key = map.Key(x, run.y);
+                            ASSERT_TRUE(key >= from && key < to) << code << " span at " << x << "," << run.y;
+                            ++spanPixels;
+                        }
+                    });
+                    ASSERT_EQ(spanPixels, inRects) << code;
                 }
             }
         }

@@ -1,5 +1,6 @@
 #include "core/displayed_source.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -72,40 +73,54 @@ PixelImage StretchToDestination(const SourcePixels& source, int32_t destinationW
 }
 
 void StretchInto(const SourcePixels& source, PixelImage& image) {
+    const SourceRows rows(source, image.Width(), image.Height());
+    for (int32_t y = 0; y < image.Height(); ++y) rows.CopySpan(y, 0, image.Width(), image.Row(y));
+}
+
+SourceRows::SourceRows(const SourcePixels& source, int32_t destinationWidth, int32_t destinationHeight)
+    : rows_(size_t(std::max(destinationHeight, 0))),
+      columns_(size_t(std::max(destinationWidth, 0))),
+      pixelBytes_(source.bitsPerPixel / 8),
+      redByte_(source.redFirst ? 0 : 2) {
     const bool transposed = source.viewPerspective >= 5 && source.viewPerspective <= 8;
     const int64_t shownWidth = transposed ? source.height : source.width;
     const int64_t shownHeight = transposed ? source.width : source.height;
-    const int32_t pixelBytes = source.bitsPerPixel / 8;
-    const int redByte = source.redFirst ? 0 : 2;
     auto offsetOf = [&](int32_t shownX, int32_t shownY) {
         const StoredPosition stored =
             StoredPixelShownAt(source.viewPerspective, shownX, shownY, source.width, source.height);
-        return ptrdiff_t(source.height - 1 - stored.y) * source.bytesPerLine + ptrdiff_t(stored.x) * pixelBytes;
+        return ptrdiff_t(source.height - 1 - stored.y) * source.bytesPerLine + ptrdiff_t(stored.x) * pixelBytes_;
     };
-
     const ptrdiff_t origin = offsetOf(0, 0);
-    std::vector<ptrdiff_t> columnOffset(size_t(image.Width()));
-    for (int32_t x = 0; x < image.Width(); ++x)
-        columnOffset[size_t(x)] = offsetOf(int32_t(x * shownWidth / image.Width()), 0) - origin;
+    const int64_t width = int64_t(columns_.size()), height = int64_t(rows_.size());
+    for (int64_t x = 0; x < width; ++x) columns_[size_t(x)] = offsetOf(int32_t(x * shownWidth / width), 0) - origin;
+    for (int64_t y = 0; y < height; ++y) rows_[size_t(y)] = source.bits + offsetOf(0, int32_t(y * shownHeight / height));
     // Columns shown 1:1 in stored order (the perspectives that keep the
     // rows, at the stored width): each row is read straight through.
-    bool straight = true;
-    for (int32_t x = 0; x < image.Width() && straight; ++x)
-        straight = columnOffset[size_t(x)] == ptrdiff_t(x) * pixelBytes;
-    for (int32_t y = 0; y < image.Height(); ++y) {
-        const uint8_t* row = source.bits + offsetOf(0, int32_t(y * shownHeight / image.Height()));
-        uint8_t* target = image.Row(y);
-        if (straight) {
-            ConvertRow(row, pixelBytes, redByte, target, image.Width());
-            continue;
-        }
-        for (int32_t x = 0; x < image.Width(); ++x, target += 4) {
-            const uint8_t* pixel = row + columnOffset[size_t(x)];
-            target[0] = pixel[2 - redByte];  // blue
-            target[1] = pixel[1];
-            target[2] = pixel[redByte];
-            target[3] = 0;
-        }
+    straight_ = true;
+    for (int64_t x = 0; x < width && straight_; ++x) straight_ = columns_[size_t(x)] == ptrdiff_t(x) * pixelBytes_;
+    words_ = false;  // a stored 32-bit pixel's fourth byte need not be 0
+}
+
+SourceRows::SourceRows(const PixelImage& image)
+    : rows_(size_t(image.Height())), columns_(size_t(image.Width())), pixelBytes_(4), redByte_(2) {
+    for (int32_t x = 0; x < image.Width(); ++x) columns_[size_t(x)] = 4 * ptrdiff_t(x);
+    for (int32_t y = 0; y < image.Height(); ++y) rows_[size_t(y)] = image.Row(y);
+    straight_ = true;
+    words_ = true;
+}
+
+void SourceRows::CopyConverted(int32_t y, int32_t left, int32_t right, uint8_t* out) const {
+    const uint8_t* row = rows_[size_t(y)];
+    if (straight_) {
+        ConvertRow(row + ptrdiff_t(left) * pixelBytes_, pixelBytes_, redByte_, out, right - left);
+        return;
+    }
+    for (int32_t x = left; x < right; ++x, out += 4) {
+        const uint8_t* pixel = row + columns_[size_t(x)];
+        out[0] = pixel[2 - redByte_];  // blue
+        out[1] = pixel[1];
+        out[2] = pixel[redByte_];
+        out[3] = 0;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/displayed_source.h"
 #include "core/effect_catalogue.h"
 #include "core/pixel_image.h"
 #include "qv/platform/geometry.h"
@@ -91,12 +92,25 @@ public:
 
     // The same step written straight onto the destination's pixels (the
     // area's top left pixel first) by a player that can do it cheaper than
-    // through drawing; false, and nothing written, for one that cannot (the
-    // caller then writes what Advance appends). wandPixel: the wand colour
-    // as a B, G, R, 0 pixel.
-    virtual bool AdvanceOnto(uint32_t /*from*/, uint32_t /*to*/, PixelRows /*destination*/, uint32_t /*wandPixel*/) {
+    // through drawing, its image's pixels read from `source` (the image, or
+    // the rows it would be converted from); false, and nothing written, for
+    // one that cannot (the caller then writes what Advance appends).
+    // wandPixel: the wand colour as a B, G, R, 0 pixel.
+    virtual bool AdvanceOnto(uint32_t /*from*/, uint32_t /*to*/, PixelRows /*destination*/,
+                             const SourceRows& /*source*/, uint32_t /*wandPixel*/) {
         return false;
     }
+
+    // True for a player that draws from the whole image at every step (an
+    // image transformation): its image must hold the source's pixels. The
+    // others only copy pixels of it, which may as well be read from the
+    // rows the image would be made of.
+    virtual bool NeedsWholeImage() const { return false; }
+
+    // True for a player whose steps (after ExpectSteps) copy many short
+    // pieces, for which a converted image is cheaper to read than the rows
+    // it is made of.
+    virtual bool CopiesShortPieces() const { return false; }
 
 protected:
     explicit EffectPlayer(PixelImage image) : image_(std::move(image)) {}

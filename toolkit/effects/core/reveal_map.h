@@ -128,6 +128,89 @@ private:
     mutable std::vector<uint32_t> scratch_;
 };
 
+// The pixels of a sealed map as segments of rows along which the key only
+// rises or only falls: the pixels of a step within a segment lie side by
+// side, found by two binary searches. An effect whose keys change smoothly
+// along its rows (a wipe, a box, an iris) thus paints a step as a few spans
+// a row, without visiting the pixels it does not paint.
+class RevealSpans {
+public:
+    // Nothing when the rows break into segments shorter than
+    // minAverageLength pixels on average (the map's keys jump about).
+    static std::optional<RevealSpans> Make(const RevealMap& map, int32_t minAverageLength);
+
+    // Calls visit(run) for the pixels with from <= key < to of each segment,
+    // one run a segment at most, in reading order. `map` is the map the
+    // spans were made of.
+    //
+    // Steps follow each other: each segment remembers where the last range
+    // visited ended, and a range that starts there starts its span there
+    // without a search; the span's end is found by walking, at the cost of
+    // reading the keys of the pixels about to be painted.
+    template <typename Visit>
+    void ForEach(const RevealMap& map, uint32_t from, uint32_t to, Visit visit) const {
+        if (from >= to) return;
+        for (size_t i = 0; i < segments_.size(); ++i) {
+            const Segment& segment = segments_[i];
+            const bool rising = segment.first <= segment.last;
+            const uint32_t low = rising ? segment.first : segment.last;
+            const uint32_t high = rising ? segment.last : segment.first;
+            if (high < from || low >= to) continue;
+            const uint32_t* keys = map.RowKeys(segment.y);
+            const int32_t begin = segment.left, end = segment.right;
+            // Rising, the span is where key >= from begins up to where key >=
+            // to begins; falling, from where key < to begins up to where key
+            // < from begins.
+            auto after = [&](int32_t x, uint32_t bound) { return rising ? keys[x] >= bound : keys[x] < bound; };
+            const uint32_t opening = rising ? from : to, closing = rising ? to : from;
+            // The first x in lo .. hi at which `bound` holds (hi if none).
+            auto search = [&](int32_t lo, int32_t hi, uint32_t bound) {
+                while (lo < hi) {
+                    const int32_t mid = lo + (hi - lo) / 2;
+                    if (after(mid, bound))
+                        hi = mid;
+                    else
+                        lo = mid + 1;
+                }
+                return lo;
+            };
+            int32_t left = cursors_[i];
+            if (left < begin || left > end || (left < end && !after(left, opening)) ||
+                (left > begin && after(left - 1, opening)))
+                left = search(begin, end, opening);
+            int32_t right = end;  // the rest of the segment, unless it reaches `closing`
+            if (!(rising ? high < to : low >= from)) {
+                // Galloping from the span's start: a step's span is short.
+                int32_t known = left, reach = 1;
+                while (known + reach < end && !after(known + reach, closing)) {
+                    known += reach;
+                    reach *= 2;
+                }
+                right = search(known, std::min(end, known + reach), closing);
+            }
+            cursors_[i] = right;
+            if (left < right) visit(RowRun{segment.y, left, right});
+        }
+    }
+
+    // Appends disjoint rectangles that cover exactly the pixels with
+    // from <= key < to, as RevealMap::CollectRects does.
+    void CollectRects(const RevealMap& map, uint32_t from, uint32_t to, std::vector<Rect>& rects) const;
+
+    size_t Segments() const { return segments_.size(); }
+
+private:
+    struct Segment {
+        int32_t y;
+        int32_t left;
+        int32_t right;
+        uint32_t first;  // the keys at left and right - 1
+        uint32_t last;
+    };
+    std::vector<Segment> segments_;  // in reading order
+    mutable std::vector<int32_t> cursors_;  // per segment: where the last range visited ended
+};
+
 // Merges runs sorted by row and then by column into rectangles: a run that
 // repeats the columns of one in the row above extends its rectangle.
 class RectMerger {
