@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qv::effects {
 
 StoredPosition StoredPixelShownAt(uint32_t viewPerspective, int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -40,6 +44,20 @@ void ConvertRow(const uint8_t* in, int32_t pixelBytes, int redByte, uint8_t* out
     if (pixelBytes == 4) {
         for (; x + 1 < width; ++x) word[x] = Load32(in + 4 * x) & 0x00FFFFFFu;
     } else {
+#if defined(__SSE2__)
+        // Four pixels a 16-byte load (of which 12 are used): pixel k moves k
+        // bytes up into its own word.
+        const __m128i low3 = _mm_set1_epi32(0x00FFFFFF);
+        const __m128i lane0 = _mm_set_epi32(0, 0, 0, -1), lane1 = _mm_set_epi32(0, 0, -1, 0);
+        const __m128i lane2 = _mm_set_epi32(0, -1, 0, 0), lane3 = _mm_set_epi32(-1, 0, 0, 0);
+        for (; x + 6 < width; x += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 3 * x));
+            const __m128i spread = _mm_or_si128(
+                _mm_or_si128(_mm_and_si128(v, lane0), _mm_and_si128(_mm_slli_si128(v, 1), lane1)),
+                _mm_or_si128(_mm_and_si128(_mm_slli_si128(v, 2), lane2), _mm_and_si128(_mm_slli_si128(v, 3), lane3)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(word + x), _mm_and_si128(spread, low3));
+        }
+#endif
         for (; x + 4 < width; x += 4) {
             const uint8_t* p = in + 3 * x;
             const uint32_t a = Load32(p), b = Load32(p + 4), c = Load32(p + 8);

@@ -179,6 +179,7 @@ std::optional<RevealSpans> RevealSpans::Make(const RevealMap& map, int32_t minAv
         }
     }
     spans.cursors_.assign(spans.segments_.size(), -1);
+    spans.lengths_.assign(spans.segments_.size(), 0);
     return spans;
 }
 

@@ -144,9 +144,9 @@ public:
     // spans were made of.
     //
     // Steps follow each other: each segment remembers where the last range
-    // visited ended, and a range that starts there starts its span there
-    // without a search; the span's end is found by walking, at the cost of
-    // reading the keys of the pixels about to be painted.
+    // visited ended and how long its span was, and a range that starts there
+    // starts its span there without a search, its end first looked for as
+    // far on again: the keys a step reads are a few, next to its span.
     template <typename Visit>
     void ForEach(const RevealMap& map, uint32_t from, uint32_t to, Visit visit) const {
         if (from >= to) return;
@@ -179,7 +179,11 @@ public:
                 (left > begin && after(left - 1, opening)))
                 left = search(begin, end, opening);
             int32_t right = end;  // the rest of the segment, unless it reaches `closing`
-            if (!(rising ? high < to : low >= from)) {
+            const int32_t guess = left + lengths_[i];  // steps of one size: as long as the last span
+            if (rising ? high < to : low >= from) {
+            } else if (guess > left && guess < end && after(guess, closing) && !after(guess - 1, closing)) {
+                right = guess;
+            } else {
                 // Galloping from the span's start: a step's span is short.
                 int32_t known = left, reach = 1;
                 while (known + reach < end && !after(known + reach, closing)) {
@@ -189,6 +193,7 @@ public:
                 right = search(known, std::min(end, known + reach), closing);
             }
             cursors_[i] = right;
+            lengths_[i] = right - left;
             if (left < right) visit(RowRun{segment.y, left, right});
         }
     }
@@ -209,6 +214,7 @@ private:
     };
     std::vector<Segment> segments_;  // in reading order
     mutable std::vector<int32_t> cursors_;  // per segment: where the last range visited ended
+    mutable std::vector<int32_t> lengths_;  // and the length of its span
 };
 
 // Merges runs sorted by row and then by column into rectangles: a run that
