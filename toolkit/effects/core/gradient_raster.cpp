@@ -577,31 +577,6 @@ void FillByNormalisedRadius(const Canvas& canvas, BandFunction) {
     });
 }
 
-// The angle styles: one direction per pixel, the rest hoisted. The pixel
-// mirrored through the centre lies exactly half a turn round from it
-// (DirectionAngle turns the left half over the same way), so a row and its
-// mirror row are painted together from one direction each.
-template <typename BandOf>
-void FillByAngles(const Canvas& canvas, BandOf bandOf) {
-    const int32_t width = canvas.Width();
-    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
-        const int32_t mirror = canvas.Height() - 1 - row;
-        if (mirror < row && mirror >= canvas.firstRow) continue;  // painted with its mirror row
-        const bool both = mirror > row && mirror < canvas.endRow;  // the middle row is its own mirror
-        const int64_t dy = canvas.RowPixel(row).dy;
-        PixelWord* out = canvas.Row(row);
-        PixelWord* mirrored = both ? canvas.Row(mirror) : nullptr;
-        for (int32_t column = 0; column < width; ++column) {
-            const Pixel px{0, 0, canvas.ColumnPixel(column).dx, dy};
-            const uint32_t angle = ConicalAngle(px);
-            out[column] = canvas.colors[bandOf(angle, px)];
-            if (both)
-                mirrored[width - 1 - column] =
-                    canvas.colors[bandOf((angle + kFullTurn / 2) % kFullTurn, Pixel{0, 0, -px.dx, -px.dy})];
-        }
-    }
-}
-
 // ---- Angle styles by rows -------------------------------------------------
 //
 // A band of a conical or angular style is a wedge between two rays from the
@@ -787,11 +762,45 @@ void FillAngular(const Canvas& canvas, BandFunction) {
     FillAngleRuns(canvas, BandEdges(candidates, bandOf), bandOf);
 }
 
-// phase = (angle reach + 2 radius turn) mod (turn reach), band = phase n /
-// (turn reach). With k = 2 radius mod reach the second term is k turn, and
-// floor(phase n / turn) = floor(angle reach n / turn) + k n: a 32-bit
-// division by reach is all that is left per pixel. The radius is walked
-// along the row (a pixel and its mirror have the same one).
+// Four lanes of single floats (SSE2 on every build of the toolkit).
+constexpr int32_t kLanes = 4;
+using Lanes = float __attribute__((vector_size(4 * kLanes)));
+using LaneInts = int32_t __attribute__((vector_size(4 * kLanes)));
+
+// The directions of (x, y) as atan2(y, x) in turns, [0, 1), to within 1e-6
+// radians: the arctangent on [0, 1] a least-squares polynomial (its worst
+// error 2.7e-7) in single floats (which add about 1e-7); (0, 0) gives 0.
+// inverseX and inverseY: 1 / |x| and 1 / |y| (0 where that is 0), so that
+// no division is made.
+Lanes DirectionTurns(float x, Lanes y, float inverseX, Lanes inverseY) {
+    const float ax = x < 0 ? -x : x;
+    const Lanes ay = y < 0 ? -y : y;
+    const LaneInts steep = ay > ax;
+    const Lanes t = steep ? ax * inverseY : ay * inverseX, t2 = t * t;
+    const float kRadianTurns = float(1 / kTurnRadians);
+    Lanes turns = kRadianTurns * t *
+                  (0.9999966347006731f +
+                   t2 * (-0.3331830289944681f +
+                         t2 * (0.19813213509068933f +
+                               t2 * (-0.13247522771630474f +
+                                     t2 * (0.07981120495622691f +
+                                           t2 * (-0.03372593810418893f + t2 * 0.00684262489758247f))))));
+    turns = steep ? 0.25f - turns : turns;
+    if (x < 0) turns = 0.5f - turns;
+    turns = y < 0 ? 1.0f - turns : turns;
+    return turns >= 1.0f ? turns - 1.0f : turns;
+}
+
+// The exact band is floor(n frac(angle / turn + 2 radius / reach)), as the
+// integers below compute it: phase = (angle reach + 2 radius turn) mod (turn
+// reach), band = phase n / (turn reach). With k = 2 radius mod reach the
+// second term is k turn, and floor(phase n / turn) = floor(angle reach n /
+// turn) + k n: a 32-bit division by reach. That routine decides only the
+// pixels whose first guess, from the true direction (DirectionTurns) and the
+// same radius, lies within what the direction's error (kAngleMargin of
+// DirectionAngle's units) and the rounding of the angle term (below 1 /
+// reach of a band) can move across a band's edge; the others' band is the
+// guess. The radius is walked along the row.
 void FillSpiral(const Canvas& canvas, BandFunction) {
     const Frame& f = canvas.frame;
     const uint32_t reach = uint32_t(f.reach), bands = uint32_t(f.bands);
@@ -801,17 +810,66 @@ void FillSpiral(const Canvas& canvas, BandFunction) {
     }
     const uint64_t angleFactor = uint64_t(reach) * bands;
     const uint32_t wrap = reach * bands;
-    uint64_t radius = 0;
-    FillByAngles(canvas, [&](uint32_t angle, const Pixel& px) {
-        const uint64_t distance2 = Square(px.dx) + Square(px.dy);
-        while ((radius + 1) * (radius + 1) <= distance2) ++radius;
-        while (radius * radius > distance2) --radius;
-        uint32_t twice = uint32_t(2 * radius);  // radius <= reach
-        while (twice >= reach) twice -= reach;
-        uint32_t scaled = uint32_t((uint64_t(angle) * angleFactor) >> 24) + twice * bands;
-        if (scaled >= wrap) scaled -= wrap;
-        return scaled / reach;
-    });
+    const int32_t width = canvas.Width();
+    const int32_t padded = (width + kLanes - 1) / kLanes * kLanes;
+    const float inverseReach = float(1.0 / reach);
+    // The guess's own rounding (single floats, below 1e-6 of a turn) and a
+    // wide margin on top of the exact routine's.
+    const float edge = float(bands * ((kAngleMargin + 32) / kFullTurn) + 1.0 / reach);
+    std::vector<float> offsets(static_cast<size_t>(padded)), inverses(static_cast<size_t>(padded));
+    for (int32_t x = 0; x < padded; ++x) {
+        const int32_t dx = 2 * x + 1 - width;
+        offsets[size_t(x)] = float(dx);
+        inverses[size_t(x)] = dx == 0 ? 0.0f : float(1.0 / (dx < 0 ? -dx : dx));
+    }
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
+        const int32_t dy = int32_t(canvas.RowPixel(row).dy);
+        const float up = -float(dy), inverseUp = dy == 0 ? 0.0f : float(1.0 / (dy < 0 ? -dy : dy));
+        PixelWord* out = canvas.Row(row);
+        // From one pixel to the next the radius moves by at most 2 (dx by 2
+        // half pixels): it is corrected without branches, which could not be
+        // predicted.
+        uint32_t radius = uint32_t(IntegerSqrt(uint64_t(Square(1 - width) + Square(dy))));
+        for (int32_t x0 = 0; x0 < width; x0 += kLanes) {
+            uint32_t twice[kLanes];
+            Lanes radiusTurns;
+            for (int32_t lane = 0; lane < kLanes; ++lane) {
+                const int32_t dx = 2 * (x0 + lane) + 1 - width;
+                const uint32_t distance2 = uint32_t(dx * dx) + uint32_t(dy * dy);
+                radius += uint32_t((radius + 1) * (radius + 1) <= distance2);
+                radius += uint32_t((radius + 1) * (radius + 1) <= distance2);
+                radius -= uint32_t(radius * radius > distance2);
+                radius -= uint32_t(radius * radius > distance2);
+                uint32_t t = 2 * radius;  // radius <= reach
+                t -= reach & (0u - uint32_t(t >= reach));
+                t -= reach & (0u - uint32_t(t >= reach));
+                twice[lane] = t;
+                radiusTurns[lane] = float(t) * inverseReach;
+            }
+            Lanes dxs, inverseDxs;
+            std::memcpy(&dxs, &offsets[size_t(x0)], sizeof dxs);
+            std::memcpy(&inverseDxs, &inverses[size_t(x0)], sizeof inverseDxs);
+            // Clockwise from straight up: up is the x of the direction, dx its y.
+            Lanes turns = DirectionTurns(up, dxs, inverseUp, inverseDxs) + radiusTurns;
+            turns = turns >= 1.0f ? turns - 1.0f : turns;
+            const Lanes guess = turns * float(bands);
+            const LaneInts whole = __builtin_convertvector(guess, LaneInts);
+            const Lanes part = guess - __builtin_convertvector(whole, Lanes);
+            for (int32_t lane = 0; lane < kLanes && x0 + lane < width; ++lane) {
+                uint32_t band;
+                if (part[lane] > edge && part[lane] < 1.0f - edge) {
+                    band = uint32_t(whole[lane]);
+                } else {
+                    const int32_t dx = 2 * (x0 + lane) + 1 - width;
+                    const uint32_t angle = ConicalAngle(Pixel{0, 0, dx, dy});
+                    uint32_t scaled = uint32_t((uint64_t(angle) * angleFactor) >> 24) + twice[lane] * bands;
+                    if (scaled >= wrap) scaled -= wrap;
+                    band = scaled / reach;
+                }
+                out[x0 + lane] = canvas.colors[band];
+            }
+        }
+    }
 }
 
 struct GradientStyle {
