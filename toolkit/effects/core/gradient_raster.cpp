@@ -352,7 +352,7 @@ void FillByAxisBands(const Canvas& canvas, BandFunction) {
 struct SumTerms {
     std::vector<uint32_t> columns;
     std::vector<uint32_t> rows;
-    uint32_t lowest[kMaxGradientSteps];
+    uint32_t lowest[kMaxGradientSteps + 1];  // and above the last band, a value never reached
     uint32_t bands;
     bool empty;  // no extent: every pixel is band 0
 };
@@ -363,6 +363,7 @@ void FractionThresholds(SumTerms& terms, const Frame& frame, uint64_t q) {
     terms.bands = uint32_t(frame.bands);
     terms.empty = q == 0;
     for (uint64_t b = 0; b < frame.bands; ++b) terms.lowest[b] = uint32_t((b * q + frame.bands - 1) / frame.bands);
+    terms.lowest[frame.bands] = UINT32_MAX;
 }
 
 // Thresholds of BandOfRoot(value, q2): isqrt(floor(n^2 value / q2)) >= b
@@ -372,6 +373,7 @@ void RootThresholds(SumTerms& terms, const Frame& frame, uint64_t q2) {
     terms.bands = uint32_t(frame.bands);
     terms.empty = q2 == 0;
     for (uint64_t b = 0; b < frame.bands; ++b) terms.lowest[b] = uint32_t((b * b * q2 + n2 - 1) / n2);
+    terms.lowest[frame.bands] = UINT32_MAX;
 }
 
 template <typename Combine>
@@ -380,7 +382,6 @@ void FillBySums(const Canvas& canvas, const SumTerms& terms, Combine combine) {
         FillRows(canvas, canvas.colors[0]);
         return;
     }
-    const uint32_t last = terms.bands - 1;
     const uint32_t* lowest = terms.lowest;
     const int32_t computed = ComputedColumns(terms.columns);
     uint32_t band = 0;
@@ -391,7 +392,7 @@ void FillBySums(const Canvas& canvas, const SumTerms& terms, Combine combine) {
         for (int32_t column = 0; column < computed; ++column) {
             const uint32_t value = combine(terms.columns[size_t(column)], rowTerm);
             // The value moves little from one pixel to the next: walk the band.
-            while (band < last && value >= lowest[band + 1]) ++band;
+            while (value >= lowest[band + 1]) ++band;  // the sentinel above the last band stops it
             while (value < lowest[band]) --band;  // lowest[0] is 0
             out[column] = canvas.colors[band];
         }
@@ -487,7 +488,19 @@ using PixelBlock = uint32_t __attribute__((vector_size(4 * kBlock), may_alias, a
 
 void FillInBlocks(PixelWord* run, int32_t length, uint32_t color) {
     const PixelBlock block = PixelBlock{} + color;
+    if (length <= 2 * kBlock) {  // the common short run: two blocks, no loop to mispredict
+        *reinterpret_cast<PixelBlock*>(run) = block;
+        *reinterpret_cast<PixelBlock*>(run + kBlock) = block;
+        return;
+    }
     for (int32_t i = 0; i < length; i += kBlock) *reinterpret_cast<PixelBlock*>(run + i) = block;
+}
+
+// Whether FillInBlocks may write a run of `length` at `at` of a row `width`
+// long: the blocks it writes stay within the row.
+bool BlocksFit(int32_t at, int32_t length, int32_t width) {
+    const int32_t blocks = length <= 2 * kBlock ? 2 : (length + kBlock - 1) / kBlock;
+    return at + kBlock * blocks <= width;
 }
 
 template <bool kTent>
@@ -508,12 +521,26 @@ void FillDiagonalRuns(const Canvas& canvas, BandFunction) {
     const std::vector<Breakpoint> points = DiagonalBreakpoints<kTent>(terms, uint32_t(q));
     // Breakpoints at or below the row term start their run at x = 0, those
     // above the row's largest s at the row's end: only those between (lo ..
-    // hi - 1) are looked for, the others' runs being empty. A breakpoint
-    // that comes into that range is found by a search, then followed.
+    // hi - 1) are looked for, the others' runs being empty. The column term
+    // is x times a step, so a breakpoint's x is a quotient, taken through a
+    // reciprocal and made exact by a comparison each way.
     const size_t count = points.size();
     std::vector<int32_t> start(count + 1, width);  // x of each breakpoint's run, then the row's end
     const uint32_t widest = columns.back();
-    size_t lo = 1, hi = 1, previousLo = 0, previousHi = 0;  // points[0] is at s = 0
+    const uint32_t step = width > 1 ? columns[1] - columns[0] : 0;
+    bool linear = step > 0;
+    for (int32_t x = 0; x < width && linear; ++x) linear = columns[size_t(x)] == uint32_t(x) * step;
+    const double reciprocal = linear ? 1.0 / step : 0;
+    // The first x whose column term reaches `reach` (> 0).
+    auto firstReaching = [&](uint32_t reach) -> int32_t {
+        if (!linear) return int32_t(std::lower_bound(columns.begin(), columns.end(), reach) - columns.begin());
+        uint32_t x = uint32_t(double(reach) * reciprocal);
+        if (uint64_t(x + 1) * step <= reach) ++x;           // the rounding fell short of the floor
+        if (uint64_t(x) * step > reach) --x;                // or beyond it
+        x += uint32_t(uint64_t(x) * step < reach);          // floor to ceiling
+        return int32_t(std::min<uint32_t>(x, uint32_t(width)));
+    };
+    size_t lo = 1, hi = 1;  // points[0] is at s = 0
     for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
         const uint32_t rowTerm = terms.rows[size_t(row)];
         PixelWord* out = canvas.Row(row);
@@ -522,18 +549,7 @@ void FillDiagonalRuns(const Canvas& canvas, BandFunction) {
         hi = std::max(hi, lo);
         while (hi < count && points[hi].sum <= rowTerm + widest) ++hi;
         while (hi > lo && points[hi - 1].sum > rowTerm + widest) --hi;
-        for (size_t k = lo; k < hi; ++k) {
-            int32_t& x = start[k];
-            const uint32_t sum = points[k].sum;
-            if (k < previousLo || k >= previousHi) {
-                x = int32_t(std::lower_bound(columns.begin(), columns.end(), sum - rowTerm) - columns.begin());
-                continue;
-            }
-            while (x > 0 && columns[size_t(x - 1)] + rowTerm >= sum) --x;
-            while (x < width && columns[size_t(x)] + rowTerm < sum) ++x;
-        }
-        previousLo = lo;
-        previousHi = hi;
+        for (size_t k = lo; k < hi; ++k) start[k] = firstReaching(points[k].sum - rowTerm);
         start[lo - 1] = 0;
         start[hi] = width;
         // The runs in the order of memory, each but the last one written
@@ -544,7 +560,7 @@ void FillDiagonalRuns(const Canvas& canvas, BandFunction) {
             if (from == to) continue;
             const int32_t at = canvas.mirrorX ? width - to : from;
             const uint32_t color = canvas.colors[points[k].band];
-            if (at + kBlock * ((to - from + kBlock - 1) / kBlock) <= width)
+            if (BlocksFit(at, to - from, width))
                 FillInBlocks(out + at, to - from, color);
             else
                 FillRow(out + at, to - from, color);
@@ -673,7 +689,7 @@ void WriteRuns(const Canvas& canvas, PixelWord* out, const std::vector<BandRun>&
         const int32_t at = canvas.mirrorX ? width - run.to : run.from;
         const int32_t length = run.to - run.from;
         const uint32_t color = canvas.colors[run.band];
-        if (at + kBlock * ((length + kBlock - 1) / kBlock) <= width)
+        if (BlocksFit(at, length, width))
             FillInBlocks(out + at, length, color);
         else
             FillRow(out + at, length, color);
