@@ -531,13 +531,14 @@ void FillDiagonalRuns(const Canvas& canvas, BandFunction) {
     bool linear = step > 0;
     for (int32_t x = 0; x < width && linear; ++x) linear = columns[size_t(x)] == uint32_t(x) * step;
     const double reciprocal = linear ? 1.0 / step : 0;
-    // The first x whose column term reaches `reach` (> 0).
+    // The first x whose column term reaches `reach` (> 0). Terms and
+    // products stay below 2^31 (2 sX sY for sides up to kMaxGradientExtent).
     auto firstReaching = [&](uint32_t reach) -> int32_t {
         if (!linear) return int32_t(std::lower_bound(columns.begin(), columns.end(), reach) - columns.begin());
-        uint32_t x = uint32_t(double(reach) * reciprocal);
-        if (uint64_t(x + 1) * step <= reach) ++x;           // the rounding fell short of the floor
-        if (uint64_t(x) * step > reach) --x;                // or beyond it
-        x += uint32_t(uint64_t(x) * step < reach);          // floor to ceiling
+        uint32_t x = uint32_t(int32_t(double(int32_t(reach)) * reciprocal));
+        if ((x + 1) * step <= reach) ++x;  // the rounding fell short of the floor
+        if (x * step > reach) --x;         // or beyond it
+        x += uint32_t(x * step < reach);   // floor to ceiling
         return int32_t(std::min<uint32_t>(x, uint32_t(width)));
     };
     size_t lo = 1, hi = 1;  // points[0] is at s = 0
