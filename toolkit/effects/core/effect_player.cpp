@@ -66,7 +66,10 @@ public:
     // once, for one of many steps over short segments.
     void ExpectSteps(uint32_t steps) override {
         const uint64_t pixels = uint64_t(image_.Width()) * uint64_t(image_.Height());
-        useSpans_ = spans_ && uint64_t(steps) * spans_->Segments() * kSegmentVisitCost <= pixels;
+        const uint64_t visitCost = spans_ ? spans_->Segments() * kSegmentVisitCost +
+                                                spans_->UnevenSegments() * (kUnevenSegmentVisitCost - kSegmentVisitCost)
+                                          : 0;
+        useSpans_ = spans_ && uint64_t(steps) * visitCost <= pixels;
         if (useSpans_ || steps <= kStepsScanned || runs_) return;
         runs_.emplace(map_);
         if (!spans_) map_ = RevealMap(0, 0);
@@ -108,8 +111,11 @@ private:
     // Rows whose keys rise or fall over at least this many pixels on
     // average are painted by spans; rows of shorter ones by runs.
     static constexpr int32_t kShortestSpans = 16;
-    // What a step's visit of a segment costs, in pixels copied.
+    // What a step's visit of a segment costs, in pixels copied (as measured
+    // against runs): one whose keys change by a steady step is worked out,
+    // the others are looked for.
     static constexpr uint64_t kSegmentVisitCost = 8;
+    static constexpr uint64_t kUnevenSegmentVisitCost = 32;
 
     uint32_t BehindWand(uint32_t progress) const { return progress > wandSize_ ? progress - wandSize_ : 0; }
 

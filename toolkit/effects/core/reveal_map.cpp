@@ -174,7 +174,16 @@ std::optional<RevealSpans> RevealSpans::Make(const RevealMap& map, int32_t minAv
                 if (direction == 0) direction = step;
                 if (step != direction) break;
             }
-            spans.segments_.push_back({y, left, x, keys[left], keys[x - 1]});
+            // A steady step from pixel to pixel (one pixel: step 0).
+            int32_t slope = 0;
+            if (x - left > 1) {
+                const int64_t step = int64_t(keys[left + 1]) - int64_t(keys[left]);
+                bool steady = step > INT32_MIN && step <= INT32_MAX;
+                for (int32_t i = left + 2; i < x && steady; ++i) steady = int64_t(keys[i]) - int64_t(keys[i - 1]) == step;
+                slope = steady ? int32_t(step) : kNotLinear;
+            }
+            if (slope == kNotLinear) ++spans.uneven_;
+            spans.segments_.push_back({y, left, x, keys[left], keys[x - 1], slope});
             if (spans.segments_.size() > most) return std::nullopt;
         }
     }

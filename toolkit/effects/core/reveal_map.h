@@ -5,6 +5,7 @@
 // effect, however the progress is cut into passes and steps.
 #pragma once
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -156,6 +157,11 @@ public:
             const uint32_t low = rising ? segment.first : segment.last;
             const uint32_t high = rising ? segment.last : segment.first;
             if (high < from || low >= to) continue;
+            if (segment.slope != kNotLinear) {  // the span follows from the keys' steady step
+                const RowRun run = LinearSpan(segment, from, to);
+                if (run.left < run.right) visit(run);
+                continue;
+            }
             const uint32_t* keys = map.RowKeys(segment.y);
             const int32_t begin = segment.left, end = segment.right;
             // Rising, the span is where key >= from begins up to where key >=
@@ -203,16 +209,41 @@ public:
     void CollectRects(const RevealMap& map, uint32_t from, uint32_t to, std::vector<Rect>& rects) const;
 
     size_t Segments() const { return segments_.size(); }
+    // The segments whose keys do not change by one step from pixel to pixel
+    // (their spans are looked for in the keys).
+    size_t UnevenSegments() const { return uneven_; }
 
 private:
+    static constexpr int32_t kNotLinear = INT32_MIN;
     struct Segment {
         int32_t y;
         int32_t left;
         int32_t right;
         uint32_t first;  // the keys at left and right - 1
         uint32_t last;
+        int32_t slope;   // key(x) = first + (x - left) slope, or kNotLinear
     };
+
+    // The run of a linear segment's pixels with from <= key < to.
+    static RowRun LinearSpan(const Segment& segment, uint32_t from, uint32_t to) {
+        const int64_t length = segment.right - segment.left, first = segment.first;
+        int64_t begin = 0, end = length;  // offsets from the segment's left
+        if (segment.slope > 0) {
+            const int64_t d = segment.slope;
+            begin = from > first ? (int64_t(from) - first + d - 1) / d : 0;
+            end = to > first ? (int64_t(to) - first + d - 1) / d : 0;
+        } else if (segment.slope < 0) {  // key < to from begin on, key >= from up to end
+            const int64_t e = -int64_t(segment.slope);
+            begin = first < int64_t(to) ? 0 : (first - int64_t(to)) / e + 1;
+            end = first < int64_t(from) ? 0 : (first - int64_t(from)) / e + 1;
+        }
+        begin = std::min(begin, length);
+        end = std::min(end, length);
+        return {segment.y, segment.left + int32_t(begin), segment.left + int32_t(end)};
+    }
+
     std::vector<Segment> segments_;  // in reading order
+    size_t uneven_ = 0;
     mutable std::vector<int32_t> cursors_;  // per segment: where the last range visited ended
     mutable std::vector<int32_t> lengths_;  // and the length of its span
 };
