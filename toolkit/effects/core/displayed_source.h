@@ -71,6 +71,11 @@ public:
         CopyConverted(y, left, right, out);
     }
 
+    // Asks the processor for the memory of pixel (x, y), to be read soon.
+    void Prefetch(int32_t y, int32_t x) const {
+        __builtin_prefetch(rows_[size_t(y)] + (straight_ ? ptrdiff_t(x) * pixelBytes_ : columns_[size_t(x)]));
+    }
+
 private:
     static constexpr size_t kShortSpanBytes = 32;
     void CopyConverted(int32_t y, int32_t left, int32_t right, uint8_t* out) const;

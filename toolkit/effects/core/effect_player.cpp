@@ -93,9 +93,17 @@ public:
         const bool last = to >= units_;
         const uint32_t copyFrom = wandSize_ == 0 ? from : BehindWand(from);
         const uint32_t copyTo = wandSize_ == 0 || last ? to : BehindWand(to);
-        ForEach(copyFrom, copyTo, [&](const RowRun& run) {
+        auto copy = [&](const RowRun& run) {
             source.CopySpan(run.y, run.left, run.right, destination.Row(run.y) + 4 * ptrdiff_t(run.left));
-        });
+        };
+        if (!useSpans_) {  // runs scattered over the image: their memory asked for ahead
+            runs_->ForEach(copyFrom, copyTo, copy, [&](const RowRun& run) {
+                source.Prefetch(run.y, run.left);
+                __builtin_prefetch(destination.Row(run.y) + 4 * ptrdiff_t(run.left), 1);
+            });
+        } else {
+            ForEach(copyFrom, copyTo, copy);
+        }
         if (wandSize_ == 0 || last) return true;
         ForEach(BehindWand(to), to, [&](const RowRun& run) {
             uint8_t* out = destination.Row(run.y) + 4 * ptrdiff_t(run.left);

@@ -93,11 +93,24 @@ public:
     uint32_t Units() const { return units_; }
 
     // Calls visit(run) for every run with from <= key < to, key by key.
-    template <typename Visit>
-    void ForEach(uint32_t from, uint32_t to, Visit visit) const {
+    // The runs of a step lie anywhere in the image: ahead(run) is called a
+    // few runs before each is visited, so that the visitor can ask for the
+    // memory it will touch in time.
+    template <typename Visit, typename Ahead>
+    void ForEach(uint32_t from, uint32_t to, Visit visit, Ahead ahead) const {
         to = std::min(to, units_);
         if (from >= to) return;
-        for (uint32_t i = firstRun_[from]; i < firstRun_[to]; ++i) visit(Unpack(runs_[i]));
+        constexpr uint32_t kAhead = 8;
+        const uint32_t first = firstRun_[from], end = firstRun_[to];
+        for (uint32_t i = first; i < std::min(end, first + kAhead); ++i) ahead(Unpack(runs_[i]));
+        for (uint32_t i = first; i < end; ++i) {
+            if (i + kAhead < end) ahead(Unpack(runs_[i + kAhead]));
+            visit(Unpack(runs_[i]));
+        }
+    }
+    template <typename Visit>
+    void ForEach(uint32_t from, uint32_t to, Visit visit) const {
+        ForEach(from, to, visit, [](const Run&) {});
     }
 
     // Appends disjoint rectangles that cover exactly the pixels with
