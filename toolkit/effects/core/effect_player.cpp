@@ -102,7 +102,17 @@ public:
                 __builtin_prefetch(destination.Row(run.y) + 4 * ptrdiff_t(run.left), 1);
             });
         } else {
-            ForEach(copyFrom, copyTo, copy);
+            // A span a row: the next row's start asked for while one is copied.
+            spans_->ForEach(map_, copyFrom, copyTo, [&](const RowRun& run) { spanRuns_.push_back(run); });
+            for (size_t i = 0; i < spanRuns_.size(); ++i) {
+                if (i + 1 < spanRuns_.size()) {
+                    const RowRun& next = spanRuns_[i + 1];
+                    source.Prefetch(next.y, next.left);
+                    __builtin_prefetch(destination.Row(next.y) + 4 * ptrdiff_t(next.left), 1);
+                }
+                copy(spanRuns_[i]);
+            }
+            spanRuns_.clear();
         }
         if (wandSize_ == 0 || last) return true;
         ForEach(BehindWand(to), to, [&](const RowRun& run) {
@@ -156,6 +166,7 @@ private:
     std::optional<RevealRuns> runs_;    // made for a pass of many steps; the map then goes unless spans use it
     uint32_t wandSize_;
     std::vector<Rect> rects_;
+    std::vector<RowRun> spanRuns_;
 };
 
 // The source-image effects: every step paints the whole frame of its moment
