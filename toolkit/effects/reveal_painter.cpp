@@ -59,6 +59,11 @@ public:
         qv::SurfacePixels surface;
         if (dc_.DirectPixels(destination_, surface)) surface_ = qv::effects::PixelRows{surface.first, surface.stride};
     }
+    ~StepPainter() {
+        if (wandBrush_) dc_.DeleteObject(wandBrush_);
+    }
+    StepPainter(const StepPainter&) = delete;
+    StepPainter& operator=(const StepPainter&) = delete;
 
     // True when the steps write the context's pixels: then the image's
     // pixels may come from `source` instead (Play), unless the player needs
@@ -76,12 +81,6 @@ public:
         else
             Draw(ops_);
     }
-    ~StepPainter() {
-        if (wandBrush_) dc_.DeleteObject(wandBrush_);
-    }
-    StepPainter(const StepPainter&) = delete;
-    StepPainter& operator=(const StepPainter&) = delete;
-
 
 private:
     const qv::effects::PixelImage& ImageOf(const DrawOp& op) const {
@@ -186,22 +185,21 @@ int32_t PlayRevealPass(qv::DrawContext& dc, const qv::Rect& area, const EffectRe
         source.fill(image);
         filled = true;
     };
+    auto setUp = [&](PixelImage image) {
+        setup = std::make_unique<RevealSetup>(RevealSetup{key, CreateEffectPlayer(effect, std::move(image), options), {}});
+        if (key.transparentColor) setup->hidden = HiddenPixels(setup->player->Image(), *key.transparentColor);
+    };
     // The order skips the hidden pixels, so it is made from the pixels, and
     // new hidden pixels need a new order.
     if (setup && key.transparentColor) {
         fill(setup->player->Source());
-        if (HiddenPixels(setup->player->Image(), *key.transparentColor) != setup->hidden) {
-            PixelImage image = std::move(setup->player->Source());
-            setup.reset();
-            setup = std::make_unique<RevealSetup>(RevealSetup{key, CreateEffectPlayer(effect, std::move(image), options), {}});
-            setup->hidden = HiddenPixels(setup->player->Image(), *key.transparentColor);
-        }
+        if (HiddenPixels(setup->player->Image(), *key.transparentColor) != setup->hidden)
+            setUp(std::move(setup->player->Source()));
     }
     if (!setup) {
         PixelImage image(key.width, key.height, Uninitialised{});
         if (key.transparentColor) fill(image);
-        setup = std::make_unique<RevealSetup>(RevealSetup{key, CreateEffectPlayer(effect, std::move(image), options), {}});
-        if (key.transparentColor) setup->hidden = HiddenPixels(setup->player->Image(), *key.transparentColor);
+        setUp(std::move(image));
     }
     int32_t result;
     {
