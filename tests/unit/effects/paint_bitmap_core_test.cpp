@@ -18,6 +18,7 @@
 #include "core/reveal_map.h"
 #include "core/reveal_shapes.h"
 #include "paint_bitmap_support.h"
+#include "reveal_setups.h"
 
 namespace qv::effects {
 namespace {
@@ -380,6 +381,36 @@ TEST(ImageTransformations, FadesReachTheirTargetAtFullLevel) {
     for (int32_t x = 0; x < 8; ++x)
         for (uint8_t channel : {RedOf(frame.At(x, 2)), GreenOf(frame.At(x, 2)), BlueOf(frame.At(x, 2))})
             EXPECT_TRUE(channel == 0 || channel == 255) << int(channel);
+}
+
+// ---- set-ups kept between passes --------------------------------------------------------
+
+// The painter keeps the set-ups of the latest animations only: however many
+// effects and sizes are played, the store holds at most kKeptSetups, one
+// for each, and gives them all up when released.
+TEST(RevealSetups, TheStoreKeepsOnlyTheLatestAnimations) {
+    paint_test::Painter painter;
+    ASSERT_TRUE(painter);
+    TestBitmap bitmap(23, 17);
+    ReleaseRevealSetups();
+    struct Call {
+        uint32_t effect;
+        int32_t width;  // of the destination
+        size_t kept;    // set-ups in the store afterwards
+    };
+    const Call calls[] = {{8000, 30, 1}, {8000, 30, 1}, {2004, 30, 2}, {8000, 31, 2},
+                          {7000, 30, 2}, {7000, 30, 2}, {2004, 30, 2}, {9000, 12, 2}};
+    for (const Call& call : calls) {
+        Canvas canvas(40, 30);
+        const QV_RECT destination{0, 0, call.width, 20};
+        paint_test::PaintCall paint;
+        paint.effect = call.effect;
+        paint.grain = 1;
+        ASSERT_EQ(paint_test::Paint(painter, canvas.Handle(), bitmap.get(), &destination, paint), QV_SUCCESS);
+        EXPECT_EQ(KeptRevealSetups(), call.kept) << call.effect << " at width " << call.width;
+    }
+    ReleaseRevealSetups();
+    EXPECT_EQ(KeptRevealSetups(), 0u);
 }
 
 // ---- the displayed image -------------------------------------------------------------
