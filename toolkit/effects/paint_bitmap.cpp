@@ -34,7 +34,6 @@ extern "C" int32_t QVDLG_API Q_EfxPaintBitmap(QV_HDC dc, const QVBITMAPHANDLE* b
                 return QV_ERR_INVALID_ARG;
             return QV_SUCCESS;
         },
-        [bitmap](int32_t width, int32_t height) {
-            return qv::effects::StretchToDestination(SourceOf(*bitmap), width, height);
-        });
+        {[bitmap](qv::effects::PixelImage& image) { qv::effects::StretchInto(SourceOf(*bitmap), image); },
+         [bitmap](int32_t width, int32_t height) { return qv::effects::SourceRows(SourceOf(*bitmap), width, height); }});
 }

@@ -17,10 +17,9 @@ extern "C" int32_t QVDLG_API Q_EfxPaintTransition(QV_HDC dc, uint32_t fillStyle,
     return qv::effects::PaintRevealCall(
         dc, destination, arguments,
         [fillStyle] { return qv::effects::IsTransitionFillStyle(fillStyle) ? QV_SUCCESS : QV_ERR_INVALID_ARG; },
-        [=](int32_t width, int32_t height) {
-            qv::effects::PixelImage fill(width, height);
-            qv::effects::RenderTransitionFill(fill, fillStyle, backColor & qv::effects::kRgbPart,
-                                              foreColor & qv::effects::kRgbPart, gradientSteps);
-            return fill;
-        });
+        {[=](qv::effects::PixelImage& fill) {
+             qv::effects::RenderTransitionFill(fill, fillStyle, backColor & qv::effects::kRgbPart,
+                                               foreColor & qv::effects::kRgbPart, gradientSteps);
+         },
+         nullptr});
 }

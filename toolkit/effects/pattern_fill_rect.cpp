@@ -1,11 +1,12 @@
 // Q_EfxPatternFillRect: one of the two-colour patterns of core/fill_raster.h,
-// rendered off-screen and put on the context with one 1:1 blit, so that
-// nothing outside the rectangle is touched.
+// its rows put on the context as rows_onto_context.h says, so that nothing
+// outside the rectangle is touched.
 #include <new>
 
 #include "core/fill_raster.h"
 #include "qvefx14n.h"
 #include "reveal_painter.h"
+#include "rows_onto_context.h"
 
 extern "C" int32_t QVDLG_API Q_EfxPatternFillRect(QV_HDC dc, const QV_RECT* rect, uint32_t pattern,
                                                   QVDLG_COLORREF backColor, QVDLG_COLORREF foreColor) {
@@ -18,13 +19,13 @@ extern "C" int32_t QVDLG_API Q_EfxPatternFillRect(QV_HDC dc, const QV_RECT* rect
     try {
         qv::AttachedDC target(reinterpret_cast<qv::NativeDC>(dc));
         if (!target) return QV_ERR_INVALID_ARG;
-        qv::effects::PixelImage image{int32_t(width), int32_t(height)};
-        qv::effects::RenderPattern(image, pattern, backColor & qv::effects::kRgbPart,
-                                   foreColor & qv::effects::kRgbPart);
-        const qv::Rect destination{int32_t(rect->left), int32_t(rect->top), int32_t(rect->right),
-                                   int32_t(rect->bottom)};
-        target->StretchImage(destination, image.Width(), image.Height(), qv::effects::PixelImage::kBitsPerPixel,
-                             image.Stride(), image.Bits());
+        const int32_t w = int32_t(width);
+        const qv::ColorRef back = backColor & qv::effects::kRgbPart, fore = foreColor & qv::effects::kRgbPart;
+        qv::effects::PaintRowsOnto(*target.get(),
+                                   {int32_t(rect->left), int32_t(rect->top), int32_t(rect->right), int32_t(rect->bottom)},
+                                   [&](int32_t first, int32_t end, qv::effects::PixelRows rows) {
+                                       qv::effects::RenderPatternRows(w, first, end, rows, pattern, back, fore);
+                                   });
     } catch (const std::bad_alloc&) {
         return QV_ERR_NO_MEMORY;
     }

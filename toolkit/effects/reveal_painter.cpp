@@ -13,12 +13,14 @@
 #endif
 
 #include "qvtoolkit.h"
+#include "reveal_setups.h"
 
 namespace {
 
 using qv::effects::DrawOp;
 using qv::effects::DrawSource;
 using qv::effects::EffectPlayer;
+using qv::effects::SourceRows;
 
 constexpr int64_t kMaxPaintExtent = 8192;
 constexpr int64_t kMaxPaintPixels = int64_t(1) << 24;
@@ -63,13 +65,19 @@ public:
     StepPainter(const StepPainter&) = delete;
     StepPainter& operator=(const StepPainter&) = delete;
 
-    // Takes the destination from progress `from` to `to`.
-    void Step(uint32_t from, uint32_t to) {
-        if (surface_ && player_.AdvanceOnto(from, to, *surface_, PixelOf(wandColor_))) return;
+    // True when the steps write the context's pixels: then the image's
+    // pixels may come from `source` instead (Play), unless the player needs
+    // its whole image.
+    bool WritesPixels() const { return surface_.has_value(); }
+
+    // Takes the destination from progress `from` to `to`, the image's
+    // pixels read from `source`.
+    void Step(uint32_t from, uint32_t to, const SourceRows& source) {
+        if (surface_ && player_.AdvanceOnto(from, to, *surface_, source, PixelOf(wandColor_))) return;
         ops_.clear();
         player_.Advance(from, to, ops_);
         if (surface_)
-            Write(ops_);
+            Write(ops_, source);
         else
             Draw(ops_);
     }
@@ -96,7 +104,7 @@ private:
     // The pieces copied 1:1 onto the surface; a piece that does not lie
     // within the destination and its image is skipped rather than written
     // out of bounds.
-    void Write(const std::vector<DrawOp>& ops) {
+    void Write(const std::vector<DrawOp>& ops, const SourceRows& source) {
         const qv::Rect area{0, 0, destination_.right - destination_.left, destination_.bottom - destination_.top};
         const uint32_t wand = PixelOf(wandColor_);
         for (const DrawOp& op : ops) {
@@ -115,6 +123,11 @@ private:
             if (s.right - s.left != t.right - t.left || s.bottom - s.top != t.bottom - t.top || s.left < 0 ||
                 s.top < 0 || s.right > image.Width() || s.bottom > image.Height())
                 continue;
+            if (op.from == DrawSource::Image) {
+                for (int32_t y = t.top; y < t.bottom; ++y)
+                    source.CopySpan(s.top + (y - t.top), s.left, s.right, surface_->Row(y) + 4 * ptrdiff_t(t.left));
+                continue;
+            }
             for (int32_t y = t.top; y < t.bottom; ++y)
                 std::memcpy(surface_->Row(y) + 4 * ptrdiff_t(t.left), image.Row(s.top + (y - t.top)) + 4 * s.left,
                             rowBytes);
@@ -139,15 +152,12 @@ private:
 
 // Plays the pass's steps; QV_SUCCESS, or QV_EFX_STOPPED when the status
 // callback asked to stop.
-int32_t PlayPass(StepPainter& painter, EffectPlayer& player, uint32_t pass, uint32_t passes, uint32_t grain,
-                 uint32_t delay) {
-    const qv::effects::ProgressRange share = qv::effects::PassShare(player.Units(), pass, passes);
-    const qv::effects::StepSchedule steps(share, grain);
-    player.ExpectSteps(steps.Count());
+int32_t PlayPass(StepPainter& painter, EffectPlayer& player, const SourceRows& source,
+                 qv::effects::ProgressRange share, const qv::effects::StepSchedule& steps, uint32_t delay) {
     uint32_t reached = share.from;
     for (uint32_t step = 0; step < steps.Count(); ++step) {
         const uint32_t next = steps.EndOf(step);
-        painter.Step(reached, next);
+        painter.Step(reached, next, source);
         reached = next;
         WaitMilliseconds(delay);
         if (!ReportProgress(int32_t(uint64_t(reached) * 100 / player.Units()))) return QV_EFX_STOPPED;
@@ -164,17 +174,58 @@ bool IsPaintableSize(int64_t width, int64_t height) {
            width * height <= kMaxPaintPixels;
 }
 
-int32_t PlayRevealPass(qv::DrawContext& dc, const qv::Rect& area, const EffectRef& effect, PixelImage source,
-                       const PlayOptions& options, qv::ColorRef wandColor, uint32_t grain, uint32_t delay,
-                       uint32_t pass, uint32_t passes) {
-    const std::unique_ptr<EffectPlayer> player = CreateEffectPlayer(effect, std::move(source), options);
-    StepPainter painter(dc, area, *player, wandColor);
-    return PlayPass(painter, *player, pass, passes, grain, delay);
+int32_t PlayRevealPass(qv::DrawContext& dc, const qv::Rect& area, const EffectRef& effect,
+                       const PassSource& source, const PlayOptions& options, qv::ColorRef wandColor,
+                       uint32_t grain, uint32_t delay, uint32_t pass, uint32_t passes) {
+    const SetupKey key{effect.code, area.right - area.left, area.bottom - area.top,
+                       IsWandEffectCode(effect.code) ? options.wandSize : 0, options.transparentColor};
+    std::unique_ptr<RevealSetup> setup = TakeRevealSetup(key);
+    bool filled = false;
+    auto fill = [&](PixelImage& image) {
+        source.fill(image);
+        filled = true;
+    };
+    auto setUp = [&](PixelImage image) {
+        setup = std::make_unique<RevealSetup>(RevealSetup{key, CreateEffectPlayer(effect, std::move(image), options), {}});
+        if (key.transparentColor) setup->hidden = HiddenPixels(setup->player->Image(), *key.transparentColor);
+    };
+    // The order skips the hidden pixels, so it is made from the pixels, and
+    // new hidden pixels need a new order.
+    if (setup && key.transparentColor) {
+        fill(setup->player->Source());
+        if (HiddenPixels(setup->player->Image(), *key.transparentColor) != setup->hidden)
+            setUp(std::move(setup->player->Source()));
+    }
+    if (!setup) {
+        PixelImage image(key.width, key.height, Uninitialised{});
+        if (key.transparentColor) fill(image);
+        setUp(std::move(image));
+    }
+    int32_t result;
+    {
+        EffectPlayer& player = *setup->player;
+        const ProgressRange share = PassShare(player.Units(), pass, passes);
+        const StepSchedule steps(share, grain);
+        player.ExpectSteps(steps.Count());
+        StepPainter painter(dc, area, player, wandColor);
+        // Steps that copy spans onto the context's own pixels read them
+        // straight from the caller's rows, converting only what they paint.
+        std::optional<SourceRows> rows;
+        if (!filled && source.rows && painter.WritesPixels() && !player.NeedsWholeImage() &&
+            !player.CopiesShortPieces()) {
+            rows.emplace(source.rows(key.width, key.height));
+        } else {
+            if (!filled) fill(setup->player->Source());
+            rows.emplace(setup->player->Image());
+        }
+        result = PlayPass(painter, player, *rows, share, steps, delay);
+    }
+    KeepRevealSetup(std::move(setup));
+    return result;
 }
 
 int32_t PaintRevealCall(QV_HDC dc, const QV_RECT* destination, const RevealArguments& arguments,
-                        const std::function<int32_t()>& checkSource,
-                        const std::function<PixelImage(int32_t width, int32_t height)>& makeSource) {
+                        const std::function<int32_t()>& checkSource, const PassSource& source) {
     if (!dc || !destination) return QV_ERR_INVALID_ARG;
     if (arguments.rasterOperation != QV_SRCCOPY) return QV_ERR_INVALID_ARG;
     const std::optional<EffectRef> found = FindEffect(arguments.effect);
@@ -195,9 +246,8 @@ int32_t PaintRevealCall(QV_HDC dc, const QV_RECT* destination, const RevealArgum
         options.wandSize = arguments.wandSize;
         const qv::Rect area{int32_t(destination->left), int32_t(destination->top), int32_t(destination->right),
                             int32_t(destination->bottom)};
-        return PlayRevealPass(*target.get(), area, *found, makeSource(int32_t(width), int32_t(height)), options,
-                              arguments.wandColor & kRgbPart, arguments.grain, arguments.delay, arguments.pass,
-                              arguments.passes);
+        return PlayRevealPass(*target.get(), area, *found, source, options, arguments.wandColor & kRgbPart,
+                              arguments.grain, arguments.delay, arguments.pass, arguments.passes);
     } catch (const std::bad_alloc&) {
         return QV_ERR_NO_MEMORY;
     }

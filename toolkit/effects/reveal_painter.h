@@ -14,6 +14,7 @@
 #include <new>
 #include <optional>
 
+#include "core/displayed_source.h"
 #include "core/effect_catalogue.h"
 #include "core/effect_player.h"
 #include "core/pixel_image.h"
@@ -31,12 +32,22 @@ bool IsPaintableSize(int64_t width, int64_t height);
 // A COLORREF's colour without its palette flags.
 constexpr qv::ColorRef kRgbPart = 0x00FFFFFF;
 
+// The source of a pass at the destination's size: `fill` writes every
+// pixel of the image it is given; `rows`, when there is one, gives the rows
+// that image would be made of, so that a pass whose steps copy pixels onto
+// the context's own converts just the pixels it paints.
+struct PassSource {
+    std::function<void(PixelImage& image)> fill;
+    std::function<SourceRows(int32_t width, int32_t height)> rows;
+};
+
 // Plays pass `pass` of `passes` of `effect` over `area` of `dc`, revealing
-// `source` (already area-sized). QV_SUCCESS, QV_EFX_STOPPED when the status
-// callback asked to stop; may throw std::bad_alloc.
-int32_t PlayRevealPass(qv::DrawContext& dc, const qv::Rect& area, const EffectRef& effect, PixelImage source,
-                       const PlayOptions& options, qv::ColorRef wandColor, uint32_t grain, uint32_t delay,
-                       uint32_t pass, uint32_t passes);
+// the source. The set-up of the effect is kept for the next pass
+// (reveal_setups.h). QV_SUCCESS, QV_EFX_STOPPED when the status callback
+// asked to stop; may throw std::bad_alloc.
+int32_t PlayRevealPass(qv::DrawContext& dc, const qv::Rect& area, const EffectRef& effect,
+                       const PassSource& source, const PlayOptions& options, qv::ColorRef wandColor,
+                       uint32_t grain, uint32_t delay, uint32_t pass, uint32_t passes);
 
 // What both reveal painters take besides the context, their source and the
 // destination, in the order of their argument lists.
@@ -59,7 +70,6 @@ struct RevealArguments {
 // at the destination's size and plays the pass on the context. Returns what
 // the painters return; nothing is painted when a check fails.
 int32_t PaintRevealCall(QV_HDC dc, const QV_RECT* destination, const RevealArguments& arguments,
-                        const std::function<int32_t()>& checkSource,
-                        const std::function<PixelImage(int32_t width, int32_t height)>& makeSource);
+                        const std::function<int32_t()>& checkSource, const PassSource& source);
 
 }  // namespace qv::effects

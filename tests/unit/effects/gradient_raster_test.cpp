@@ -148,6 +148,36 @@ TEST(GradientStyles, FastFillsPaintExactlyThePixelByPixelPicture) {
     }
 }
 
+// The angle styles fill rows as runs between the rays where their bands
+// change, deciding only the pixels next to a ray pixel by pixel: at many
+// sizes (odd and even, so the centre falls on a pixel or between, and
+// rows near and far from it) and band counts they paint exactly the
+// pixel-by-pixel picture.
+TEST(GradientStyles, AngleStylesByRowsPaintExactlyThePixelByPixelPicture) {
+    struct Size {
+        int32_t width, height;
+    };
+    const Size sizes[] = {{2, 3},     {3, 2},   {5, 5},    {6, 6},     {1, 400},    {400, 1},  {7, 1500},
+                          {1500, 7},  {64, 63}, {199, 301}, {640, 480}, {1021, 769}, {1920, 1080}};
+    const uint32_t stepCounts[] = {2, 3, 4, 5, 9, 16, 17, 100, 255, 256};
+    for (const Size& size : sizes) {
+        const bool large = int64_t(size.width) * size.height > 500000;
+        for (uint32_t code : {5000u, 5001u, 5002u, 5006u}) {
+            for (uint32_t steps : stepCounts) {
+                if (large && steps != 3 && steps != 256) continue;  // keeps the reference quick
+                PixelImage fast(size.width, size.height, Uninitialised{});
+                PixelImage plain(size.width, size.height);
+                ASSERT_TRUE(RenderGradient(fast, code, kStart, kEnd, steps));
+                ASSERT_TRUE(RenderGradientPixelByPixel(plain, code, kStart, kEnd, steps));
+                for (int32_t y = 0; y < size.height; ++y)
+                    ASSERT_EQ(std::memcmp(fast.Row(y), plain.Row(y), size_t(fast.Stride())), 0)
+                        << "style " << code << ", " << steps << " steps, " << size.width << " x " << size.height
+                        << ", row " << y;
+            }
+        }
+    }
+}
+
 // Rows rendered piece by piece (as strips are) join into the whole picture;
 // rows outside the image are refused.
 TEST(GradientStyles, RowsRenderedInPiecesMakeTheWholeImage) {

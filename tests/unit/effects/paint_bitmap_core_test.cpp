@@ -18,6 +18,7 @@
 #include "core/reveal_map.h"
 #include "core/reveal_shapes.h"
 #include "paint_bitmap_support.h"
+#include "reveal_setups.h"
 
 namespace qv::effects {
 namespace {
@@ -156,10 +157,11 @@ TEST(RevealOrder, EveryRevealingEffectPaintsEachPixelExactlyOnce) {
     }
 }
 
-// The runs grouped by key give the same rectangles as a scan of the whole
-// map, for every revealing code, over ranges of one key and of many, with
-// hidden pixels and with runs longer than a packed run holds (150 wide).
-TEST(RevealOrder, RunsByKeyCoverWhatTheMapScanCovers) {
+// The runs grouped by key, and the spans of the rows' rising and falling
+// segments, give the same rectangles as a scan of the whole map, for every
+// revealing code, over ranges of one key and of many, with hidden pixels
+// and with runs longer than a packed run holds (150 wide).
+TEST(RevealOrder, RunsByKeyAndSpansCoverWhatTheMapScanCovers) {
     constexpr ColorRef kHidden = Rgb(0, 0, 250);
     for (const auto& [width, height] : {std::pair{29, 21}, std::pair{150, 3}}) {
         PixelImage image = PatternImage(width, height);
@@ -173,6 +175,8 @@ TEST(RevealOrder, RunsByKeyCoverWhatTheMapScanCovers) {
                                            : SealedMap(code, width, height);
                 const RevealRuns runs(map);
                 ASSERT_EQ(runs.Units(), map.Units());
+                const std::optional<RevealSpans> spans = RevealSpans::Make(map, 1);
+                ASSERT_TRUE(spans) << code;
                 const uint32_t u = map.Units();
                 const std::pair<uint32_t, uint32_t> ranges[] = {{0, u}, {0, 1}, {u / 3, u / 3 + 1}, {u / 4, u / 2},
                                                                 {u - 1, u}, {u / 2, u + 5}};
@@ -192,6 +196,19 @@ TEST(RevealOrder, RunsByKeyCoverWhatTheMapScanCovers) {
                     size_t inRects = 0;
                     for (const Rect& rect : scanned) inRects += size_t(rect.Width()) * size_t(rect.Height());
                     ASSERT_EQ(pixels, inRects) << code;
+
+                    std::vector<Rect> spanned;
+                    spans->CollectRects(map, from, to, spanned);
+                    ASSERT_EQ(spanned, scanned) << code << " keys " << from << ".." << to << (hide ? " hidden" : "");
+                    size_t spanPixels = 0;
+                    spans->ForEach(map, from, to, [&](const RowRun& run) {
+                        for (int32_t x = run.left; x < run.right; ++x) {
+                            const uint32_t key = map.Key(x, run.y);
+                            ASSERT_TRUE(key >= from && key < to) << code << " span at " << x << "," << run.y;
+                            ++spanPixels;
+                        }
+                    });
+                    ASSERT_EQ(spanPixels, inRects) << code;
                 }
             }
         }
@@ -364,6 +381,36 @@ TEST(ImageTransformations, FadesReachTheirTargetAtFullLevel) {
     for (int32_t x = 0; x < 8; ++x)
         for (uint8_t channel : {RedOf(frame.At(x, 2)), GreenOf(frame.At(x, 2)), BlueOf(frame.At(x, 2))})
             EXPECT_TRUE(channel == 0 || channel == 255) << int(channel);
+}
+
+// ---- set-ups kept between passes --------------------------------------------------------
+
+// The painter keeps the set-ups of the latest animations only: however many
+// effects and sizes are played, the store holds at most kKeptSetups, one
+// for each, and gives them all up when released.
+TEST(RevealSetups, TheStoreKeepsOnlyTheLatestAnimations) {
+    paint_test::Painter painter;
+    ASSERT_TRUE(painter);
+    TestBitmap bitmap(23, 17);
+    ReleaseRevealSetups();
+    struct Call {
+        uint32_t effect;
+        int32_t width;  // of the destination
+        size_t kept;    // set-ups in the store afterwards
+    };
+    const Call calls[] = {{8000, 30, 1}, {8000, 30, 1}, {2004, 30, 2}, {8000, 31, 2},
+                          {7000, 30, 2}, {7000, 30, 2}, {2004, 30, 2}, {9000, 12, 2}};
+    for (const Call& call : calls) {
+        Canvas canvas(40, 30);
+        const QV_RECT destination{0, 0, call.width, 20};
+        paint_test::PaintCall paint;
+        paint.effect = call.effect;
+        paint.grain = 1;
+        ASSERT_EQ(paint_test::Paint(painter, canvas.Handle(), bitmap.get(), &destination, paint), QV_SUCCESS);
+        EXPECT_EQ(KeptRevealSetups(), call.kept) << call.effect << " at width " << call.width;
+    }
+    ReleaseRevealSetups();
+    EXPECT_EQ(KeptRevealSetups(), 0u);
 }
 
 // ---- the displayed image -------------------------------------------------------------

@@ -6,8 +6,10 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/effect_player.h"
@@ -617,6 +619,117 @@ TEST_F(PaintBitmap, ReservedArgumentsAreIgnored) {
                              1, 0, 5, -5, 1, 1, 0, 0, 0, 0, QV_SRCCOPY),
               QV_SUCCESS);
     ExpectShowsImage(canvas, kDestination, expected, "with reserved arguments set");
+}
+
+// ---- one animation after another ---------------------------------------------------------
+
+// A bitmap of the test size whose pattern is shifted by `shift`, so that
+// each shift shows other pixels; `hidden` marks a block of the transparent
+// colour at that shift.
+void StoreShifted(TestBitmap& bitmap, int32_t shift, bool hidden) {
+    for (int32_t y = 0; y < kImageHeight; ++y)
+        for (int32_t x = 0; x < kImageWidth; ++x) bitmap.Store(x, y, PatternColor(x + shift, y + 2 * shift));
+    if (!hidden) return;
+    for (int32_t y = 2 + shift; y < 9 + shift; ++y)
+        for (int32_t x = 3 + 2 * shift; x < 14 + 2 * shift; ++x) bitmap.Store(x, y, kTransparentColor);
+}
+
+// The painter keeps what it set up for an effect between passes; whatever
+// changed since the last call (the image, its hidden pixels, the size, the
+// effect, the wand), each call paints what its own arguments show.
+TEST_F(PaintBitmap, EachCallPaintsItsOwnImageWhateverThePassesBeforeIt) {
+    struct Case {
+        const char* what;
+        uint32_t effect;
+        int32_t shift;  // of the bitmap's pattern
+        bool transparent;
+        QV_RECT destination;
+        uint32_t wandSize;
+    };
+    const QV_RECT other{2, 3, 73, 40};  // 71 x 37
+    const Case cases[] = {
+        {"a dissolve", 8000, 0, false, kDestination, 0},
+        {"again over another image", 8000, 1, false, kDestination, 0},
+        {"at another size", 8000, 1, false, other, 0},
+        {"another effect", 2004, 1, false, other, 0},
+        {"with a transparent colour", 2004, 1, true, other, 0},
+        {"with other hidden pixels", 2004, 2, true, other, 0},
+        {"the same hidden pixels again", 2004, 2, true, other, 0},
+        {"hidden pixels shown again", 2004, 2, false, other, 0},
+        {"a wand", 2060, 0, false, kDestination, 3},
+        {"a wider wand", 2060, 0, false, kDestination, 9},
+        {"an image transformation", 5003, 3, true, kDestination, 0},
+        {"over another image", 5003, 0, true, kDestination, 0},
+        {"the first again", 8000, 0, false, kDestination, 0},
+    };
+    TestBitmap bitmap(kImageWidth, kImageHeight);
+    ASSERT_TRUE(bitmap.IsAllocated());
+    for (const Case& c : cases) {
+        StoreShifted(bitmap, c.shift, true);
+        const PixelImage expected = ExpectedImage(*bitmap.get(), c.destination);
+        auto hiddenAt = [&](int32_t x, int32_t y) { return c.transparent && expected.At(x, y) == kTransparentColor; };
+        Canvas canvas(kCanvasWidth, kCanvasHeight);
+        PaintCall call;
+        call.effect = c.effect;
+        call.grain = 2;  // many steps: the runs of the order are made and kept
+        call.passes = 3;
+        call.transparent = c.transparent;
+        call.wandSize = c.wandSize;
+        for (call.pass = 1; call.pass <= call.passes; ++call.pass) {
+            ASSERT_EQ(Paint(painter_, canvas.Handle(), bitmap.get(), &c.destination, call), QV_SUCCESS) << c.what;
+            if (call.pass != 2) continue;
+            // Half way the hidden pixels are untouched, and so are the pixels
+            // the passes still to come reveal.
+            const Tally tally = TallyDestination(canvas, c.destination, expected);
+            EXPECT_GT(tally.background, 0) << c.what;
+        }
+        ExpectShows(canvas, c.destination, expected, c.what, hiddenAt);
+    }
+}
+
+// Two animations at once on two threads (hosts run dialogs on two): each
+// leaves its own image.
+TEST_F(PaintBitmap, TwoThreadsPaintingAtOnceEachLeaveTheirImage) {
+    struct Animation {
+        uint32_t effect;
+        int32_t shift;
+        QV_RECT destination;
+    };
+    // The same effect at the same size: what one thread set up must never
+    // be used by the other while it paints.
+    const Animation animations[] = {{8000, 0, kDestination}, {8000, 4, kDestination}};
+    constexpr int kRounds = 40;
+    TestBitmap bitmaps[2] = {{kImageWidth, kImageHeight}, {kImageWidth, kImageHeight}};
+    std::vector<std::unique_ptr<Canvas>> canvases;
+    for (int t = 0; t < 2; ++t) {
+        StoreShifted(bitmaps[t], animations[t].shift, false);
+        for (int round = 0; round < kRounds; ++round)
+            canvases.push_back(std::make_unique<Canvas>(kCanvasWidth, kCanvasHeight));
+    }
+    std::vector<int32_t> results(canvases.size(), 0);
+    auto play = [&](int t) {
+        for (int round = 0; round < kRounds; ++round) {
+            const size_t index = size_t(t * kRounds + round);
+            PaintCall call;
+            call.effect = animations[t].effect;
+            call.grain = 1;
+            call.passes = 2;
+            results[index] =
+                PaintAllPasses(painter_, canvases[index]->Handle(), bitmaps[t].get(), &animations[t].destination, call);
+        }
+    };
+    std::thread first(play, 0), second(play, 1);
+    first.join();
+    second.join();
+    for (int t = 0; t < 2; ++t) {
+        const PixelImage expected = ExpectedImage(*bitmaps[t].get(), animations[t].destination);
+        for (int round = 0; round < kRounds; ++round) {
+            const size_t index = size_t(t * kRounds + round);
+            ASSERT_EQ(results[index], QV_SUCCESS);
+            ExpectShowsImage(*canvases[index], animations[t].destination, expected,
+                             "thread " + std::to_string(t) + ", round " + std::to_string(round));
+        }
+    }
 }
 
 #if defined(_WIN32)

@@ -3,6 +3,7 @@
 // under Wine (the same tests run in effects_tests and effects_win32_tests).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <string>
@@ -86,6 +87,44 @@ TEST_F(PatternFill, EveryPatternFillsExactlyItsRectangleInItsTwoColours) {
         for (const std::vector<ColorRef>& other : seen) EXPECT_NE(pixels, other) << "pattern " << pattern;
         seen.push_back(pixels);
     }
+}
+
+// What each pattern shows at (x, y) of its rectangle, as the fill's table
+// describes it.
+bool ShowsFore(uint32_t pattern, int32_t x, int32_t y) {
+    switch (pattern) {
+    case 0: return true;
+    case 2: return y % 8 < 4;
+    case 3: return x % 8 < 4;
+    case 4: return (x + y) % 8 < 2;
+    case 5: return x % 8 < 2 || y % 8 < 2;
+    case 6: return (x / 8 + y / 8) % 2 == 0;
+    case 7: return (x % 8 == 3 || x % 8 == 4) && (y % 8 == 3 || y % 8 == 4);
+    }
+    return false;
+}
+
+// The rows are made one period at a time and copied: at any width and in
+// pieces of any rows they show the pattern's drawing.
+TEST(PatternRows, ShowEachPatternsDrawingAtAnyWidthAndInPieces) {
+    for (uint32_t pattern : kPatternNumbers) {
+        for (int32_t width : {1, 7, 8, 15, 16, 17, 33, 61, 130}) {
+            constexpr int32_t kHeight = 41;
+            PixelImage image(width, kHeight);
+            for (int32_t first = 0, piece = 1; first < kHeight; first += piece, piece = piece % 19 + 6) {
+                const int32_t end = std::min(kHeight, first + piece);
+                ASSERT_TRUE(effects::RenderPatternRows(width, first, end, {image.Row(first), -image.Stride()},
+                                                       pattern, kBack, kFore));
+            }
+            for (int32_t y = 0; y < kHeight; ++y)
+                for (int32_t x = 0; x < width; ++x)
+                    ASSERT_EQ(image.At(x, y), ShowsFore(pattern, x, y) ? kFore : kBack)
+                        << "pattern " << pattern << ", width " << width << " at " << x << "," << y;
+        }
+    }
+    PixelImage untouched(4, 4);
+    EXPECT_FALSE(effects::RenderPatternRows(4, 0, 4, {untouched.Row(0), -untouched.Stride()}, 1, kBack, kFore));
+    EXPECT_EQ(untouched.At(0, 0), Rgb(0, 0, 0));
 }
 
 TEST_F(PatternFill, UnknownNumbersAndBadRectanglesPaintNothing) {

@@ -4,7 +4,10 @@
 // The painter prepares it once per call at the destination's size, so that
 // every step is a 1:1 copy of part of it.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "core/pixel_image.h"
 
@@ -35,5 +38,54 @@ StoredPosition StoredPixelShownAt(uint32_t viewPerspective, int32_t x, int32_t y
 // The destinationWidth x destinationHeight image that shows `source`. The
 // source must be a valid image (the caller checked it).
 PixelImage StretchToDestination(const SourcePixels& source, int32_t destinationWidth, int32_t destinationHeight);
+
+// The same written over every pixel of `image`, whose size is the
+// destination's: a painter called pass after pass converts into one buffer.
+void StretchInto(const SourcePixels& source, PixelImage& image);
+
+// Where each pixel of a destination-sized image is read from, so that a
+// painter can convert just the pixels it paints straight from the caller's
+// rows: per destination row the stored row, per column the byte offset in
+// it. Over a PixelImage of the destination's size it reads that 1:1.
+class SourceRows {
+public:
+    SourceRows(const SourcePixels& source, int32_t destinationWidth, int32_t destinationHeight);
+    explicit SourceRows(const PixelImage& image);
+
+    int32_t Width() const { return int32_t(columns_.size()); }
+    int32_t Height() const { return int32_t(rows_.size()); }
+
+    // Writes pixels left .. right - 1 of row y (top-down; 0 <= left <= right
+    // <= Width()) to `out` as B, G, R, 0 words.
+    void CopySpan(int32_t y, int32_t left, int32_t right, uint8_t* out) const {
+        if (words_) {
+            const uint8_t* in = rows_[size_t(y)] + 4 * ptrdiff_t(left);
+            const size_t bytes = size_t(right - left) * 4;
+            if (bytes > kShortSpanBytes) {
+                std::memcpy(out, in, bytes);
+                return;
+            }
+            for (size_t i = 0; i < bytes; i += 4) std::memcpy(out + i, in + i, 4);  // short: inline
+            return;
+        }
+        CopyConverted(y, left, right, out);
+    }
+
+    // Asks the processor for the memory of pixel (x, y), to be read soon.
+    void Prefetch(int32_t y, int32_t x) const {
+        __builtin_prefetch(rows_[size_t(y)] + (straight_ ? ptrdiff_t(x) * pixelBytes_ : columns_[size_t(x)]));
+    }
+
+private:
+    static constexpr size_t kShortSpanBytes = 32;
+    void CopyConverted(int32_t y, int32_t left, int32_t right, uint8_t* out) const;
+
+    std::vector<const uint8_t*> rows_;
+    std::vector<ptrdiff_t> columns_;
+    int32_t pixelBytes_;
+    int redByte_;     // 0: stored R, G, B; 2: B, G, R
+    bool straight_;   // columns_[x] = x pixelBytes_: a span is read straight through
+    bool words_;      // B, G, R, 0 words read straight through: a span is copied
+};
 
 }  // namespace qv::effects

@@ -46,10 +46,11 @@ void AppendCopies(DrawSource from, const std::vector<Rect>& rects, std::vector<D
 // wandSize units of progress show the wand colour until the edge has moved
 // on, and the final step paints the image over what remains of it.
 //
-// A pass of a few steps scans the map of keys at each step (its tiles skip
-// what lies outside the step); a pass of many steps first groups the pixels
-// into runs by key, so that each step visits only what it paints, and the
-// map goes.
+// Where the keys rise or fall smoothly along the rows, a step is found as
+// a span of each row segment (RevealSpans). Otherwise a pass of a few steps
+// scans the map of keys at each step (its tiles skip what lies outside the
+// step), and a pass of many steps first groups the pixels into runs by key,
+// so that each step visits only what it paints, and the map goes.
 class RevealPlayer final : public EffectPlayer {
 public:
     RevealPlayer(const EffectVariant& variant, PixelImage image, const PlayOptions& options, uint32_t wandSize)
@@ -57,13 +58,24 @@ public:
         FillRevealKeys(variant, map_);
         map_.Seal(&image_, options.transparentColor);
         units_ = map_.Units();
+        spans_ = RevealSpans::Make(map_, kShortestSpans);
     }
 
+    // Spans for a pass whose steps visit fewer segments than the image has
+    // pixels (each step visits every segment its keys reach); runs, made
+    // once, for one of many steps over short segments.
     void ExpectSteps(uint32_t steps) override {
-        if (steps <= kStepsScanned || runs_) return;
+        const uint64_t pixels = uint64_t(image_.Width()) * uint64_t(image_.Height());
+        const uint64_t visitCost = spans_ ? spans_->Segments() * kSegmentVisitCost +
+                                                spans_->UnevenSegments() * (kUnevenSegmentVisitCost - kSegmentVisitCost)
+                                          : 0;
+        useSpans_ = spans_ && uint64_t(steps) * visitCost <= pixels;
+        if (useSpans_ || steps <= kStepsScanned || runs_) return;
         runs_.emplace(map_);
-        map_ = RevealMap(0, 0);
+        if (!spans_) map_ = RevealMap(0, 0);
     }
+
+    bool CopiesShortPieces() const override { return !useSpans_ && runs_; }
 
     void Advance(uint32_t from, uint32_t to, std::vector<DrawOp>& ops) override {
         if (wandSize_ == 0) return Copy(from, to, ops);
@@ -75,19 +87,35 @@ public:
         for (const Rect& rect : rects_) ops.push_back({DrawSource::Wand, rect, rect});
     }
 
-    bool AdvanceOnto(uint32_t from, uint32_t to, PixelRows destination, uint32_t wandPixel) override {
-        if (!runs_) return false;  // the rectangles of a scan are copied instead
+    bool AdvanceOnto(uint32_t from, uint32_t to, PixelRows destination, const SourceRows& source,
+                     uint32_t wandPixel) override {
+        if (!runs_ && !useSpans_) return false;  // the rectangles of a scan are copied instead
         const bool last = to >= units_;
         const uint32_t copyFrom = wandSize_ == 0 ? from : BehindWand(from);
         const uint32_t copyTo = wandSize_ == 0 || last ? to : BehindWand(to);
-        runs_->ForEach(copyFrom, copyTo, [&](const RowRun& run) {
-            // Runs are short (at most 64 pixels, often one): copied inline.
-            uint8_t* out = destination.Row(run.y) + 4 * ptrdiff_t(run.left);
-            const uint8_t* in = image_.Row(run.y) + 4 * run.left;
-            for (int32_t x = run.left; x < run.right; ++x, out += 4, in += 4) std::memcpy(out, in, 4);
-        });
+        auto copy = [&](const RowRun& run) {
+            source.CopySpan(run.y, run.left, run.right, destination.Row(run.y) + 4 * ptrdiff_t(run.left));
+        };
+        if (!useSpans_) {  // runs scattered over the image: their memory asked for ahead
+            runs_->ForEach(copyFrom, copyTo, copy, [&](const RowRun& run) {
+                source.Prefetch(run.y, run.left);
+                __builtin_prefetch(destination.Row(run.y) + 4 * ptrdiff_t(run.left), 1);
+            });
+        } else {
+            // A span a row: the next row's start asked for while one is copied.
+            spans_->ForEach(map_, copyFrom, copyTo, [&](const RowRun& run) { spanRuns_.push_back(run); });
+            for (size_t i = 0; i < spanRuns_.size(); ++i) {
+                if (i + 1 < spanRuns_.size()) {
+                    const RowRun& next = spanRuns_[i + 1];
+                    source.Prefetch(next.y, next.left);
+                    __builtin_prefetch(destination.Row(next.y) + 4 * ptrdiff_t(next.left), 1);
+                }
+                copy(spanRuns_[i]);
+            }
+            spanRuns_.clear();
+        }
         if (wandSize_ == 0 || last) return true;
-        runs_->ForEach(BehindWand(to), to, [&](const RowRun& run) {
+        ForEach(BehindWand(to), to, [&](const RowRun& run) {
             uint8_t* out = destination.Row(run.y) + 4 * ptrdiff_t(run.left);
             for (int32_t x = run.left; x < run.right; ++x, out += 4) std::memcpy(out, &wandPixel, 4);
         });
@@ -98,11 +126,29 @@ private:
     // Up to this many steps a pass scans the map; a scan costs about as much
     // as one of the passes that grouping the runs takes.
     static constexpr uint32_t kStepsScanned = 16;
+    // Rows whose keys rise or fall over at least this many pixels on
+    // average are painted by spans; rows of shorter ones by runs.
+    static constexpr int32_t kShortestSpans = 16;
+    // What a step's visit of a segment costs, in pixels copied (as measured
+    // against runs): one whose keys change by a steady step is worked out,
+    // the others are looked for.
+    static constexpr uint64_t kSegmentVisitCost = 8;
+    static constexpr uint64_t kUnevenSegmentVisitCost = 32;
 
     uint32_t BehindWand(uint32_t progress) const { return progress > wandSize_ ? progress - wandSize_ : 0; }
 
+    template <typename Visit>
+    void ForEach(uint32_t from, uint32_t to, Visit visit) const {
+        if (useSpans_)
+            spans_->ForEach(map_, from, to, visit);
+        else
+            runs_->ForEach(from, to, visit);
+    }
+
     void CollectRects(uint32_t from, uint32_t to) {
-        if (runs_)
+        if (useSpans_)
+            spans_->CollectRects(map_, from, to, rects_);
+        else if (runs_)
             runs_->CollectRects(from, to, rects_);
         else
             map_.CollectRects(from, to, rects_);
@@ -115,9 +161,12 @@ private:
     }
 
     RevealMap map_;
-    std::optional<RevealRuns> runs_;
+    std::optional<RevealSpans> spans_;  // kept with the map
+    bool useSpans_ = false;             // for this pass
+    std::optional<RevealRuns> runs_;    // made for a pass of many steps; the map then goes unless spans use it
     uint32_t wandSize_;
     std::vector<Rect> rects_;
+    std::vector<RowRun> spanRuns_;
 };
 
 // The source-image effects: every step paints the whole frame of its moment
@@ -137,6 +186,7 @@ public:
     }
 
     const PixelImage& Frame() const override { return frame_; }
+    bool NeedsWholeImage() const override { return true; }
 
     void Advance(uint32_t from, uint32_t to, std::vector<DrawOp>& ops) override {
         if (to <= from) return;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/displayed_source.h"
 #include "core/effect_catalogue.h"
 #include "core/pixel_image.h"
 #include "qv/platform/geometry.h"
@@ -72,6 +73,11 @@ public:
 
     uint32_t Units() const { return units_; }
     const PixelImage& Image() const { return image_; }
+    // The image, for a caller that plays the same effect again over a new
+    // source of the same size: the order of painting does not depend on the
+    // pixels, except that without a transparent colour none is hidden (the
+    // caller starts a new player when the hidden pixels change).
+    PixelImage& Source() { return image_; }
     // The frame that DrawSource::Frame copies from (the image if there is none).
     virtual const PixelImage& Frame() const { return image_; }
 
@@ -86,12 +92,25 @@ public:
 
     // The same step written straight onto the destination's pixels (the
     // area's top left pixel first) by a player that can do it cheaper than
-    // through drawing; false, and nothing written, for one that cannot (the
-    // caller then writes what Advance appends). wandPixel: the wand colour
-    // as a B, G, R, 0 pixel.
-    virtual bool AdvanceOnto(uint32_t /*from*/, uint32_t /*to*/, PixelRows /*destination*/, uint32_t /*wandPixel*/) {
+    // through drawing, its image's pixels read from `source` (the image, or
+    // the rows it would be converted from); false, and nothing written, for
+    // one that cannot (the caller then writes what Advance appends).
+    // wandPixel: the wand colour as a B, G, R, 0 pixel.
+    virtual bool AdvanceOnto(uint32_t /*from*/, uint32_t /*to*/, PixelRows /*destination*/,
+                             const SourceRows& /*source*/, uint32_t /*wandPixel*/) {
         return false;
     }
+
+    // True for a player that draws from the whole image at every step (an
+    // image transformation): its image must hold the source's pixels. The
+    // others only copy pixels of it, which may as well be read from the
+    // rows the image would be made of.
+    virtual bool NeedsWholeImage() const { return false; }
+
+    // True for a player whose steps (after ExpectSteps) copy many short
+    // pieces, for which a converted image is cheaper to read than the rows
+    // it is made of.
+    virtual bool CopiesShortPieces() const { return false; }
 
 protected:
     explicit EffectPlayer(PixelImage image) : image_(std::move(image)) {}

@@ -2,6 +2,9 @@
 
 #include "core/gradient_raster.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace qv::effects {
 
 namespace {
@@ -31,9 +34,41 @@ bool IsPatternStyleNumber(uint32_t pattern) {
 }
 
 bool RenderPattern(PixelImage& image, uint32_t pattern, ColorRef back, ColorRef fore) {
+    return RenderPatternRows(image.Width(), 0, image.Height(), {image.Row(0), -ptrdiff_t(image.Stride())}, pattern,
+                             back, fore);
+}
+
+namespace {
+
+uint32_t PixelOf(ColorRef color) {
+    return uint32_t(BlueOf(color)) | uint32_t(GreenOf(color)) << 8 | uint32_t(RedOf(color)) << 16;
+}
+
+// Every pattern repeats after this many pixels across and down (the checks'
+// two cells), so one period of rows is made and the others copy it; each
+// of those rows is its first period copied along.
+constexpr int32_t kPeriod = 2 * kCell;
+
+}  // namespace
+
+bool RenderPatternRows(int32_t width, int32_t firstRow, int32_t endRow, PixelRows rows, uint32_t pattern,
+                       ColorRef back, ColorRef fore) {
     if (!IsPatternStyleNumber(pattern)) return false;
-    for (int32_t y = 0; y < image.Height(); ++y)
-        for (int32_t x = 0; x < image.Width(); ++x) image.Set(x, y, IsFore(pattern, x, y) ? fore : back);
+    const uint32_t backPixel = PixelOf(back), forePixel = PixelOf(fore);
+    const size_t rowBytes = size_t(std::max(width, 0)) * 4;
+    for (int32_t y = firstRow; y < endRow; ++y) {
+        uint8_t* row = rows.Row(y - firstRow);
+        if (y - firstRow >= kPeriod) {
+            std::memcpy(row, rows.Row(y - firstRow - kPeriod), rowBytes);
+            continue;
+        }
+        for (int32_t x = 0; x < std::min(width, kPeriod); ++x) {
+            const uint32_t pixel = IsFore(pattern, x, y) ? forePixel : backPixel;
+            std::memcpy(row + 4 * x, &pixel, 4);
+        }
+        for (int32_t done = kPeriod; done < width; done *= 2)
+            std::memcpy(row + 4 * size_t(done), row, size_t(std::min(done, width - done)) * 4);
+    }
     return true;
 }
 

@@ -35,6 +35,12 @@ bool IsPatternStyleNumber(uint32_t pattern);
 // unknown number.
 bool RenderPattern(PixelImage& image, uint32_t pattern, ColorRef back, ColorRef fore);
 
+// Rows firstRow .. endRow - 1 of the pattern of a rectangle `width` wide,
+// written to `rows` (firstRow first); false, and nothing written, for an
+// unknown number.
+bool RenderPatternRows(int32_t width, int32_t firstRow, int32_t endRow, PixelRows rows, uint32_t pattern,
+                       ColorRef back, ColorRef fore);
+
 // Transition fill styles: 0 to 6 are the patterns above (PatternOfFillStyle),
 // 1000 and above the gradient style codes, from back to fore colour.
 constexpr uint32_t kLastPatternFillStyle = 6;

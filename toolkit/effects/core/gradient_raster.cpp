@@ -57,8 +57,10 @@
 #include "core/gradient_raster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "core/fixed_math.h"
@@ -350,7 +352,7 @@ void FillByAxisBands(const Canvas& canvas, BandFunction) {
 struct SumTerms {
     std::vector<uint32_t> columns;
     std::vector<uint32_t> rows;
-    uint32_t lowest[kMaxGradientSteps];
+    uint32_t lowest[kMaxGradientSteps + 1];  // and above the last band, a value never reached
     uint32_t bands;
     bool empty;  // no extent: every pixel is band 0
 };
@@ -361,6 +363,7 @@ void FractionThresholds(SumTerms& terms, const Frame& frame, uint64_t q) {
     terms.bands = uint32_t(frame.bands);
     terms.empty = q == 0;
     for (uint64_t b = 0; b < frame.bands; ++b) terms.lowest[b] = uint32_t((b * q + frame.bands - 1) / frame.bands);
+    terms.lowest[frame.bands] = UINT32_MAX;
 }
 
 // Thresholds of BandOfRoot(value, q2): isqrt(floor(n^2 value / q2)) >= b
@@ -370,6 +373,7 @@ void RootThresholds(SumTerms& terms, const Frame& frame, uint64_t q2) {
     terms.bands = uint32_t(frame.bands);
     terms.empty = q2 == 0;
     for (uint64_t b = 0; b < frame.bands; ++b) terms.lowest[b] = uint32_t((b * b * q2 + n2 - 1) / n2);
+    terms.lowest[frame.bands] = UINT32_MAX;
 }
 
 template <typename Combine>
@@ -378,7 +382,6 @@ void FillBySums(const Canvas& canvas, const SumTerms& terms, Combine combine) {
         FillRows(canvas, canvas.colors[0]);
         return;
     }
-    const uint32_t last = terms.bands - 1;
     const uint32_t* lowest = terms.lowest;
     const int32_t computed = ComputedColumns(terms.columns);
     uint32_t band = 0;
@@ -389,7 +392,7 @@ void FillBySums(const Canvas& canvas, const SumTerms& terms, Combine combine) {
         for (int32_t column = 0; column < computed; ++column) {
             const uint32_t value = combine(terms.columns[size_t(column)], rowTerm);
             // The value moves little from one pixel to the next: walk the band.
-            while (band < last && value >= lowest[band + 1]) ++band;
+            while (value >= lowest[band + 1]) ++band;  // the sentinel above the last band stops it
             while (value < lowest[band]) --band;  // lowest[0] is 0
             out[column] = canvas.colors[band];
         }
@@ -485,7 +488,19 @@ using PixelBlock = uint32_t __attribute__((vector_size(4 * kBlock), may_alias, a
 
 void FillInBlocks(PixelWord* run, int32_t length, uint32_t color) {
     const PixelBlock block = PixelBlock{} + color;
+    if (length <= 2 * kBlock) {  // the common short run: two blocks, no loop to mispredict
+        *reinterpret_cast<PixelBlock*>(run) = block;
+        *reinterpret_cast<PixelBlock*>(run + kBlock) = block;
+        return;
+    }
     for (int32_t i = 0; i < length; i += kBlock) *reinterpret_cast<PixelBlock*>(run + i) = block;
+}
+
+// Whether FillInBlocks may write a run of `length` at `at` of a row `width`
+// long: the blocks it writes stay within the row.
+bool BlocksFit(int32_t at, int32_t length, int32_t width) {
+    const int32_t blocks = length <= 2 * kBlock ? 2 : (length + kBlock - 1) / kBlock;
+    return at + kBlock * blocks <= width;
 }
 
 template <bool kTent>
@@ -506,12 +521,27 @@ void FillDiagonalRuns(const Canvas& canvas, BandFunction) {
     const std::vector<Breakpoint> points = DiagonalBreakpoints<kTent>(terms, uint32_t(q));
     // Breakpoints at or below the row term start their run at x = 0, those
     // above the row's largest s at the row's end: only those between (lo ..
-    // hi - 1) are looked for, the others' runs being empty. A breakpoint
-    // that comes into that range is found by a search, then followed.
+    // hi - 1) are looked for, the others' runs being empty. The column term
+    // is x times a step, so a breakpoint's x is a quotient, taken through a
+    // reciprocal and made exact by a comparison each way.
     const size_t count = points.size();
     std::vector<int32_t> start(count + 1, width);  // x of each breakpoint's run, then the row's end
     const uint32_t widest = columns.back();
-    size_t lo = 1, hi = 1, previousLo = 0, previousHi = 0;  // points[0] is at s = 0
+    const uint32_t step = width > 1 ? columns[1] - columns[0] : 0;
+    bool linear = step > 0;
+    for (int32_t x = 0; x < width && linear; ++x) linear = columns[size_t(x)] == uint32_t(x) * step;
+    const double reciprocal = linear ? 1.0 / step : 0;
+    // The first x whose column term reaches `reach` (> 0). Terms and
+    // products stay below 2^31 (2 sX sY for sides up to kMaxGradientExtent).
+    auto firstReaching = [&](uint32_t reach) -> int32_t {
+        if (!linear) return int32_t(std::lower_bound(columns.begin(), columns.end(), reach) - columns.begin());
+        uint32_t x = uint32_t(int32_t(double(int32_t(reach)) * reciprocal));
+        if ((x + 1) * step <= reach) ++x;  // the rounding fell short of the floor
+        if (x * step > reach) --x;         // or beyond it
+        x += uint32_t(x * step < reach);   // floor to ceiling
+        return int32_t(std::min<uint32_t>(x, uint32_t(width)));
+    };
+    size_t lo = 1, hi = 1;  // points[0] is at s = 0
     for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
         const uint32_t rowTerm = terms.rows[size_t(row)];
         PixelWord* out = canvas.Row(row);
@@ -520,18 +550,7 @@ void FillDiagonalRuns(const Canvas& canvas, BandFunction) {
         hi = std::max(hi, lo);
         while (hi < count && points[hi].sum <= rowTerm + widest) ++hi;
         while (hi > lo && points[hi - 1].sum > rowTerm + widest) --hi;
-        for (size_t k = lo; k < hi; ++k) {
-            int32_t& x = start[k];
-            const uint32_t sum = points[k].sum;
-            if (k < previousLo || k >= previousHi) {
-                x = int32_t(std::lower_bound(columns.begin(), columns.end(), sum - rowTerm) - columns.begin());
-                continue;
-            }
-            while (x > 0 && columns[size_t(x - 1)] + rowTerm >= sum) --x;
-            while (x < width && columns[size_t(x)] + rowTerm < sum) ++x;
-        }
-        previousLo = lo;
-        previousHi = hi;
+        for (size_t k = lo; k < hi; ++k) start[k] = firstReaching(points[k].sum - rowTerm);
         start[lo - 1] = 0;
         start[hi] = width;
         // The runs in the order of memory, each but the last one written
@@ -542,7 +561,7 @@ void FillDiagonalRuns(const Canvas& canvas, BandFunction) {
             if (from == to) continue;
             const int32_t at = canvas.mirrorX ? width - to : from;
             const uint32_t color = canvas.colors[points[k].band];
-            if (at + kBlock * ((to - from + kBlock - 1) / kBlock) <= width)
+            if (BlocksFit(at, to - from, width))
                 FillInBlocks(out + at, to - from, color);
             else
                 FillRow(out + at, to - from, color);
@@ -575,50 +594,230 @@ void FillByNormalisedRadius(const Canvas& canvas, BandFunction) {
     });
 }
 
-// The angle styles: one direction per pixel, the rest hoisted. The pixel
-// mirrored through the centre lies exactly half a turn round from it
-// (DirectionAngle turns the left half over the same way), so a row and its
-// mirror row are painted together from one direction each.
-template <typename BandOf>
-void FillByAngles(const Canvas& canvas, BandOf bandOf) {
-    const int32_t width = canvas.Width();
-    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
-        const int32_t mirror = canvas.Height() - 1 - row;
-        if (mirror < row && mirror >= canvas.firstRow) continue;  // painted with its mirror row
-        const bool both = mirror > row && mirror < canvas.endRow;  // the middle row is its own mirror
-        const int64_t dy = canvas.RowPixel(row).dy;
-        PixelWord* out = canvas.Row(row);
-        PixelWord* mirrored = both ? canvas.Row(mirror) : nullptr;
-        for (int32_t column = 0; column < width; ++column) {
-            const Pixel px{0, 0, canvas.ColumnPixel(column).dx, dy};
-            const uint32_t angle = ConicalAngle(px);
-            out[column] = canvas.colors[bandOf(angle, px)];
-            if (both)
-                mirrored[width - 1 - column] =
-                    canvas.colors[bandOf((angle + kFullTurn / 2) % kFullTurn, Pixel{0, 0, -px.dx, -px.dy})];
+// ---- Angle styles by rows -------------------------------------------------
+//
+// A band of a conical or angular style is a wedge between two rays from the
+// centre, so a row is a series of runs of one colour, each ending where the
+// row meets the next ray. Where that is follows from the ray's slope. Only
+// the pixels whose true direction lies within kAngleMargin of a ray are
+// given the band of their DirectionAngle: elsewhere DirectionAngle (whose
+// error against the true direction stays below 6 of its units) cannot fall
+// on the other side of the ray, so the run's band is the pixel's band.
+// Every row other than the middle one is at least half a pixel from the
+// centre and no pixel more than 8192 pixels beside it, so every pixel is
+// more than 160 units from the horizontal: a ray of the other half plane
+// never comes within the margin of a pixel.
+constexpr double kAngleMargin = 64;
+constexpr double kTurnRadians = 6.283185307179586;
+constexpr double kFarAway = 1e30;
+
+// A ray where the band changes, as a row of the half plane meets it: at
+// dx = |dy| slope (dx, dy in half pixels), the margin's pixels between
+// |dy| lowSlope and |dy| highSlope; from there on (along the row) the band
+// `after`.
+struct RayCrossing {
+    double lowSlope;
+    double highSlope;
+    uint32_t after;
+};
+
+// Angles at which the band changes: angle a with bandOf(a) != bandOf(a - 1),
+// among the candidates.
+template <typename BandOfAngle>
+std::vector<uint32_t> BandEdges(std::vector<uint32_t> candidates, BandOfAngle bandOf) {
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    std::vector<uint32_t> edges;
+    for (uint32_t a : candidates)
+        if (a > 0 && a < kFullTurn && bandOf(a) != bandOf(a - 1)) edges.push_back(a);
+    if (bandOf(0) != bandOf(kFullTurn - 1)) edges.push_back(0);
+    std::sort(edges.begin(), edges.end());
+    return edges;
+}
+
+// The tangent of the direction `units` (of DirectionAngle) measured from
+// the half plane's own axis, or far away where that leaves the half plane.
+double SlopeOf(double units, double axis) {
+    const double radians = (units - axis) * (kTurnRadians / kFullTurn);
+    if (radians <= -kTurnRadians / 4) return -kFarAway;
+    if (radians >= kTurnRadians / 4) return kFarAway;
+    return std::tan(radians);
+}
+
+// The crossings of the rows above the centre (up: the angle rises with dx,
+// from three o'clock's opposite round through twelve) or below it (the
+// angle falls with dx, through six), in the order of dx.
+template <typename BandOfAngle>
+std::vector<RayCrossing> HalfPlaneCrossings(const std::vector<uint32_t>& edges, bool upper, BandOfAngle bandOf) {
+    const uint32_t quarter = kFullTurn / 4;
+    std::vector<std::pair<double, RayCrossing>> ordered;
+    for (uint32_t edge : edges) {
+        const bool inUpper = edge < quarter || edge > 3 * quarter;
+        const bool inLower = edge > quarter && edge < 3 * quarter;
+        if (upper ? !inUpper : !inLower) continue;
+        if (upper) {
+            const double a = edge > 3 * quarter ? double(edge) - kFullTurn : double(edge);  // -quarter .. quarter
+            ordered.push_back({a, {SlopeOf(a - kAngleMargin, 0), SlopeOf(a + kAngleMargin, 0), bandOf(edge)}});
+        } else {
+            // dx = |dy| (-tan), the angle falling as dx rises.
+            const double a = double(edge);
+            const double axis = kFullTurn / 2;
+            ordered.push_back({-a, {-SlopeOf(a + kAngleMargin, axis), -SlopeOf(a - kAngleMargin, axis),
+                                    bandOf(edge - 1)}});
         }
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    std::vector<RayCrossing> crossings;
+    for (const auto& entry : ordered) crossings.push_back(entry.second);
+    return crossings;
+}
+
+// A run of one band along a row, in the style's unmirrored x.
+struct BandRun {
+    int32_t from;
+    int32_t to;
+    uint32_t band;
+};
+
+// Writes a row's runs (in x order, covering the row) in the order of
+// memory, so that a run may be written in whole blocks reaching into the
+// runs after it.
+void WriteRuns(const Canvas& canvas, PixelWord* out, const std::vector<BandRun>& runs) {
+    const int32_t width = canvas.Width();
+    const size_t count = runs.size();
+    for (size_t i = 0; i < count; ++i) {
+        const BandRun& run = runs[canvas.mirrorX ? count - 1 - i : i];
+        const int32_t at = canvas.mirrorX ? width - run.to : run.from;
+        const int32_t length = run.to - run.from;
+        const uint32_t color = canvas.colors[run.band];
+        if (BlocksFit(at, length, width))
+            FillInBlocks(out + at, length, color);
+        else
+            FillRow(out + at, length, color);
+    }
+}
+
+template <typename BandOfAngle>
+void FillAngleRuns(const Canvas& canvas, const std::vector<uint32_t>& edges, BandOfAngle bandOf) {
+    const int32_t width = canvas.Width();
+    const std::vector<RayCrossing> upper = HalfPlaneCrossings(edges, true, bandOf);
+    const std::vector<RayCrossing> lower = HalfPlaneCrossings(edges, false, bandOf);
+    // Left of every crossing: just past nine o'clock, above or below.
+    const uint32_t upperStart = bandOf(3 * (kFullTurn / 4)), lowerStart = bandOf(3 * (kFullTurn / 4) - 1);
+    // Columns of offsets, as floor and ceiling: truncating a positive value
+    // is its floor, and cheap.
+    // (The column is shifted to 1 .. width + 2 and back.)
+    auto column = [&](double dx) { return std::clamp((dx + double(width) - 1) / 2, -1.0, double(width)) + 2; };
+    auto floorColumn = [&](double dx) { return int32_t(column(dx)) - 2; };
+    const int32_t top = width + 4;  // ceil(c) = top - floor(top - c)
+    auto ceilColumn = [&](double dx) { return top - int32_t(double(top) - column(dx)) - 2; };
+    std::vector<BandRun> runs;
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
+        const int64_t dy = canvas.RowPixel(row).dy;
+        runs.clear();
+        auto add = [&](int32_t from, int32_t to, uint32_t band) {
+            if (from >= to) return;
+            if (!runs.empty() && runs.back().band == band && runs.back().to == from)
+                runs.back().to = to;
+            else
+                runs.push_back({from, to, band});
+        };
+        auto exact = [&](int32_t x) {
+            const Pixel px{0, 0, 2 * int64_t(x) + 1 - width, dy};
+            add(x, x + 1, bandOf(ConicalAngle(px)));
+        };
+        if (dy == 0) {  // the middle row lies on the rays of three and nine o'clock
+            for (int32_t x = 0; x < width; ++x) exact(x);
+        } else {
+            const std::vector<RayCrossing>& crossings = dy < 0 ? upper : lower;
+            const double distance = double(dy < 0 ? -dy : dy);
+            // The first crossing whose margin reaches the row.
+            size_t k = size_t(std::partition_point(crossings.begin(), crossings.end(),
+                                                   [&](const RayCrossing& c) {
+                                                       return floorColumn(distance * c.highSlope) < 0;
+                                                   }) -
+                              crossings.begin());
+            uint32_t band = k > 0 ? crossings[k - 1].after : (dy < 0 ? upperStart : lowerStart);
+            int32_t x = 0;
+            for (; k < crossings.size() && x < width; ++k) {
+                const RayCrossing& c = crossings[k];
+                const int32_t first = ceilColumn(distance * c.lowSlope);
+                if (first >= width) break;
+                const int32_t last = floorColumn(distance * c.highSlope);
+                add(x, first, band);
+                x = std::max(x, first);
+                for (; x <= last && x < width; ++x) exact(x);
+                band = c.after;
+            }
+            add(x, width, band);
+        }
+        WriteRuns(canvas, canvas.Row(row), runs);
     }
 }
 
 void FillConical(const Canvas& canvas, BandFunction) {
     const uint32_t bands = uint32_t(canvas.frame.bands);
     // angle * n stays below 2^32: the division by the full turn is a shift.
-    FillByAngles(canvas, [bands](uint32_t angle, const Pixel&) { return angle * bands / kFullTurn; });
+    auto bandOf = [bands](uint32_t angle) { return angle * bands / kFullTurn; };
+    std::vector<uint32_t> candidates;
+    for (uint64_t b = 1; b < bands; ++b) candidates.push_back(uint32_t((b * kFullTurn + bands - 1) / bands));
+    FillAngleRuns(canvas, BandEdges(candidates, bandOf), bandOf);
 }
 
 void FillAngular(const Canvas& canvas, BandFunction) {
     const uint32_t bands = uint32_t(canvas.frame.bands), half = kFullTurn / 2;
-    FillByAngles(canvas, [bands, half](uint32_t angle, const Pixel&) {
+    auto bandOf = [bands, half](uint32_t angle) {
         const uint32_t fromTop = angle > half ? kFullTurn - angle : angle;
         return std::min(bands - 1, fromTop * bands / half);
-    });
+    };
+    std::vector<uint32_t> candidates;
+    for (uint64_t b = 1; b < bands; ++b) {
+        const uint32_t threshold = uint32_t((b * half + bands - 1) / bands);
+        candidates.push_back(threshold);
+        candidates.push_back(kFullTurn - threshold + 1);
+    }
+    FillAngleRuns(canvas, BandEdges(candidates, bandOf), bandOf);
 }
 
-// phase = (angle reach + 2 radius turn) mod (turn reach), band = phase n /
-// (turn reach). With k = 2 radius mod reach the second term is k turn, and
-// floor(phase n / turn) = floor(angle reach n / turn) + k n: a 32-bit
-// division by reach is all that is left per pixel. The radius is walked
-// along the row (a pixel and its mirror have the same one).
+// Four lanes of single floats (SSE2 on every build of the toolkit).
+constexpr int32_t kLanes = 4;
+using Lanes = float __attribute__((vector_size(4 * kLanes)));
+using LaneInts = int32_t __attribute__((vector_size(4 * kLanes)));
+
+// The directions of (x, y) as atan2(y, x) in turns, [0, 1), to within 1e-6
+// radians: the arctangent on [0, 1] a least-squares polynomial (its worst
+// error 2.7e-7) in single floats (which add about 1e-7); (0, 0) gives 0.
+// inverseX and inverseY: 1 / |x| and 1 / |y| (0 where that is 0), so that
+// no division is made.
+Lanes DirectionTurns(float x, Lanes y, float inverseX, Lanes inverseY) {
+    const float ax = x < 0 ? -x : x;
+    const Lanes ay = y < 0 ? -y : y;
+    const LaneInts steep = ay > ax;
+    const Lanes t = steep ? ax * inverseY : ay * inverseX, t2 = t * t;
+    const float kRadianTurns = float(1 / kTurnRadians);
+    Lanes turns = kRadianTurns * t *
+                  (0.9999966347006731f +
+                   t2 * (-0.3331830289944681f +
+                         t2 * (0.19813213509068933f +
+                               t2 * (-0.13247522771630474f +
+                                     t2 * (0.07981120495622691f +
+                                           t2 * (-0.03372593810418893f + t2 * 0.00684262489758247f))))));
+    turns = steep ? 0.25f - turns : turns;
+    if (x < 0) turns = 0.5f - turns;
+    turns = y < 0 ? 1.0f - turns : turns;
+    return turns >= 1.0f ? turns - 1.0f : turns;
+}
+
+// The exact band is floor(n frac(angle / turn + 2 radius / reach)), as the
+// integers below compute it: phase = (angle reach + 2 radius turn) mod (turn
+// reach), band = phase n / (turn reach). With k = 2 radius mod reach the
+// second term is k turn, and floor(phase n / turn) = floor(angle reach n /
+// turn) + k n: a 32-bit division by reach. That routine decides only the
+// pixels whose first guess, from the true direction (DirectionTurns) and the
+// same radius, lies within what the direction's error (kAngleMargin of
+// DirectionAngle's units) and the rounding of the angle term (below 1 /
+// reach of a band) can move across a band's edge; the others' band is the
+// guess. The radius is walked along the row.
 void FillSpiral(const Canvas& canvas, BandFunction) {
     const Frame& f = canvas.frame;
     const uint32_t reach = uint32_t(f.reach), bands = uint32_t(f.bands);
@@ -628,17 +827,66 @@ void FillSpiral(const Canvas& canvas, BandFunction) {
     }
     const uint64_t angleFactor = uint64_t(reach) * bands;
     const uint32_t wrap = reach * bands;
-    uint64_t radius = 0;
-    FillByAngles(canvas, [&](uint32_t angle, const Pixel& px) {
-        const uint64_t distance2 = Square(px.dx) + Square(px.dy);
-        while ((radius + 1) * (radius + 1) <= distance2) ++radius;
-        while (radius * radius > distance2) --radius;
-        uint32_t twice = uint32_t(2 * radius);  // radius <= reach
-        while (twice >= reach) twice -= reach;
-        uint32_t scaled = uint32_t((uint64_t(angle) * angleFactor) >> 24) + twice * bands;
-        if (scaled >= wrap) scaled -= wrap;
-        return scaled / reach;
-    });
+    const int32_t width = canvas.Width();
+    const int32_t padded = (width + kLanes - 1) / kLanes * kLanes;
+    const float inverseReach = float(1.0 / reach);
+    // The guess's own rounding (single floats, below 1e-6 of a turn) and a
+    // wide margin on top of the exact routine's.
+    const float edge = float(bands * ((kAngleMargin + 32) / kFullTurn) + 1.0 / reach);
+    std::vector<float> offsets(static_cast<size_t>(padded)), inverses(static_cast<size_t>(padded));
+    for (int32_t x = 0; x < padded; ++x) {
+        const int32_t dx = 2 * x + 1 - width;
+        offsets[size_t(x)] = float(dx);
+        inverses[size_t(x)] = dx == 0 ? 0.0f : float(1.0 / (dx < 0 ? -dx : dx));
+    }
+    for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
+        const int32_t dy = int32_t(canvas.RowPixel(row).dy);
+        const float up = -float(dy), inverseUp = dy == 0 ? 0.0f : float(1.0 / (dy < 0 ? -dy : dy));
+        PixelWord* out = canvas.Row(row);
+        // From one pixel to the next the radius moves by at most 2 (dx by 2
+        // half pixels): it is corrected without branches, which could not be
+        // predicted.
+        uint32_t radius = uint32_t(IntegerSqrt(uint64_t(Square(1 - width) + Square(dy))));
+        for (int32_t x0 = 0; x0 < width; x0 += kLanes) {
+            uint32_t twice[kLanes];
+            Lanes radiusTurns;
+            for (int32_t lane = 0; lane < kLanes; ++lane) {
+                const int32_t dx = 2 * (x0 + lane) + 1 - width;
+                const uint32_t distance2 = uint32_t(dx * dx) + uint32_t(dy * dy);
+                radius += uint32_t((radius + 1) * (radius + 1) <= distance2);
+                radius += uint32_t((radius + 1) * (radius + 1) <= distance2);
+                radius -= uint32_t(radius * radius > distance2);
+                radius -= uint32_t(radius * radius > distance2);
+                uint32_t t = 2 * radius;  // radius <= reach
+                t -= reach & (0u - uint32_t(t >= reach));
+                t -= reach & (0u - uint32_t(t >= reach));
+                twice[lane] = t;
+                radiusTurns[lane] = float(t) * inverseReach;
+            }
+            Lanes dxs, inverseDxs;
+            std::memcpy(&dxs, &offsets[size_t(x0)], sizeof dxs);
+            std::memcpy(&inverseDxs, &inverses[size_t(x0)], sizeof inverseDxs);
+            // Clockwise from straight up: up is the x of the direction, dx its y.
+            Lanes turns = DirectionTurns(up, dxs, inverseUp, inverseDxs) + radiusTurns;
+            turns = turns >= 1.0f ? turns - 1.0f : turns;
+            const Lanes guess = turns * float(bands);
+            const LaneInts whole = __builtin_convertvector(guess, LaneInts);
+            const Lanes part = guess - __builtin_convertvector(whole, Lanes);
+            for (int32_t lane = 0; lane < kLanes && x0 + lane < width; ++lane) {
+                uint32_t band;
+                if (part[lane] > edge && part[lane] < 1.0f - edge) {
+                    band = uint32_t(whole[lane]);
+                } else {
+                    const int32_t dx = 2 * (x0 + lane) + 1 - width;
+                    const uint32_t angle = ConicalAngle(Pixel{0, 0, dx, dy});
+                    uint32_t scaled = uint32_t((uint64_t(angle) * angleFactor) >> 24) + twice[lane] * bands;
+                    if (scaled >= wrap) scaled -= wrap;
+                    band = scaled / reach;
+                }
+                out[x0 + lane] = canvas.colors[band];
+            }
+        }
+    }
 }
 
 struct GradientStyle {

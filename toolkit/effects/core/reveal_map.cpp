@@ -149,6 +149,68 @@ void RevealRuns::CollectRects(uint32_t from, uint32_t to, std::vector<Rect>& rec
     merger.Finish();
 }
 
+// ---- spans of monotonic segments ----------------------------------------------
+
+std::optional<RevealSpans> RevealSpans::Make(const RevealMap& map, int32_t minAverageLength) {
+    RevealSpans spans;
+    const int64_t pixels = int64_t(map.Width()) * map.Height();
+    const size_t most = size_t(pixels / std::max(minAverageLength, 1)) + size_t(map.Height());
+    for (int32_t y = 0; y < map.Height(); ++y) {
+        const uint32_t* keys = map.RowKeys(y);
+        int32_t x = 0;
+        while (x < map.Width()) {
+            if (keys[x] == RevealMap::kNever) {
+                ++x;
+                continue;
+            }
+            // Extend while the keys keep the direction of the first change.
+            const int32_t left = x;
+            int direction = 0;  // 1 rising, -1 falling, 0 not yet known
+            ++x;
+            for (; x < map.Width() && keys[x] != RevealMap::kNever; ++x) {
+                const uint32_t previous = keys[x - 1], key = keys[x];
+                if (key == previous) continue;
+                const int step = key > previous ? 1 : -1;
+                if (direction == 0) direction = step;
+                if (step != direction) break;
+            }
+            // A steady step from pixel to pixel (one pixel: step 0).
+            int32_t slope = 0;
+            if (x - left > 1) {
+                const int64_t step = int64_t(keys[left + 1]) - int64_t(keys[left]);
+                bool steady = step > INT32_MIN && step <= INT32_MAX;
+                for (int32_t i = left + 2; i < x && steady; ++i) steady = int64_t(keys[i]) - int64_t(keys[i - 1]) == step;
+                slope = steady ? int32_t(step) : kNotLinear;
+            }
+            if (slope == kNotLinear) ++spans.uneven_;
+            spans.segments_.push_back({y, left, x, keys[left], keys[x - 1], slope});
+            if (spans.segments_.size() > most) return std::nullopt;
+        }
+    }
+    spans.cursors_.assign(spans.segments_.size(), -1);
+    spans.lengths_.assign(spans.segments_.size(), 0);
+    return spans;
+}
+
+void RevealSpans::CollectRects(const RevealMap& map, uint32_t from, uint32_t to, std::vector<Rect>& rects) const {
+    RectMerger merger(rects);
+    std::vector<RowRun> row;
+    int32_t rowY = -1;
+    ForEach(map, from, to, [&](const RowRun& run) {
+        if (run.y != rowY) {
+            if (!row.empty()) merger.AddRow(rowY, row);
+            row.clear();
+            rowY = run.y;
+        }
+        if (!row.empty() && row.back().right == run.left)
+            row.back().right = run.right;  // segments broken by a change of direction join up
+        else
+            row.push_back(run);
+    });
+    if (!row.empty()) merger.AddRow(rowY, row);
+    merger.Finish();
+}
+
 // ---- rectangles from runs ---------------------------------------------------------
 
 void RectMerger::CloseAll(int32_t bottom) {
