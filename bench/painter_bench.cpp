@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench_figures.h"
-#include "core/gradient_raster.h"
+#include "core/gradient/gradient_raster.h"
 #include "paint_bitmap_support.h"
 
 #if !defined(_WIN32)

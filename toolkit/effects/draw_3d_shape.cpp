@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "core/shape_raster.h"
+#include "core/shape/shape_raster.h"
 #include "qv/platform/draw.h"
 #include "qvefx14n.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <new>
 
-#include "core/text_raster.h"
+#include "core/text/text_raster.h"
 #include "qv/platform/draw.h"
 #include "qv/platform/font.h"
 #include "qvefx14n.h"

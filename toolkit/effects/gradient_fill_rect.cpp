@@ -2,7 +2,7 @@
 // context: the raster core's rows put on it as rows_onto_context.h says.
 #include <new>
 
-#include "core/gradient_raster.h"
+#include "core/gradient/gradient_raster.h"
 #include "qv/platform/draw.h"
 #include "qvefx14n.h"
 #include "rows_onto_context.h"

@@ -1,6 +1,6 @@
 // Q_EfxPaintBitmap: reveals the caller's image, shown as Q_PaintBitmap shows
 // it at the destination's size, through the shared reveal engine.
-#include "core/displayed_source.h"
+#include "core/reveal/displayed_source.h"
 #include "qv/kernel/bitmap_record.h"
 #include "qvefx14n.h"
 #include "reveal_painter.h"

@@ -1,7 +1,7 @@
 // Q_EfxPaintTransition: reveals the transition's fill (a pattern or a
 // gradient, rendered at the destination's size) through the same reveal
 // engine as Q_EfxPaintBitmap.
-#include "core/fill_raster.h"
+#include "core/fill/fill_raster.h"
 #include "qvefx14n.h"
 #include "reveal_painter.h"
 

@@ -3,7 +3,7 @@
 // outside the rectangle is touched.
 #include <new>
 
-#include "core/fill_raster.h"
+#include "core/fill/fill_raster.h"
 #include "qvefx14n.h"
 #include "reveal_painter.h"
 #include "rows_onto_context.h"

@@ -14,10 +14,10 @@
 #include <new>
 #include <optional>
 
-#include "core/displayed_source.h"
-#include "core/effect_catalogue.h"
-#include "core/effect_player.h"
-#include "core/pixel_image.h"
+#include "core/reveal/displayed_source.h"
+#include "core/reveal/effect_catalogue.h"
+#include "core/reveal/effect_player.h"
+#include "core/image/pixel_image.h"
 #include "qv/platform/draw.h"
 #include "qvefx14n.h"
 

@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/effect_player.h"
+#include "core/reveal/effect_player.h"
 
 namespace qv::effects {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/pixel_image.h"
+#include "core/image/pixel_image.h"
 #include "qv/platform/draw.h"
 
 namespace qv::effects {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <set>
 
-#include "core/gradient_raster.h"
+#include "core/gradient/gradient_raster.h"
 #include "qvefx14n.h"
 
 namespace {

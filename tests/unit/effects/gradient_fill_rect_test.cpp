@@ -8,7 +8,7 @@
 #include <vector>
 #include <algorithm>
 
-#include "core/gradient_raster.h"
+#include "core/gradient/gradient_raster.h"
 #include "qv/headless/headless.h"
 #include "qv/platform/system.h"
 #include "qvefx14n.h"

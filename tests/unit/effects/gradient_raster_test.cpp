@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "core/fixed_math.h"
-#include "core/gradient_raster.h"
+#include "core/image/fixed_math.h"
+#include "core/gradient/gradient_raster.h"
 
 namespace qv::effects {
 namespace {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "core/displayed_source.h"
-#include "core/effect_catalogue.h"
-#include "core/effect_player.h"
-#include "core/effect_variant.h"
-#include "core/image_transforms.h"
-#include "core/reveal_map.h"
-#include "core/reveal_shapes.h"
+#include "core/reveal/displayed_source.h"
+#include "core/reveal/effect_catalogue.h"
+#include "core/reveal/effect_player.h"
+#include "core/reveal/effect_variant.h"
+#include "core/reveal/image_transforms.h"
+#include "core/reveal/reveal_map.h"
+#include "core/reveal/reveal_shapes.h"
 #include "paint_bitmap_support.h"
 #include "reveal_setups.h"
 

@@ -15,8 +15,8 @@
 #include "qvefx14n_module.h"
 #endif
 
-#include "core/displayed_source.h"
-#include "core/effect_catalogue.h"
+#include "core/reveal/displayed_source.h"
+#include "core/reveal/effect_catalogue.h"
 #include "qvefx14n.h"
 #include "qvtoolkit.h"
 

@@ -12,10 +12,10 @@
 #include <thread>
 #include <vector>
 
-#include "core/effect_player.h"
-#include "core/effect_variant.h"
-#include "core/reveal_map.h"
-#include "core/reveal_shapes.h"
+#include "core/reveal/effect_player.h"
+#include "core/reveal/effect_variant.h"
+#include "core/reveal/reveal_map.h"
+#include "core/reveal/reveal_shapes.h"
 #include "paint_bitmap_support.h"
 
 namespace qv::paint_test {

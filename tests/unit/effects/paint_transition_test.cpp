@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/fill_raster.h"
-#include "core/gradient_raster.h"
+#include "core/fill/fill_raster.h"
+#include "core/gradient/gradient_raster.h"
 #include "paint_bitmap_support.h"
 
 namespace qv::paint_test {

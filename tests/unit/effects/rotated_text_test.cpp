@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text_raster.h"
+#include "core/text/text_raster.h"
 #include "qvefx14n.h"
 
 #if defined(_WIN32)

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/shape_outline.h"
-#include "core/shape_raster.h"
+#include "core/shape/shape_outline.h"
+#include "core/shape/shape_raster.h"
 
 namespace qv::effects {
 namespace {

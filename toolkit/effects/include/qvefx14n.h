@@ -80,7 +80,7 @@ typedef int32_t(QVDLG_API* QV_EFX_PAINTBITMAP)(QV_HDC dc, const QVBITMAPHANDLE* 
 
 /* Draws shape `shape` (codes 1000-1001, 2000-2001, 3000-3003, 4000-4003,
  * 5000-5011, 6000-6004, 7000-7012, 8000-8012, 9000-9005, 10000-10002,
- * 11000-11014; what each draws is listed in core/shape_outline.cpp) into *rect,
+ * 11000-11014; what each draws is listed in core/shape/shape_outline.cpp) into *rect,
  * with smooth edges, over what the context shows there:
  *   backStyle   0 nothing behind the shape, 1 rect filled with backColor,
  *               2 backColor at half strength, 3 the background image tiled,

@@ -7,8 +7,8 @@
 //   qvefx_effect_names > toolkit/framework/strings/effects.inc
 #include <cstdio>
 
-#include "core/effect_catalogue.h"
-#include "core/effect_variant.h"
+#include "core/reveal/effect_catalogue.h"
+#include "core/reveal/effect_variant.h"
 
 int main() {
     using namespace qv::effects;

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/pixel_image.h"
+#include "core/image/pixel_image.h"
 #include "qv/platform/geometry.h"
 
 namespace qv::effects {

@@ -1,6 +1,6 @@
-#include "core/fill_raster.h"
+#include "core/fill/fill_raster.h"
 
-#include "core/gradient_raster.h"
+#include "core/gradient/gradient_raster.h"
 
 #include <algorithm>
 #include <cstring>

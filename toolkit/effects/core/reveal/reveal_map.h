@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/pixel_image.h"
+#include "core/image/pixel_image.h"
 #include "qv/platform/geometry.h"
 
 namespace qv::effects {

@@ -7,7 +7,7 @@
 //   posterise  2 + level levels per channel
 //   ripple     rows shifted sideways by up to 1 + level pixels, in a
 //              triangle wave with a period of 32 rows
-#include "core/image_transforms.h"
+#include "core/reveal/image_transforms.h"
 
 #include <algorithm>
 #include <cstring>

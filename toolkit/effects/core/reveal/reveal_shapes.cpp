@@ -4,14 +4,14 @@
 // stay symmetric without fractions. Sizes relative to the image use M, the
 // larger side, so that a family takes about as many steps whatever the
 // image's proportions.
-#include "core/reveal_shapes.h"
+#include "core/reveal/reveal_shapes.h"
 
 #include <algorithm>
 #include <numeric>
 #include <vector>
 
-#include "core/fixed_math.h"
-#include "core/pseudo_random.h"
+#include "core/image/fixed_math.h"
+#include "core/reveal/pseudo_random.h"
 
 namespace qv::effects {
 

@@ -21,7 +21,7 @@
 //                                          (fitted, equal, wide, tall), rounded, oval, cloud, thought bubble,
 //                                          pointer at the top left, top right, bottom right, on the left,
 //                                          on the right, two pointers, banner with a pointer
-#include "core/shape_outline.h"
+#include "core/shape/shape_outline.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/pixel_image.h"
+#include "core/image/pixel_image.h"
 #include "qv/platform/geometry.h"
 
 namespace qv::effects {

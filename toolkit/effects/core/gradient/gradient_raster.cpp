@@ -54,7 +54,7 @@
 // centre of its axis (-1..1), r^2 = u^2 + v^2. Only integer arithmetic is
 // used, so that every build paints the same pixels. An image side of one
 // pixel has no extent on that axis: the axis then counts as the centre.
-#include "core/gradient_raster.h"
+#include "core/gradient/gradient_raster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,7 +63,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/fixed_math.h"
+#include "core/image/fixed_math.h"
 
 namespace qv::effects {
 

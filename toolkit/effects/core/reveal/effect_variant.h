@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "core/effect_catalogue.h"
+#include "core/reveal/effect_catalogue.h"
 
 namespace qv::effects {
 

@@ -1,4 +1,4 @@
-#include "core/pixel_image.h"
+#include "core/image/pixel_image.h"
 
 namespace qv::effects {
 

@@ -22,7 +22,7 @@
 // the pixels by its coverage. The face takes the foreground image's colours
 // instead of the text colour when one is given, the image stretched over
 // the upright block and turned with it.
-#include "core/text_raster.h"
+#include "core/text/text_raster.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/pixel_image.h"
+#include "core/image/pixel_image.h"
 #include "qv/platform/geometry.h"
 
 namespace qv::effects {

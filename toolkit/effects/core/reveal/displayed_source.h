@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/pixel_image.h"
+#include "core/image/pixel_image.h"
 
 namespace qv::effects {
 

@@ -12,7 +12,7 @@
 // fill or plain background, are drawn as runs, most of them of one colour.
 // A paint therefore costs about a fill plus the outline's length times the
 // bands' width; huge widths only make more pixels need their distances.
-#include "core/shape_raster.h"
+#include "core/shape/shape_raster.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +20,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/shape_outline.h"
+#include "core/shape/shape_outline.h"
 
 namespace qv::effects {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/reveal_map.h"
+#include "core/reveal/reveal_map.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "core/fixed_math.h"
+#include "core/image/fixed_math.h"
 
 #include <cmath>
 #include <iterator>

@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/effect_variant.h"
-#include "core/pixel_image.h"
+#include "core/reveal/effect_variant.h"
+#include "core/image/pixel_image.h"
 
 namespace qv::effects {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/pixel_image.h"
+#include "core/image/pixel_image.h"
 #include "qv/platform/geometry.h"
 
 namespace qv::effects {

@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/displayed_source.h"
-#include "core/effect_catalogue.h"
-#include "core/pixel_image.h"
+#include "core/reveal/displayed_source.h"
+#include "core/reveal/effect_catalogue.h"
+#include "core/image/pixel_image.h"
 #include "qv/platform/geometry.h"
 
 namespace qv::effects {

@@ -1,4 +1,4 @@
-#include "core/effect_catalogue.h"
+#include "core/reveal/effect_catalogue.h"
 
 #include <algorithm>
 #include <iterator>

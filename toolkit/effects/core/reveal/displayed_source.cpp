@@ -1,4 +1,4 @@
-#include "core/displayed_source.h"
+#include "core/reveal/displayed_source.h"
 
 #include <algorithm>
 #include <cstddef>

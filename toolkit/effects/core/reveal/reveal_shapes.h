@@ -2,8 +2,8 @@
 // keys for a destination of the map's size, in integer arithmetic, so that
 // every build reveals the same pixels at the same progress.
 #pragma once
-#include "core/effect_variant.h"
-#include "core/reveal_map.h"
+#include "core/reveal/effect_variant.h"
+#include "core/reveal/reveal_map.h"
 
 namespace qv::effects {
 

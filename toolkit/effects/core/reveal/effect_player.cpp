@@ -1,13 +1,13 @@
-#include "core/effect_player.h"
+#include "core/reveal/effect_player.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
 
-#include "core/effect_variant.h"
-#include "core/image_transforms.h"
-#include "core/reveal_map.h"
-#include "core/reveal_shapes.h"
+#include "core/reveal/effect_variant.h"
+#include "core/reveal/image_transforms.h"
+#include "core/reveal/reveal_map.h"
+#include "core/reveal/reveal_shapes.h"
 
 namespace qv::effects {
 

@@ -57,7 +57,7 @@
 //  16 Slides (36)          direction = i % 4 (in from the left, right, top,      one pixel of travel
 //                          bottom), bands = 1 + i / 4, odd bands from the
 //                          opposite side
-#include "core/effect_variant.h"
+#include "core/reveal/effect_variant.h"
 
 #include <cstdarg>
 #include <cstdio>
