@@ -18,9 +18,9 @@ struct ImageBlock {
     bool released = false;  // the bitmap let go; freed with its last context
 };
 
-std::mutex& KernelMutex() {
-    static std::mutex mutex;
-    return mutex;
+qv::Lock& KernelLock() {
+    static qv::Lock lock;
+    return lock;
 }
 
 std::unordered_map<const uint8_t*, ImageBlock>& Blocks() {
@@ -30,7 +30,7 @@ std::unordered_map<const uint8_t*, ImageBlock>& Blocks() {
 
 }  // namespace
 
-std::unique_lock<std::mutex> LockKernel() { return std::unique_lock<std::mutex>(KernelMutex()); }
+qv::LockGuard LockKernel() { return qv::LockGuard(KernelLock()); }
 
 uint8_t* AllocateImageBlock(size_t byteCount) {
     // calloc: large images get zero pages from the system without a pass over them.
