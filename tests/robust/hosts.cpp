@@ -272,6 +272,10 @@ private:
     UINT_PTR timer_ = 0;
 };
 
+// The paint effect dialog disables its effect tree while its preview plays.
+constexpr int kEffectTree = 4603;
+bool Animating(HWND effectDialog) { return !IsWindowEnabled(GetDlgItem(effectDialog, kEffectTree)); }
+
 // ---- images and records ----------------------------------------------------------
 
 struct Image {
@@ -451,14 +455,17 @@ void AnimateOnThreads(int threads) {
             PAINTEFFECTPARAMS p = AnimatingEffect(&image.bitmap);
             const DWORD start = GetTickCount();
             DWORD firstCancel = 0;
+            bool animating = false;
             {
-                Script script({{Step::Wait::Outer, 0, [](HWND) {}}, {Step::Wait::Time, 1200, [](HWND) {}}}, true);
+                Script script({{Step::Wait::Outer, 1200, [&animating](HWND dialog) { animating = Animating(dialog); }}},
+                              true);
                 outcomes[i].status = Q_DlgGetEffect(parent, &p);
                 firstCancel = script.FirstCancelTick();
             }
             const DWORD end = GetTickCount();
             outcomes[i].totalMs = end - start;
             outcomes[i].stopMs = firstCancel ? end - firstCancel : 0;
+            if (!animating) Fail("thread %d: the animation was not playing when Cancel came", i);
             host.Check();
             DestroyWindow(parent);
         });
@@ -571,6 +578,7 @@ void QuitThenButtonDuringAnimation(int button) {
     {
         Script script({{Step::Wait::Outer, 800,
                         [button](HWND dialog) {
+                            if (!Animating(dialog)) Fail("the animation was not playing");
                             PostQuitMessage(int(kQuitCode));
                             SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                                          reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
