@@ -264,7 +264,8 @@ cmd_bench() {
 # export, default 2000), QV_ROBUST_SEED (default 1), QV_ROBUST_PARTS (any of
 # "fuzz replay client others", default all), QV_ROBUST_REPLAY_INPUTS (seeded
 # inputs of the replay under the g++ sanitizers, default 200000),
-# QV_ROBUST_CYCLES (open/close cycles per dialog, default 1000).
+# QV_ROBUST_CYCLES (open/close cycles per dialog, default 1000),
+# QV_ROBUST_HOST_ROUNDS (rounds of each host scenario, default 10).
 # Sums the figures the event fuzzers and replays print at their end
 # ("events DIALOG runs N events N statuses S:N... failures N").
 sum_event_figures() {
@@ -277,7 +278,8 @@ sum_event_figures() {
 # The full-length arguments of a robustness program.
 robust_arguments() {
   case "$(basename "$1")" in
-    robust_cycles*) echo "--cycles ${QV_ROBUST_CYCLES:-1000} --warmup 5 --max-growth-kb 64" ;;
+    robust_cycles*) echo "--cycles ${QV_ROBUST_CYCLES:-1000} --warmup 5 --max-growth-kb 64 --reloads 300" ;;
+    robust_hosts*) echo "--rounds ${QV_ROBUST_HOST_ROUNDS:-10}" ;;
   esac
 }
 

@@ -1,15 +1,15 @@
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 #include "qv/platform/dialog_template.h"
+#include "qv/platform/threads.h"
 
 namespace qv {
 namespace {
 
-std::mutex& RegistryMutex() {
-    static std::mutex mutex;
-    return mutex;
+Lock& RegistryLock() {
+    static Lock lock;
+    return lock;
 }
 
 std::vector<const TemplateModule*>& Registry() {
@@ -17,7 +17,13 @@ std::vector<const TemplateModule*>& Registry() {
     return modules;
 }
 
-thread_local const TemplateModule* tCurrentModule = nullptr;
+// The module made current for the calling thread (ScopedTemplateModule).
+ThreadValue& CurrentModuleValue() {
+    static ThreadValue value;
+    return value;
+}
+
+const TemplateModule* CurrentModule() { return static_cast<const TemplateModule*>(CurrentModuleValue().Get()); }
 
 const DialogTemplate* FindIn(const TemplateModule* module, int32_t templateId) {
     for (size_t i = 0; i < module->count; ++i)
@@ -34,21 +40,21 @@ bool Holds(const TemplateModule* module, const DialogTemplate* dialogTemplate) {
 }  // namespace
 
 void RegisterTemplateModule(const TemplateModule* module) {
-    std::lock_guard<std::mutex> lock(RegistryMutex());
+    LockGuard lock(RegistryLock());
     auto& modules = Registry();
     if (std::find(modules.begin(), modules.end(), module) == modules.end()) modules.push_back(module);
 }
 
 void UnregisterTemplateModule(const TemplateModule* module) {
-    std::lock_guard<std::mutex> lock(RegistryMutex());
+    LockGuard lock(RegistryLock());
     auto& modules = Registry();
     modules.erase(std::remove(modules.begin(), modules.end(), module), modules.end());
 }
 
 const DialogTemplate* FindDialogTemplate(int32_t templateId) {
-    if (tCurrentModule)
-        if (const DialogTemplate* found = FindIn(tCurrentModule, templateId)) return found;
-    std::lock_guard<std::mutex> lock(RegistryMutex());
+    if (const TemplateModule* current = CurrentModule())
+        if (const DialogTemplate* found = FindIn(current, templateId)) return found;
+    LockGuard lock(RegistryLock());
     const auto& modules = Registry();
     for (auto it = modules.rbegin(); it != modules.rend(); ++it)
         if (const DialogTemplate* found = FindIn(*it, templateId)) return found;
@@ -56,18 +62,19 @@ const DialogTemplate* FindDialogTemplate(int32_t templateId) {
 }
 
 const TemplateModule* FindTemplateModule(const DialogTemplate* dialogTemplate) {
-    if (tCurrentModule && Holds(tCurrentModule, dialogTemplate)) return tCurrentModule;
-    std::lock_guard<std::mutex> lock(RegistryMutex());
+    const TemplateModule* current = CurrentModule();
+    if (current && Holds(current, dialogTemplate)) return current;
+    LockGuard lock(RegistryLock());
     const auto& modules = Registry();
     for (auto it = modules.rbegin(); it != modules.rend(); ++it)
         if (Holds(*it, dialogTemplate)) return *it;
     return nullptr;
 }
 
-ScopedTemplateModule::ScopedTemplateModule(const TemplateModule* module) : previous_(tCurrentModule) {
-    tCurrentModule = module;
+ScopedTemplateModule::ScopedTemplateModule(const TemplateModule* module) : previous_(CurrentModule()) {
+    CurrentModuleValue().Set(const_cast<TemplateModule*>(module));
 }
 
-ScopedTemplateModule::~ScopedTemplateModule() { tCurrentModule = previous_; }
+ScopedTemplateModule::~ScopedTemplateModule() { CurrentModuleValue().Set(const_cast<TemplateModule*>(previous_)); }
 
 }  // namespace qv

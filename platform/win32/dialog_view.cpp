@@ -243,9 +243,17 @@ void Win32DialogView::PostMessage(uint32_t message, uintptr_t wParam, intptr_t l
 
 void Win32DialogView::RemovePostedMessages(uint32_t message) {
     if (!window_) return;
+    // The queue hands out a pending WM_QUIT whatever the filter: it is posted
+    // again, once nothing else of the kind is left, so that it is not lost.
     MSG waiting;
+    bool quit = false;
+    WPARAM exitCode = 0;
     while (::PeekMessageA(&waiting, window_, message, message, PM_REMOVE | PM_NOYIELD)) {
+        if (waiting.message != WM_QUIT) continue;
+        quit = true;
+        exitCode = waiting.wParam;
     }
+    if (quit) ::PostQuitMessage(int(exitCode));
 }
 
 // As MFC's CWnd::CenterWindow: over the owner when it is shown and not
@@ -293,7 +301,7 @@ PumpResult Win32DialogView::PumpOneMessage() {
         // The application's request to quit belongs to the loop that owns
         // it; nothing else is waiting when the queue hands it out.
         ::PostQuitMessage(int(message.wParam));
-        return PumpResult::Empty;
+        return PumpResult::Quit;
     }
     if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) return PumpResult::Escape;
     // The dialog's own messages go through the dialog manager, as in the

@@ -65,7 +65,16 @@ int32_t ModalDialog::Run(HMODULE module, int32_t templateId, HWND parent) {
                                              reinterpret_cast<LPARAM>(this));
     Detach();  // the window is gone in any case
     if (driverFailure_) std::rethrow_exception(driverFailure_);
-    return created_ ? int32_t(result) : -1;
+    if (!created_) return -1;
+    // The dialog manager's loop ends on WM_QUIT, posts it again and returns
+    // whatever result the dialog box was given first (OK under Wine): a loop
+    // that nobody ended is told apart by the pending quit.
+    MSG quit;
+    if (!ended_ && ::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        ::PostQuitMessage(int(quit.wParam));
+        return kModalLoopQuit;
+    }
+    return int32_t(result);
 }
 
 int ModalDialog::DrawItemCount(int32_t id) const {

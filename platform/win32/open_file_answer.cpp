@@ -3,10 +3,17 @@
 
 #include <dlgs.h>
 
+#include "qv/platform/threads.h"
+
 namespace qv::win32 {
 namespace {
 
-thread_local OpenFileAnswer* tActiveAnswer = nullptr;
+// The calling thread's answer that is waiting for its dialog.
+ThreadValue& ActiveAnswerValue() {
+    static ThreadValue value;
+    return value;
+}
+OpenFileAnswer* ActiveAnswer() { return static_cast<OpenFileAnswer*>(ActiveAnswerValue().Get()); }
 
 struct DialogSearch {
     HWND owner;
@@ -46,18 +53,18 @@ BOOL CALLBACK FindOpenFileDialog(HWND window, LPARAM lParam) {
 
 OpenFileAnswer::OpenFileAnswer(HWND owner, std::optional<std::string> path, DWORD timeoutMs, UINT intervalMs)
     : owner_(owner), path_(std::move(path)), deadline_(::GetTickCount() + timeoutMs) {
-    if (tActiveAnswer) return;  // one at a time: this one never answers
-    tActiveAnswer = this;
+    if (ActiveAnswer()) return;  // one at a time: this one never answers
+    ActiveAnswerValue().Set(this);
     timer_ = ::SetTimer(nullptr, 0, intervalMs, &OpenFileAnswer::OnTimer);
 }
 
 OpenFileAnswer::~OpenFileAnswer() {
     if (timer_) ::KillTimer(nullptr, timer_);
-    if (tActiveAnswer == this) tActiveAnswer = nullptr;
+    if (ActiveAnswer() == this) ActiveAnswerValue().Set(nullptr);
 }
 
 void CALLBACK OpenFileAnswer::OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-    OpenFileAnswer* answer = tActiveAnswer;
+    OpenFileAnswer* answer = ActiveAnswer();
     if (!answer || answer->timer_ != timer) {
         ::KillTimer(nullptr, timer);
         return;

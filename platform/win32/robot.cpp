@@ -3,16 +3,26 @@
 #include "modal_dialog.h"
 
 #include "accessibility.h"
+#include "qv/platform/threads.h"
 #include "qv/win32/open_file_answer.h"
 
 namespace qv::win32 {
 namespace {
 
-// The next driver lives on the heap behind a plain pointer: thread-local
-// objects with destructors are best avoided in a DLL that may be unloaded
-// before its threads end.
-thread_local ModalDriver* tNextDriver = nullptr;
-thread_local int tDriversRunning = 0;
+// Per thread: the next driver, on the heap behind a plain pointer, and the
+// number of drivers running (a count kept in the pointer-sized value).
+ThreadValue& NextDriverValue() {
+    static ThreadValue value;
+    return value;
+}
+ThreadValue& DriversRunningValue() {
+    static ThreadValue value;
+    return value;
+}
+intptr_t DriversRunning() { return reinterpret_cast<intptr_t>(DriversRunningValue().Get()); }
+void AddDriversRunning(intptr_t change) {
+    DriversRunningValue().Set(reinterpret_cast<void*>(DriversRunning() + change));
+}
 
 bool HasClass(HWND window, const char* name) {
     char className[16] = {};
@@ -282,10 +292,10 @@ private:
 
 ModalDriver TakeNextModalDriver() {
     ModalDriver driver;
-    if (tNextDriver) {
-        driver = std::move(*tNextDriver);
-        delete tNextDriver;
-        tNextDriver = nullptr;
+    if (auto* next = static_cast<ModalDriver*>(NextDriverValue().Get())) {
+        driver = std::move(*next);
+        delete next;
+        NextDriverValue().Set(nullptr);
     }
     return driver;
 }
@@ -295,8 +305,8 @@ void DriveDialog(ModalDialog& dialog, const ModalDriver& driver) {
     // The driver meets the dialog as the user sees it: shown and painted.
     robot.Pump();
     struct Running {
-        Running() { ++tDriversRunning; }
-        ~Running() { --tDriversRunning; }
+        Running() { AddDriversRunning(1); }
+        ~Running() { AddDriversRunning(-1); }
     } running;
     if (dialog.Ended()) return;
     driver(robot);
@@ -304,15 +314,15 @@ void DriveDialog(ModalDialog& dialog, const ModalDriver& driver) {
     robot.Pump();
 }
 
-bool IsDriverRunning() { return tDriversRunning > 0; }
+bool IsDriverRunning() { return DriversRunning() > 0; }
 
 }  // namespace qv::win32
 
 namespace qv {
 
 void SetModalDriver(ModalDriver driver) {
-    delete win32::tNextDriver;
-    win32::tNextDriver = driver ? new ModalDriver(std::move(driver)) : nullptr;
+    delete static_cast<ModalDriver*>(win32::NextDriverValue().Get());
+    win32::NextDriverValue().Set(driver ? new ModalDriver(std::move(driver)) : nullptr);
 }
 
 }  // namespace qv

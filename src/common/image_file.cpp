@@ -42,6 +42,12 @@ ImageFileOutcome LoadImageFile(CQVBaseDialog& dialog, qv::DialogView& view, uint
 
     const int32_t result = service(openFile.hwndOwner, &openFile, &options);
     QVIMAGEFILEINFO* info = options.info;
+    if (!dialog.IsOpen()) {
+        // The host closed or destroyed the dialog's window while the file
+        // dialog was up: nothing of the dialog may be touched any more.
+        qv::ReleaseImageFileInfo(info);
+        return ImageFileOutcome::DialogGone;
+    }
 
     ImageFileOutcome outcome = ImageFileOutcome::Failed;
     if (result == DLG_STATUS_OK) {

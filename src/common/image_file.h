@@ -15,6 +15,8 @@ enum class ImageFileOutcome {
     Cancelled,  // the user cancelled the file dialog
     Failed,     // the error message was shown
     NotOpened,  // the dialog plays an animation or closes: no file dialog
+    DialogGone,  // the dialog's window went while the file dialog was up: the
+                 // image is released, no step runs and no message shows
 };
 
 // Takes the loaded image: it copies what it keeps (Q_CopyBitmap) and
@@ -35,7 +37,8 @@ constexpr const char* kImageFileErrorCaption = "Error";
 // takeImage; afterwards afterLoad runs whatever happened (the dialogs
 // repaint their previews there); then every part of the information block
 // that the service returned is released. A failed load, or one without an
-// allocated bitmap, shows the error message box.
+// allocated bitmap, shows the error message box. When the dialog's window
+// has gone by the time the file dialog returns, none of that happens.
 ImageFileOutcome LoadImageFile(CQVBaseDialog& dialog, qv::DialogView& view, uint32_t titleStringId,
                                const LoadedImageHandler& takeImage, const std::function<void()>& afterLoad,
                                OpenImageFileService service = &Q_DlgOpenImageFile);

@@ -6,8 +6,12 @@
 #include "effect_catalogue.h"
 #include "paint_effect_dlg.h"
 
+// Only a dialog of this class that the calling thread is animating is
+// drained; a call meant for another thread's dialog, or for one that has
+// closed, lets that painter go on and touches nothing.
 int32_t QVDLG_API CQVPaintEffectDlg::PreviewStatusCallback(int32_t, void* userData) {
-    auto* dialog = static_cast<CQVPaintEffectDlg*>(userData);
+    auto* dialog = dynamic_cast<CQVPaintEffectDlg*>(AnimatingDialogOfThisThread(userData));
+    if (!dialog) return kGoOnAnimating;
     return dialog->DrainQueueDuringAnimation(dialog->m_bAbortRequest);
 }
 
@@ -59,7 +63,7 @@ void CQVPaintEffectDlg::PaintPreview() {
         for (uint32_t pass = 1; pass <= passes && IsOpen(); ++pass) {
             QV_STATUSCALLBACK previous = nullptr;
             void* previousUserData = nullptr;
-            Q_SetStatusCallback(&CQVPaintEffectDlg::PreviewStatusCallback, this, &previous, &previousUserData);
+            Q_SetStatusCallback(&CQVPaintEffectDlg::PreviewStatusCallback, StatusUserData(), &previous, &previousUserData);
             const int32_t result = m_pfnPaintBitmap(
                 handle, source, nullptr, nullptr, &destination, nullptr, m_pParams->effect, m_pParams->grain,
                 m_pParams->delay, 0, 0, pass, passes, m_pParams->transparent, m_pParams->transparentColor,

@@ -62,7 +62,8 @@ void CQVEffectsDialog::UnloadEffectsLibrary() {
 
 int32_t CQVEffectsDialog::MapResult(int32_t loopResult) const {
     if (loopResult == 1) return m_nResult == 1 ? DLG_STATUS_OK : m_nResult;
-    if (loopResult == 2) return DLG_STATUS_CANCEL;
+    // A loop that the application's request to quit ended is no OK.
+    if (loopResult == 2 || loopResult == qv::kModalLoopQuit) return DLG_STATUS_CANCEL;
     return DLG_STATUS_DIALOG_FAILED;
 }
 

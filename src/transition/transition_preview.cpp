@@ -9,8 +9,12 @@
 #include "transition_catalogue.h"
 #include "transition_dlg.h"
 
+// Only a dialog of this class that the calling thread is animating is
+// drained; a call meant for another thread's dialog, or for one that has
+// closed, lets that painter go on and touches nothing.
 int32_t QVDLG_API CQVTransitionDlg::TransitionStatusCallback(int32_t, void* userData) {
-    auto* dialog = static_cast<CQVTransitionDlg*>(userData);
+    auto* dialog = dynamic_cast<CQVTransitionDlg*>(AnimatingDialogOfThisThread(userData));
+    if (!dialog) return kGoOnAnimating;
     return dialog->DrainQueueDuringAnimation(dialog->m_bAbortRequest);
 }
 
@@ -56,7 +60,7 @@ void CQVTransitionDlg::PaintTransitionPreview(const qv::DrawItemRequest& request
             for (uint32_t pass = 1; pass <= p.passes && IsOpen(); ++pass) {
                 QV_STATUSCALLBACK previous = nullptr;
                 void* previousUserData = nullptr;
-                Q_SetStatusCallback(&CQVTransitionDlg::TransitionStatusCallback, this, &previous, &previousUserData);
+                Q_SetStatusCallback(&CQVTransitionDlg::TransitionStatusCallback, StatusUserData(), &previous, &previousUserData);
                 m_bAbortRequest = false;
                 result = m_pfnPaintTransition(handle, p.fillStyle, p.backColor, p.foreColor, p.gradientSteps, &area,
                                               p.effect, p.grain, p.delay, 0, 0, pass, p.passes, p.transparent,

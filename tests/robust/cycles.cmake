@@ -1,16 +1,19 @@
 # Open/close cycles of every dialog, counting what the process holds: under
 # Wine as a client of the built DLLs (kernel handles, windows, committed
 # memory), natively on the headless backend (GDI objects, device contexts,
-# effects library loads). ctest runs a short slice; ./run.sh robust runs
-# 1000 cycles of each dialog.
+# effects library loads); under Wine also each DLL loaded, called and freed
+# over and over. ctest runs a short slice; ./run.sh robust runs 1000 cycles
+# of each dialog and 300 reloads of each DLL.
 set(QV_CYCLES_SOURCE ${CMAKE_CURRENT_LIST_DIR}/cycles.cpp)
 add_executable(robust_cycles ${QV_CYCLES_SOURCE})
 target_include_directories(robust_cycles PRIVATE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/toolkit/include)
 if(QV_WIN32)
-  target_include_directories(robust_cycles PRIVATE ${PROJECT_SOURCE_DIR}/tests/client)
-  target_link_libraries(robust_cycles PRIVATE qvdlgefx14n qvdlgkrn14n qvkrn14n)
+  # The DLLs are loaded by name, not imported: the program loads and frees them.
+  target_include_directories(robust_cycles PRIVATE ${PROJECT_SOURCE_DIR}/tests/client
+                                                   ${PROJECT_SOURCE_DIR}/toolkit/effects/include)
+  target_link_libraries(robust_cycles PRIVATE gdi32)
   target_link_options(robust_cycles PRIVATE -static)
-  add_dependencies(robust_cycles qvefx14n qvdis14n)
+  add_dependencies(robust_cycles qvdlgefx14n qvdlgkrn14n qvkrn14n qvefx14n qvdis14n qvdlgfile14n)
 else()
   target_link_libraries(robust_cycles PRIVATE qvdlgefx qvefx14n)
 endif()

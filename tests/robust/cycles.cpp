@@ -1,18 +1,23 @@
 // Open/close cycles of every dialog, counting what a process holds before
 // and after: a host that opens dialogs all day must not grow.
 //
-// Under Wine the program is a client of the built DLLs and counts kernel
-// handles (GetHandleInformation over the handle range: this Wine's
-// GetProcessHandleCount answers 0), windows, and committed memory (summed
-// with VirtualQuery: PrivateUsage is 0 here). Natively it runs the same
-// table on the headless backend and counts its GDI objects, device contexts
-// and loads of the effects library.
+// Under Wine the program is a client of the built DLLs, which it loads by
+// name, and counts kernel handles (GetHandleInformation over the handle
+// range: this Wine's GetProcessHandleCount answers 0), windows, TLS slots
+// and committed memory (summed with VirtualQuery: PrivateUsage is 0 here).
+// Before it holds any DLL itself, it also loads, calls and frees each DLL
+// of the family R times (the dialog library also with its dialog opened on
+// a long-lived second thread): nothing may grow, memory by less than B KB.
+// Natively it runs the dialog table on the headless backend and counts its
+// GDI objects, device contexts and loads of the effects library.
 //
 //   robust_cycles [--cycles N] [--warmup W] [--max-growth-kb K] [--only NAME]
-//   robust_cycles --full          1000 cycles of each dialog
+//                 [--reloads R] [--reload-growth-below-kb B]
+//   robust_cycles --full          1000 cycles of each dialog, 300 reloads
 //
-// Prints one line per dialog; exit code 1 when a count grew after the
-// warm-up (memory: by more than K KB), 0 otherwise. With QV_CYCLES_TRACE set
+// Prints one line per dialog and DLL; exit code 1 when a count grew after
+// the warm-up (memory: by more than K KB, reloads: by B KB or more), 0
+// otherwise. With QV_CYCLES_TRACE set
 // in the environment, each cycle is named on stderr before it starts.
 #include <algorithm>
 #include <cstdint>
@@ -31,6 +36,7 @@
 #include <winternl.h>
 
 #include "dialog_closer.h"
+#include "qvefx14n.h"
 #else
 #include "qv/headless/headless.h"
 #include "qv/platform/robot.h"
@@ -38,6 +44,57 @@
 #endif
 
 namespace {
+
+// ---- the library's functions ---------------------------------------------------
+
+// On Win32 found by name in the DLLs, which the program loads itself, as an
+// application that loads the library on demand does (so that the DLLs can
+// also be loaded and freed over and over, see the reload cycles); natively
+// the functions themselves.
+struct Api {
+    decltype(&Q_DlgGetGradient) getGradient = nullptr;
+    decltype(&Q_DlgGetEffect) getEffect = nullptr;
+    decltype(&Q_DlgGetTransition) getTransition = nullptr;
+    decltype(&Q_DlgGetShape) getShape = nullptr;
+    decltype(&Q_DlgGetText) getText = nullptr;
+    decltype(&Q_DlgInit) dlgInit = nullptr;
+    decltype(&Q_DlgFree) dlgFree = nullptr;
+    decltype(&Q_AllocateBitmap) allocate = nullptr;
+    decltype(&Q_FillBitmap) fill = nullptr;
+    decltype(&Q_FreeBitmap) freeBitmap = nullptr;
+};
+Api gApi;
+
+#if defined(_WIN32)
+template <class Fn>
+void Find(HMODULE module, const char* name, Fn& function) {
+    function = module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+}
+
+bool LoadApi() {
+    HMODULE dialogs = LoadLibraryA("QVDLGEFX14N.DLL");
+    HMODULE dialogKernel = GetModuleHandleA("QVDLGKRN14N.DLL");  // loaded with the dialog library
+    HMODULE kernel = GetModuleHandleA("QVKRN14N.DLL");
+    Find(dialogs, "Q_DlgGetGradient", gApi.getGradient);
+    Find(dialogs, "Q_DlgGetEffect", gApi.getEffect);
+    Find(dialogs, "Q_DlgGetTransition", gApi.getTransition);
+    Find(dialogs, "Q_DlgGetShape", gApi.getShape);
+    Find(dialogs, "Q_DlgGetText", gApi.getText);
+    Find(dialogKernel, "Q_DlgInit", gApi.dlgInit);
+    Find(dialogKernel, "Q_DlgFree", gApi.dlgFree);
+    Find(kernel, "Q_AllocateBitmap", gApi.allocate);
+    Find(kernel, "Q_FillBitmap", gApi.fill);
+    Find(kernel, "Q_FreeBitmap", gApi.freeBitmap);
+    return gApi.getGradient && gApi.getEffect && gApi.getTransition && gApi.getShape && gApi.getText &&
+           gApi.dlgInit && gApi.dlgFree && gApi.allocate && gApi.fill && gApi.freeBitmap;
+}
+#else
+bool LoadApi() {
+    gApi = Api{&Q_DlgGetGradient, &Q_DlgGetEffect, &Q_DlgGetTransition, &Q_DlgGetShape, &Q_DlgGetText,
+               &Q_DlgInit,        &Q_DlgFree,      &Q_AllocateBitmap,   &Q_FillBitmap,  &Q_FreeBitmap};
+    return true;
+}
+#endif
 
 // ---- the dialogs -------------------------------------------------------------
 
@@ -66,7 +123,7 @@ const CycledDialog kDialogs[] = {
          p.endColor = 0x00FF0000;
          p.steps = 32;
          p.flags = GRF_ALLCATEGORIES | GRF_SHOWPREVIEW | GRF_SHOWSTARTCOLOR | GRF_SHOWENDCOLOR | GRF_SHOWSTEPS;
-         return Q_DlgGetGradient(nullptr, &p);
+         return gApi.getGradient(nullptr, &p);
      }},
     {"paint effect",
      [](QVBITMAPHANDLE* image) {
@@ -75,7 +132,7 @@ const CycledDialog kDialogs[] = {
          p.grain = 4;
          p.passes = 1;
          p.flags = PEF_ALLCATEGORIES | PEF_SHOWPREVIEW | PEF_SHOWGRAIN | PEF_SHOWPASSES | PEF_SHOWDELAY;
-         return Q_DlgGetEffect(nullptr, &p);
+         return gApi.getEffect(nullptr, &p);
      }},
     {"transition",
      [](QVBITMAPHANDLE* image) {
@@ -89,7 +146,7 @@ const CycledDialog kDialogs[] = {
          p.passes = 1;
          p.flags = TRF_SHOWPREVIEW | TRF_SHOWFORECOLOR | TRF_SHOWBACKCOLOR | TRF_SHOWEFFECT | TRF_SHOWGRAIN |
                    TRF_SHOWPASSES | TRF_SHOWGRADIENT;
-         return Q_DlgGetTransition(nullptr, &p);
+         return gApi.getTransition(nullptr, &p);
      }},
     {"shape",
      [](QVBITMAPHANDLE* image) {
@@ -108,8 +165,8 @@ const CycledDialog kDialogs[] = {
          p.shadowX = 5;
          p.shadowY = 5;
          p.flags = 0x3FFBFFFE;
-         const int32_t status = Q_DlgGetShape(nullptr, &p);
-         Q_FreeBitmap(&back);  // OK hands the placeholder over: the caller's to free
+         const int32_t status = gApi.getShape(nullptr, &p);
+         gApi.freeBitmap(&back);  // OK hands the placeholder over: the caller's to free
          return status;
      }},
     {"text",
@@ -126,7 +183,7 @@ const CycledDialog kDialogs[] = {
          p.shadowX = 3;
          p.shadowY = 4;
          p.flags = 0x7FF8u /* every row */ | TXF_SHOWPREVIEW;
-         return Q_DlgGetText(nullptr, &p);
+         return gApi.getText(nullptr, &p);
      }},
 };
 
@@ -231,6 +288,233 @@ bool OneCycle(const CycledDialog& dialog, QVBITMAPHANDLE* image, bool confirm, i
     return closer.DialogsSeen() == 1;
 }
 
+// ---- loading and freeing each DLL -----------------------------------------------------
+
+// A long-lived second thread that makes the calls handed to it, one at a time.
+class CallThread {
+public:
+    CallThread()
+        : ready_(CreateEventA(nullptr, FALSE, FALSE, nullptr)), done_(CreateEventA(nullptr, FALSE, FALSE, nullptr)),
+          thread_(CreateThread(nullptr, 0, &CallThread::Main, this, 0, nullptr)) {}
+    ~CallThread() {
+        Run(nullptr);
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+        CloseHandle(done_);
+        CloseHandle(ready_);
+    }
+    CallThread(const CallThread&) = delete;
+    CallThread& operator=(const CallThread&) = delete;
+
+    // Makes the call on the thread and waits for it; null ends the thread.
+    void Run(void (*call)(void*), void* argument = nullptr) {
+        call_ = call;
+        argument_ = argument;
+        SetEvent(ready_);
+        WaitForSingleObject(done_, INFINITE);
+    }
+
+private:
+    static DWORD WINAPI Main(void* self) {
+        auto* thread = static_cast<CallThread*>(self);
+        for (;;) {
+            WaitForSingleObject(thread->ready_, INFINITE);
+            void (*call)(void*) = thread->call_;
+            if (call) call(thread->argument_);
+            SetEvent(thread->done_);
+            if (!call) return 0;
+        }
+    }
+
+    HANDLE ready_, done_, thread_;
+    void (*call_)(void*) = nullptr;
+    void* argument_ = nullptr;
+};
+
+// What one round does with a freshly loaded DLL: a call of each kind the
+// DLL offers that makes it use its runtime (statics, locks, per-thread
+// values, a dialog); false when a call failed.
+struct ReloadedLibrary {
+    const char* name;  // as --only selects it
+    const char* file;
+    bool onSecondThread;
+    bool (*call)(HMODULE module);
+};
+
+template <class Fn>
+Fn Entry(const char* file, const char* name) {
+    Fn function = nullptr;
+    Find(GetModuleHandleA(file), name, function);
+    return function;
+}
+
+// A bitmap of the kernel, which it holds loaded for its lifetime.
+struct KernelBitmap {
+    HMODULE kernel = LoadLibraryA("QVKRN14N.DLL");
+    QVBITMAPHANDLE bitmap{};
+    bool made = false;
+    KernelBitmap() {
+        auto allocate = Entry<decltype(&Q_AllocateBitmap)>("QVKRN14N.DLL", "Q_AllocateBitmap");
+        auto fill = Entry<decltype(&Q_FillBitmap)>("QVKRN14N.DLL", "Q_FillBitmap");
+        made = allocate && fill &&
+               allocate(&bitmap, sizeof bitmap, QV_MEMORY_CONVENTIONAL, 64, 48, 24, QV_COLORORDER_BGR, nullptr,
+                        QV_VIEW_TOPLEFT, nullptr, 0) == QV_SUCCESS &&
+               fill(&bitmap, 0x00407080) == QV_SUCCESS;
+    }
+    ~KernelBitmap() {
+        if (auto release = Entry<decltype(&Q_FreeBitmap)>("QVKRN14N.DLL", "Q_FreeBitmap")) release(&bitmap);
+        if (kernel) FreeLibrary(kernel);
+    }
+    KernelBitmap(const KernelBitmap&) = delete;
+    KernelBitmap& operator=(const KernelBitmap&) = delete;
+};
+
+// A memory device context with a small bitmap selected, for the painters.
+struct MemoryContext {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap;
+    HGDIOBJ previous;
+    MemoryContext() : bitmap(CreateBitmap(64, 48, 1, 32, nullptr)), previous(SelectObject(dc, bitmap)) {}
+    ~MemoryContext() {
+        SelectObject(dc, previous);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+};
+
+int32_t QVDLG_API GoOn(int32_t, void*) { return 1; }
+
+bool OpenOneDialog(HMODULE dialogs) {
+    auto init = Entry<decltype(&Q_DlgInit)>("QVDLGKRN14N.DLL", "Q_DlgInit");
+    auto release = Entry<decltype(&Q_DlgFree)>("QVDLGKRN14N.DLL", "Q_DlgFree");
+    decltype(&Q_DlgGetGradient) getGradient = nullptr;
+    Find(dialogs, "Q_DlgGetGradient", getGradient);
+    KernelBitmap image;
+    if (!init || !release || !getGradient || !image.made || init() != 1) return false;
+    GRADIENTPARAMS p{};
+    p.structSize = sizeof p;
+    p.bitmap = &image.bitmap;
+    p.gradientStyle = 1003;
+    p.steps = 32;
+    p.endColor = 0x00FF0000;
+    p.flags = GRF_ALLCATEGORIES | GRF_SHOWPREVIEW | GRF_SHOWSTARTCOLOR | GRF_SHOWENDCOLOR | GRF_SHOWSTEPS;
+    int32_t status = 0;
+    {
+        DialogCloser closer(IDCANCEL);
+        status = getGradient(nullptr, &p);
+    }
+    release();
+    return status == DLG_STATUS_CANCEL;
+}
+
+const ReloadedLibrary kReloadedLibraries[] = {
+    {"reload kernel", "QVKRN14N.DLL", false,
+     [](HMODULE) {
+         KernelBitmap image;
+         auto set = Entry<decltype(&Q_SetStatusCallback)>("QVKRN14N.DLL", "Q_SetStatusCallback");
+         auto get = Entry<decltype(&Q_GetStatusCallback)>("QVKRN14N.DLL", "Q_GetStatusCallback");
+         if (!image.made || !set || !get) return false;
+         QV_STATUSCALLBACK callback = nullptr;
+         set(&GoOn, &image, nullptr, nullptr);
+         get(&callback, nullptr);
+         set(nullptr, nullptr, nullptr, nullptr);
+         return callback == &GoOn;
+     }},
+    {"reload display", "QVDIS14N.DLL", false,
+     [](HMODULE) {
+         KernelBitmap image;
+         MemoryContext target;
+         auto paint = Entry<decltype(&Q_PaintBitmap)>("QVDIS14N.DLL", "Q_PaintBitmap");
+         auto setting = Entry<decltype(&Q_GetPaintSetting1)>("QVDIS14N.DLL", "Q_GetPaintSetting1");
+         const QV_RECT rect = {0, 0, 64, 48};
+         if (!image.made || !paint || !setting) return false;
+         const int32_t painted = paint(target.dc, &image.bitmap, nullptr, nullptr, &rect, nullptr, QV_SRCCOPY);
+         const int32_t value = setting(&image.bitmap);
+         if (painted != QV_SUCCESS || value != 100) std::printf("display: painted %d, setting %d\n", int(painted), int(value));
+         return painted == QV_SUCCESS && value == 100;
+     }},
+    {"reload dialogs kernel", "QVDLGKRN14N.DLL", false,
+     [](HMODULE module) {
+         decltype(&Q_DlgInit) init = nullptr;
+         decltype(&Q_DlgFree) release = nullptr;
+         decltype(&Q_DlgKernelReady) ready = nullptr;
+         Find(module, "Q_DlgInit", init);
+         Find(module, "Q_DlgFree", release);
+         Find(module, "Q_DlgKernelReady", ready);
+         if (!init || !release || !ready) return false;
+         init();
+         const bool wasReady = ready() == 1;
+         release();
+         return wasReady && ready() == 0;
+     }},
+    {"reload file dialog", "QVDLGFILE14N.DLL", false,
+     [](HMODULE module) {
+         decltype(&Q_DlgOpenImageFile) open = nullptr;
+         Find(module, "Q_DlgOpenImageFile", open);
+         if (!open) return false;
+         char fileName[MAX_PATH] = {};
+         QV_OPENFILENAME openFile{};
+         openFile.lStructSize = sizeof openFile;
+         openFile.lpstrFile = fileName;
+         openFile.nMaxFile = sizeof fileName;
+         QVOPENIMAGEOPTIONS options{};
+         options.structSize = QVOPENIMAGEOPTIONS_SIZE;
+         options.options = QVOPEN_LOADIMAGE;
+         DialogCloser closer(IDCANCEL);
+         return open(nullptr, &openFile, &options) == DLG_STATUS_CANCEL && closer.DialogsSeen() == 1;
+     }},
+    {"reload effects", "QVEFX14N.DLL", false,
+     [](HMODULE module) {
+         decltype(&Q_EfxGradientFillRect) fill = nullptr;
+         Find(module, "Q_EfxGradientFillRect", fill);
+         MemoryContext target;
+         const QV_RECT rect = {0, 0, 64, 48};
+         return fill && fill(target.dc, &rect, 1003, 0x000000FF, 0x00FF0000, 16) == QV_SUCCESS;
+     }},
+    {"reload dialogs", "QVDLGEFX14N.DLL", false, &OpenOneDialog},
+    {"reload dialogs, 2nd thread", "QVDLGEFX14N.DLL", true, &OpenOneDialog},
+};
+
+const char* const kFamily[] = {"QVDLGEFX14N.DLL", "QVEFX14N.DLL",    "QVKRN14N.DLL",
+                               "QVDIS14N.DLL",    "QVDLGKRN14N.DLL", "QVDLGFILE14N.DLL"};
+
+// The DLL of the family still loaded after a round, or null.
+const char* FamilyMemberLoaded() {
+    for (const char* file : kFamily)
+        if (GetModuleHandleA(file)) return file;
+    return nullptr;
+}
+
+struct ReloadRound {
+    const ReloadedLibrary* library;
+    bool called;
+};
+
+void CallOnThread(void* argument) {
+    auto* round = static_cast<ReloadRound*>(argument);
+    round->called = round->library->call(GetModuleHandleA(round->library->file));
+}
+
+// Loads the DLL, makes its calls (on the calling thread or on the long-lived
+// second one) and frees it; false when a call failed or a DLL of the family
+// stayed loaded.
+bool ReloadOnce(const ReloadedLibrary& library, CallThread& second, std::string* problem) {
+    HMODULE module = LoadLibraryA(library.file);
+    if (!module) {
+        *problem = "not loaded";
+        return false;
+    }
+    ReloadRound round{&library, false};
+    if (library.onSecondThread)
+        second.Run(&CallOnThread, &round);
+    else
+        CallOnThread(&round);
+    FreeLibrary(module);
+    if (!round.called) *problem = "a call failed";
+    if (const char* loaded = FamilyMemberLoaded()) *problem = std::string(loaded) + " stayed loaded";
+    return problem->empty();
+}
+
 #else
 
 Census TakeCensus(bool) {
@@ -261,6 +545,8 @@ struct Options {
     int cycles = 40;
     int warmup = 5;
     long maxGrowthKb = 192;  // three steps of 64 KB by which a heap grows
+    int reloads = 40;         // load, call and free rounds of each DLL (Win32)
+    long reloadGrowthBelowKb = 4;
     const char* only = nullptr;
 };
 
@@ -270,6 +556,7 @@ Options ReadOptions(int argc, char** argv) {
         if (!std::strcmp(argv[i], "--full")) {
             options.cycles = 1000;
             options.warmup = 10;
+            options.reloads = 300;
             continue;
         }
         if (i + 1 == argc) {
@@ -280,27 +567,81 @@ Options ReadOptions(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--warmup")) options.warmup = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--max-growth-kb")) options.maxGrowthKb = std::atol(argv[++i]);
         else if (!std::strcmp(argv[i], "--only")) options.only = argv[++i];
+        else if (!std::strcmp(argv[i], "--reloads")) options.reloads = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--reload-growth-below-kb")) options.reloadGrowthBelowKb = std::atol(argv[++i]);
         else std::fprintf(stderr, "robust_cycles: unknown option %s\n", argv[i]);
     }
     return options;
 }
+
+// What a census grew by, as "what +N" parts of a line; true when a count
+// grew or memory grew by more than allowedKb.
+bool Growth(const Census& before, const Census& after, long allowedKb, std::string* line) {
+    bool grew = false;
+    for (const auto& [what, count] : after.counts) {
+        const long growth = count - before.counts.at(what);
+        *line += ", " + what + " " + Signed(growth);
+        if (growth > 0) grew = true;
+    }
+    for (const auto& [what, kb] : after.memoryKb) {
+        const long growth = kb - before.memoryKb.at(what);
+        *line += ", " + what + " " + Signed(growth) + " KB";
+        if (growth > allowedKb) grew = true;
+    }
+    return grew;
+}
+
+#if defined(_WIN32)
+// Each DLL of the family loaded, called and freed options.reloads times
+// while the program holds none of them: nothing may be left behind (memory:
+// less than reloadGrowthBelowKb). True when something grew or failed.
+bool RunReloadCycles(const Options& options) {
+    CallThread second;
+    TakeCensus(true);  // what the census itself opens the first time is not counted
+    bool failed = false;
+    for (const ReloadedLibrary& library : kReloadedLibraries) {
+        if (options.only && std::strcmp(options.only, library.name) != 0) continue;
+        std::string problem;
+        bool ok = true;
+        for (int i = 0; i < std::max(options.warmup, 2) && ok; ++i) ok = ReloadOnce(library, second, &problem);
+        const Census before = TakeCensus(true);
+        for (int i = 0; i < options.reloads && ok; ++i) ok = ReloadOnce(library, second, &problem);
+        const Census after = TakeCensus(false);
+        std::string line;
+        const bool grew = Growth(before, after, options.reloadGrowthBelowKb - 1, &line) || !ok;
+        std::printf("%-27s %d rounds%s%s%s%s%s\n", library.name, options.reloads, line.c_str(),
+                    after.detail.empty() ? "" : ", new handles:", after.detail.c_str(),
+                    ok ? "" : (", " + problem).c_str(), grew ? "  GREW" : "");
+        std::fflush(stdout);
+        failed = failed || grew;
+    }
+    return failed;
+}
+#endif
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const Options options = ReadOptions(argc, argv);
     const bool trace = std::getenv("QV_CYCLES_TRACE") != nullptr;
-#if !defined(_WIN32)
+#if defined(_WIN32)
+    const bool reloadsGrew = RunReloadCycles(options);  // before the program holds a DLL of its own
+#else
+    const bool reloadsGrew = false;
     QvRegisterEffectsModule();  // what loading QVEFX14N.DLL by name finds on the headless backend
 #endif
-    if (Q_DlgInit() != 1) {
+    if (!LoadApi()) {
+        std::printf("cycles: the library's functions were not found\n");
+        return 1;
+    }
+    if (gApi.dlgInit() != 1) {
         std::printf("cycles: Q_DlgInit failed\n");
         return 1;
     }
     QVBITMAPHANDLE image{};
-    if (Q_AllocateBitmap(&image, sizeof image, QV_MEMORY_CONVENTIONAL, 160, 120, 24, QV_COLORORDER_BGR, nullptr,
+    if (gApi.allocate(&image, sizeof image, QV_MEMORY_CONVENTIONAL, 160, 120, 24, QV_COLORORDER_BGR, nullptr,
                          QV_VIEW_TOPLEFT, nullptr, 0) != QV_SUCCESS ||
-        Q_FillBitmap(&image, 0x00336699) != QV_SUCCESS) {
+        gApi.fill(&image, 0x00336699) != QV_SUCCESS) {
         std::printf("cycles: no image\n");
         return 1;
     }
@@ -327,17 +668,7 @@ int main(int argc, char** argv) {
         const Census after = TakeCensus(false);
         ++cycled;
         std::string line;
-        bool dialogGrew = closed != options.cycles;
-        for (const auto& [what, count] : after.counts) {
-            const long growth = count - before.counts.at(what);
-            line += ", " + what + " " + Signed(growth);
-            if (growth > 0) dialogGrew = true;
-        }
-        for (const auto& [what, kb] : after.memoryKb) {
-            const long growth = kb - before.memoryKb.at(what);
-            line += ", " + what + " " + Signed(growth) + " KB";
-            if (growth > options.maxGrowthKb) dialogGrew = true;
-        }
+        const bool dialogGrew = Growth(before, after, options.maxGrowthKb, &line) || closed != options.cycles;
         std::string statusText;
         for (const auto& [code, count] : statuses) statusText += " " + std::to_string(code) + " x" + std::to_string(count);
         std::printf("%-13s %d cycles (%d dialogs), statuses%s%s%s%s%s\n", dialog.name, options.cycles, closed,
@@ -346,9 +677,10 @@ int main(int argc, char** argv) {
         std::fflush(stdout);  // each line stands even if a later dialog takes the process down
         grew = grew || dialogGrew;
     }
-    Q_FreeBitmap(&image);
-    Q_DlgFree();
+    gApi.freeBitmap(&image);
+    gApi.dlgFree();
     if (trace) std::fprintf(stderr, "cycles: done\n");
+    if (reloadsGrew) grew = true;
     if (cycled == 0) {
         std::printf("cycles: no dialog opened\n");
         return 1;

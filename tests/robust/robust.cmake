@@ -27,4 +27,14 @@ if(QV_WIN32)
   # A short slice for every test run.
   add_test(NAME robust_hostile_client COMMAND robust_hostile_client --calls 25 --seed 3 --timeout-ms 30000)
   set_tests_properties(robust_hostile_client PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+
+  # The hosts table: threads, WM_QUIT, parents closed under nested windows.
+  # Every row once in each test run; ./run.sh robust repeats each row.
+  add_executable(robust_hosts ${QV_ROBUST_DIR}/hosts.cpp)
+  target_include_directories(robust_hosts PRIVATE ${PROJECT_SOURCE_DIR}/include ${PROJECT_SOURCE_DIR}/toolkit/include)
+  target_link_libraries(robust_hosts PRIVATE qvdlgefx14n qvdlgkrn14n qvkrn14n)
+  target_link_options(robust_hosts PRIVATE -static)
+  add_dependencies(robust_hosts qvefx14n qvdis14n qvdlgfile14n)
+  add_test(NAME robust_hosts COMMAND robust_hosts --rounds 1)
+  set_tests_properties(robust_hosts PROPERTIES TIMEOUT 900 RUN_SERIAL TRUE)
 endif()

@@ -131,7 +131,7 @@ TEST(PumpOneMessage, LeavesTheQuitRequestForTheLoopThatOwnsIt) {
         exitCode = quit.wParam;
         user.Click(qv::kIdOk);
     });
-    EXPECT_EQ(result, qv::PumpResult::Empty);
+    EXPECT_EQ(result, qv::PumpResult::Quit);
     EXPECT_TRUE(quitKept);
     EXPECT_EQ(exitCode, 3u);
 }

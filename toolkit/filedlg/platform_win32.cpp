@@ -13,6 +13,15 @@
 namespace qv::filedlg {
 namespace {
 
+// Wine's comdlg32 leaves a mutex behind each time it is unloaded. This
+// library imports it, so a host that loads and frees the library over and
+// over would collect one each time: once loaded, comdlg32 is kept for the
+// life of the process.
+const bool g_commonDialogsKept = [] {
+    HMODULE module = nullptr;
+    return ::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN, "comdlg32.dll", &module) != FALSE;
+}();
+
 // ---- the open-file dialog ------------------------------------------------------
 
 struct HelpTarget {

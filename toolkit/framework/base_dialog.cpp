@@ -2,6 +2,7 @@
 
 #include "qv/platform/dialog_template.h"
 #include "qv/platform/mnemonic.h"
+#include "qv/platform/threads.h"
 
 CQVBaseDialog::CQVBaseDialog(uint32_t templateId, qv::ParentWindow parent, uint32_t kind)
     : m_nTemplateId(templateId), m_parent(parent), m_nKind(kind) {}
@@ -19,19 +20,41 @@ void CQVBaseDialog::EndDialog(int32_t result) {
     if (m_pView) m_pView->EndDialog(result);
 }
 
-CQVBaseDialog::AnimationScope::AnimationScope(CQVBaseDialog& dialog)
-    : m_dialog(dialog), m_cursor(dialog.View()) {
-    ++m_dialog.m_nAnimations;
+namespace {
+
+// The innermost animation the calling thread plays.
+qv::ThreadValue& InnermostAnimation() {
+    static qv::ThreadValue value;
+    return value;
 }
 
-CQVBaseDialog::AnimationScope::~AnimationScope() { --m_dialog.m_nAnimations; }
+}  // namespace
+
+CQVBaseDialog::AnimationScope::AnimationScope(CQVBaseDialog& dialog)
+    : m_dialog(dialog), m_cursor(dialog.View()),
+      m_pOuter(static_cast<AnimationScope*>(InnermostAnimation().Get())) {
+    ++m_dialog.m_nAnimations;
+    InnermostAnimation().Set(this);
+}
+
+CQVBaseDialog::AnimationScope::~AnimationScope() {
+    --m_dialog.m_nAnimations;
+    InnermostAnimation().Set(m_pOuter);
+}
+
+CQVBaseDialog* CQVBaseDialog::AnimatingDialogOfThisThread(void* userData) {
+    for (auto* scope = static_cast<AnimationScope*>(InnermostAnimation().Get()); scope; scope = scope->m_pOuter)
+        if (scope->m_dialog.StatusUserData() == userData) return &scope->m_dialog;
+    return nullptr;
+}
 
 int32_t CQVBaseDialog::DrainQueueDuringAnimation(bool& abortRequest) {
     for (int handled = 0; handled < kMessagesPerStep; ++handled) {
         if (!m_pView || m_bClosingDown) return kStopAnimation;
         switch (m_pView->PumpOneMessage()) {
         case qv::PumpResult::Empty: return kGoOnAnimating;
-        case qv::PumpResult::Escape: return kStopAnimation;
+        case qv::PumpResult::Escape:
+        case qv::PumpResult::Quit: return kStopAnimation;
         case qv::PumpResult::Dispatched: break;
         }
         if (abortRequest) {

@@ -146,14 +146,17 @@ int32_t QVDLG_API Q_DlgKernelReady(void);   /* 1 while initialised, else 0 */
 
 /* ---- QVKRN14N: kernel ---------------------------------------------------- */
 
-/* Installs the process-wide status callback pair and returns the previous
- * pair through the outs, which may be null. A null callback turns the status
- * reports off. Returns QV_SUCCESS. */
+/* Installs the calling thread's status callback pair and returns the
+ * thread's previous pair through the outs, which may be null. A null
+ * callback turns the status reports off. The pair is per thread: a painter
+ * reports to the pair of the thread it paints on, and each thread starts with
+ * none, so that dialogs animating on several threads at once never call each
+ * other's callbacks. Returns QV_SUCCESS. */
 int32_t QVDLG_API Q_SetStatusCallback(QV_STATUSCALLBACK callback, void* userData,
                                       QV_STATUSCALLBACK* previousCallback,
                                       void** previousUserData);
-/* Reads the installed pair without changing it, as the painters do to
- * report; either out may be null. Returns QV_SUCCESS. */
+/* Reads the calling thread's pair without changing it, as the painters do
+ * to report; either out may be null. Returns QV_SUCCESS. */
 int32_t QVDLG_API Q_GetStatusCallback(QV_STATUSCALLBACK* callback, void** userData);
 
 /* Allocates an image of width x height at bitsPerPixel (24 or 32) in the

@@ -4,6 +4,10 @@
 #include <memory>
 #include <unordered_map>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace qv::kernel {
 namespace {
 
@@ -18,19 +22,40 @@ struct ImageBlock {
     bool released = false;  // the bitmap let go; freed with its last context
 };
 
-std::mutex& KernelMutex() {
-    static std::mutex mutex;
-    return mutex;
+qv::Lock& KernelLock() {
+    static qv::Lock lock;
+    return lock;
 }
 
-std::unordered_map<const uint8_t*, ImageBlock>& Blocks() {
-    static auto* blocks = new std::unordered_map<const uint8_t*, ImageBlock>;  // lives as long as the process
-    return *blocks;
+using BlockMap = std::unordered_map<const uint8_t*, ImageBlock>;
+
+// Made on first use and kept to the end of the process, for whatever still
+// frees an image while the process ends; expects the kernel's lock held.
+BlockMap* g_blocks = nullptr;
+
+BlockMap& Blocks() {
+    if (!g_blocks) g_blocks = new BlockMap;
+    return *g_blocks;
 }
+
+#if defined(_WIN32)
+// A host that frees the kernel DLL goes on without it: the registry goes
+// with the DLL (an unload, reserved null), or every load would leave it.
+void NTAPI ReleaseBlocksOnUnload(PVOID, DWORD reason, PVOID reserved) {
+    if (reason != DLL_PROCESS_DETACH || reserved != nullptr) return;
+    delete g_blocks;
+    g_blocks = nullptr;
+}
+#endif
 
 }  // namespace
 
-std::unique_lock<std::mutex> LockKernel() { return std::unique_lock<std::mutex>(KernelMutex()); }
+#if defined(_WIN32)
+extern "C" __attribute__((section(".CRT$XLC"), used))
+const PIMAGE_TLS_CALLBACK qvReleaseBlocksOnUnload = ReleaseBlocksOnUnload;
+#endif
+
+qv::LockGuard LockKernel() { return qv::LockGuard(KernelLock()); }
 
 uint8_t* AllocateImageBlock(size_t byteCount) {
     // calloc: large images get zero pages from the system without a pass over them.

@@ -7,13 +7,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
+
+#include "qv/platform/threads.h"
 
 namespace qv::kernel {
 
 // Serialises the kernel's process-wide state. The functions below expect it
 // to be held.
-std::unique_lock<std::mutex> LockKernel();
+qv::LockGuard LockKernel();
 
 // A zeroed, registered block of byteCount bytes; null when out of memory.
 uint8_t* AllocateImageBlock(size_t byteCount);

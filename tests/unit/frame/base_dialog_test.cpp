@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "qv/framework/base_dialog.h"
@@ -89,6 +90,8 @@ public:
     intptr_t OnAnimate(const qv::DialogMessage&) {
         const AnimationScope animation(*this);
         animatingWhenDrained = IsAnimating();
+        foundDuringAnimation = AnimatingDialogOfThisThread(StatusUserData());
+        std::thread([&] { foundOnAnotherThread = AnimatingDialogOfThisThread(StatusUserData()); }).join();
         stepsPainted = 0;
         for (int step = 0; step < animationSteps; ++step) {
             ++stepsPainted;
@@ -120,6 +123,8 @@ public:
     int stepsPainted = 0;
     bool abortRequest = false;
     bool animatingWhenDrained = false;
+    CQVBaseDialog* foundDuringAnimation = nullptr;
+    CQVBaseDialog* foundOnAnotherThread = this;
     int echoesLeft = 0;
     int echoesHandled = 0;
     int mostEchoesInOneStep = 0;
@@ -364,6 +369,23 @@ TEST_F(BaseDialogTest, AnAnimationStopsRightAfterAStopRequestOrEscapeOrTheEnd) {
         EXPECT_EQ(dialog.stepsPainted, 1) << "stopped at the first step of " << dialog.animationSteps;
         EXPECT_FALSE(dialog.abortRequest) << "the request is consumed";
     }
+}
+
+// A status callback finds its dialog only while the dialog animates, and
+// only on the dialog's own thread.
+TEST_F(BaseDialogTest, AnAnimatingDialogIsFoundOnlyOnItsThreadAndOnlyWhileItAnimates) {
+    CQVProbeDlg dialog;
+    CQVBaseDialog* foundBefore = &dialog;
+    qv::SetModalDriver([&](qv::UserRobot& user) {
+        foundBefore = CQVBaseDialog::AnimatingDialogOfThisThread(dialog.StatusUserData());
+        user.Click(kAnimate);
+        user.Click(qv::kIdCancel);
+    });
+    EXPECT_EQ(dialog.DoModal(), 2);
+    EXPECT_EQ(foundBefore, nullptr) << "open, but not animating";
+    EXPECT_EQ(dialog.foundDuringAnimation, &dialog);
+    EXPECT_EQ(dialog.foundOnAnotherThread, nullptr);
+    EXPECT_EQ(CQVBaseDialog::AnimatingDialogOfThisThread(dialog.StatusUserData()), nullptr) << "closed";
 }
 
 // A handler that keeps posting does not hold the painter: each step hands

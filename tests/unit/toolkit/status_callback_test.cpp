@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "qvtoolkit.h"
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 int32_t QVDLG_API GoOn(int32_t, void*) { return 1; }
 int32_t QVDLG_API Stop(int32_t, void*) { return -100; }
 
-// Leaves the process-wide pair as the test found it.
+// Leaves the calling thread's pair as the test found it.
 class StatusCallback : public ::testing::Test {
 protected:
     void SetUp() override { Q_SetStatusCallback(nullptr, nullptr, &savedCallback_, &savedUserData_); }
@@ -77,6 +79,34 @@ TEST_F(StatusCallback, GetReadsThePairWithoutChangingIt) {
     Q_GetStatusCallback(&callback, &callbackUserData);
     EXPECT_EQ(callback, nullptr) << "reports are off";
     EXPECT_EQ(callbackUserData, nullptr);
+}
+
+// Each thread has its own pair: a thread starts with none, and what it
+// installs is neither seen by nor disturbed by another thread.
+TEST_F(StatusCallback, EachThreadHasItsOwnPair) {
+    int mainData = 0;
+    Q_SetStatusCallback(Stop, &mainData, nullptr, nullptr);
+
+    int otherData = 0;
+    QV_STATUSCALLBACK atStart = &GoOn, otherAfter = nullptr;
+    void* atStartData = &mainData;
+    void* otherAfterData = nullptr;
+    std::thread other([&] {
+        Q_GetStatusCallback(&atStart, &atStartData);
+        Q_SetStatusCallback(GoOn, &otherData, nullptr, nullptr);
+        Q_GetStatusCallback(&otherAfter, &otherAfterData);
+    });
+    other.join();
+
+    EXPECT_EQ(atStart, nullptr) << "a new thread starts without a pair";
+    EXPECT_EQ(atStartData, nullptr);
+    EXPECT_EQ(otherAfter, &GoOn);
+    EXPECT_EQ(otherAfterData, &otherData);
+    QV_STATUSCALLBACK mainAfter = nullptr;
+    void* mainAfterData = nullptr;
+    Q_GetStatusCallback(&mainAfter, &mainAfterData);
+    EXPECT_EQ(mainAfter, &Stop) << "the other thread's pair replaced this thread's";
+    EXPECT_EQ(mainAfterData, &mainData);
 }
 
 }  // namespace

@@ -140,6 +140,7 @@ enum class PumpResult {
     Empty,       // nothing was waiting
     Escape,      // an Escape key-down, removed and neither translated nor dispatched
     Dispatched,  // one message was translated and dispatched
+    Quit,        // the application's request to quit, posted again for the modal loop
 };
 
 // What the dialog hands to the platform's font chooser: CHOOSEFONT's fields
@@ -175,7 +176,8 @@ public:
     // control = low word, code = high word of wParam).
     virtual void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
     // Removes the messages with this identifier that were posted to the
-    // dialog and are still waiting in the queue.
+    // dialog and are still waiting in the queue; a request to quit that the
+    // queue hands out meanwhile stays pending.
     virtual void RemovePostedMessages(uint32_t message) = 0;
     // Centres the dialog over its owner, or over the screen without one.
     virtual void CenterWindow() = 0;
@@ -309,9 +311,14 @@ public:
 // The caller's window as the dialog's parent (an HWND on Win32; may be null).
 using ParentWindow = void*;
 
+// What RunModalDialog returns when the application's request to quit (the
+// platform's WM_QUIT) ended the modal loop before the dialog ended itself.
+constexpr int32_t kModalLoopQuit = -2;
+
 // Runs a modal dialog built from the template on the calling thread and
-// returns the value given to EndDialog, or -1 when the window could not be
-// created.
+// returns the value given to EndDialog, -1 when the window could not be
+// created, or kModalLoopQuit; a request to quit is posted again for the
+// caller's own loop.
 int32_t RunModalDialog(const DialogTemplate& dialogTemplate, ParentWindow parent,
                        DialogController& controller);
 

@@ -64,10 +64,18 @@ public:
         AnimationScope& operator=(const AnimationScope&) = delete;
 
     private:
+        friend class CQVBaseDialog;
         CQVBaseDialog& m_dialog;
         WaitCursor m_cursor;
+        AnimationScope* m_pOuter;  // the calling thread's scope it is nested in
     };
     bool IsAnimating() const { return m_nAnimations > 0; }
+    // The dialog whose animation the calling thread is playing and whose
+    // status user data (StatusUserData) is userData, or null: a status
+    // callback reached with the user data of a dialog of another thread, or
+    // of one that has closed, finds nothing and leaves it alone.
+    static CQVBaseDialog* AnimatingDialogOfThisThread(void* userData);
+    void* StatusUserData() { return this; }
     // EndDialog has been called: the dialog is closing.
     bool IsClosing() const { return m_bClosingDown; }
     // Whether a modal chooser or a nested dialog may open from a handler now:
@@ -77,7 +85,8 @@ public:
     // What an animation's status callback does at each painting step: takes
     // the waiting messages of the thread's queue, dispatching them, so that
     // the dialog stays responsive. kStopAnimation on an Escape key (which is
-    // not dispatched), right after a handler has set abortRequest (cleared
+    // not dispatched), on the application's request to quit (left pending
+    // for the modal loop), right after a handler has set abortRequest (cleared
     // then), or when the dialog is closing or gone; else kGoOnAnimating. At
     // most kMessagesPerStep messages are handled per call: a handler or a
     // window that keeps posting cannot hold the painter for ever.
