@@ -367,8 +367,10 @@ void Win32DialogView::MessageBeep() {
     ::MessageBeep(0);
 }
 
+// The system's wait cursor is shared and never freed: it is looked up once.
 CursorToken Win32DialogView::SetWaitCursor() {
-    return reinterpret_cast<CursorToken>(::SetCursor(::LoadCursorA(nullptr, IDC_WAIT)));
+    static const HCURSOR wait = ::LoadCursorA(nullptr, IDC_WAIT);
+    return reinterpret_cast<CursorToken>(::SetCursor(wait));
 }
 
 void Win32DialogView::RestoreCursor(CursorToken previous) { ::SetCursor(reinterpret_cast<HCURSOR>(previous)); }
@@ -390,6 +392,18 @@ void Win32DialogView::RepaintItem(int32_t id) {
 
 void Win32DialogView::InvalidateItem(int32_t id) {
     if (HWND item = Item(id)) ::InvalidateRect(item, nullptr, FALSE);
+}
+
+// The button paints itself into the given context for WM_PRINTCLIENT as for
+// WM_PAINT (its font, WM_CTLCOLORBTN, clipping to its client area, then
+// WM_DRAWITEM to the dialog), which saves the invalidate and update round.
+void Win32DialogView::DrawItemNow(int32_t id) {
+    HWND item = Item(id);
+    if (!item || !::IsWindowVisible(item)) return;
+    HDC dc = ::GetDC(item);
+    if (!dc) return;
+    ::SendMessageA(item, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    ::ReleaseDC(item, dc);
 }
 
 void Win32DialogView::ForwardDrawItem(int32_t id, const DrawItemRequest& request) {

@@ -77,6 +77,7 @@ public:
 
     void RepaintItem(int32_t id) override;
     void InvalidateItem(int32_t id) override;
+    void DrawItemNow(int32_t id) override;
     void ForwardDrawItem(int32_t id, const DrawItemRequest& request) override;
     void AttachItemHandler(int32_t id, ItemHandler* handler) override;
     intptr_t SendNotify(int32_t fromId, NotifyHeader& header) override;

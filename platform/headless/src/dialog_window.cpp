@@ -541,6 +541,13 @@ void DialogWindow::RepaintItem(int32_t id) {
     if (control && control->PaintsItself() && control->visible && visible_) PaintItem(*control);
 }
 
+void DialogWindow::DrawItemNow(int32_t id) {
+    // A paint already due stays due, as on Win32.
+    Control* control = Find(id);
+    if (control && control->IsOwnerDrawn() && control->visible && visible_ && control->surface)
+        PaintOwnerDrawn(*control);
+}
+
 void DialogWindow::ForwardDrawItem(int32_t id, const DrawItemRequest& request) {
     // The control's own window draws through its handler; without one it
     // ignores the request, as a plain owner-drawn button does.

@@ -348,6 +348,38 @@ TEST_F(DialogTest, TimersStoppedFromTheirOwnHandlerFireOnce) {
     });
 }
 
+// Drawing at once goes around the update region: nothing before the dialog
+// shows or for controls that are hidden or draw nothing themselves, and a
+// paint already due is still made when the loop is idle.
+TEST_F(DialogTest, DrawingAnItemNowPaintsItAtOnceAndLeavesADuePaintDue) {
+    controller.onInit = [](qv::DialogView& view) {
+        view.DrawItemNow(kPreview);
+        return true;
+    };
+    controller.onMessage = [&](const qv::DialogMessage& m) {
+        if (m.message == qv::Msg::DrawItem) m.drawItem->dc->SetPixel(2, 3, qv::Rgb(255, 0, 0));
+    };
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        EXPECT_EQ(user.DrawItemCount(kPreview), 1) << "the first paint only";
+        qv::headless::ItemSurface(kPreview)->SetPixel(2, 3, 0);
+        controller.ClearLog();
+        view.DrawItemNow(kPreview);
+        EXPECT_EQ(controller.log, (Log{"draw 104"})) << "synchronous";
+        EXPECT_EQ(qv::headless::ItemSurface(kPreview)->GetPixel(2, 3), qv::Rgb(255, 0, 0)) << "on its own surface";
+        view.DrawItemNow(kPicker);  // hidden
+        view.DrawItemNow(kApply);   // not owner-drawn
+        EXPECT_EQ(controller.log.size(), 1u);
+
+        view.InvalidateItem(kPreview);
+        view.DrawItemNow(kPreview);
+        EXPECT_EQ(controller.log.size(), 2u);
+        user.Wait(0);
+        EXPECT_EQ(controller.log, (Log{"draw 104", "draw 104", "draw 104"})) << "the due paint";
+        user.Click(qv::kIdOk);
+    });
+}
+
 TEST_F(DialogTest, OwnerDrawRequestsComeOnlyForVisibleControlsOfAVisibleDialog) {
     std::vector<qv::DrawItemRequest> requests;
     controller.onInit = [](qv::DialogView& view) {

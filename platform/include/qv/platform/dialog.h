@@ -224,6 +224,11 @@ public:
     // Invalidate without erasing: the control paints when the loop is next
     // idle, or at once at the next RepaintItem (one paint for both).
     virtual void InvalidateItem(int32_t id) = 0;
+    // Owner-drawn buttons: raises the owner-draw request at once on a context
+    // of the control's own window, as its paint does, without a round through
+    // the update region. A paint already due stays due; a hidden control
+    // (or one of a hidden dialog) is not drawn.
+    virtual void DrawItemNow(int32_t id) = 0;
     // Hands an owner-draw request to the control's own window (for controls
     // that draw themselves, such as colour pickers).
     virtual void ForwardDrawItem(int32_t id, const DrawItemRequest& request) = 0;
