@@ -310,6 +310,12 @@ void Win32DialogView::MoveItem(int32_t id, const Rect& clientRect, bool repaint)
         ::MoveWindow(item, clientRect.left, clientRect.top, clientRect.Width(), clientRect.Height(), repaint);
 }
 
+void Win32DialogView::MoveAndShowItem(int32_t id, const Rect& clientRect) {
+    if (HWND item = Item(id))
+        ::SetWindowPos(item, nullptr, clientRect.left, clientRect.top, clientRect.Width(), clientRect.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
 void Win32DialogView::SelectAllText(int32_t id) {
     if (HWND item = Item(id)) ::SendMessageA(item, EM_SETSEL, 0, -1);
 }

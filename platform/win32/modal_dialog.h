@@ -58,6 +58,7 @@ public:
     Rect GetItemWindowRect(int32_t id) override;
     Point ScreenToClient(Point screen) override;
     void MoveItem(int32_t id, const Rect& clientRect, bool repaint) override;
+    void MoveAndShowItem(int32_t id, const Rect& clientRect) override;
     void SelectAllText(int32_t id) override;
     void SetEditLimit(int32_t id, uint32_t maxCharacters) override;
     void SetCheck(int32_t id, bool checked) override;

@@ -423,6 +423,24 @@ TEST(DialogPainting, DrawingAnItemNowRaisesThePaintsRequestAtOnceAndLeavesADuePa
     });
 }
 
+TEST(DialogPainting, MovingAndShowingAnItemPlacesItShowsItAndPaintsIt) {
+    TestDialog dialog;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        ASSERT_FALSE(view.IsItemVisible(kHiddenPreview));
+        const int draws = user.DrawItemCount(kHiddenPreview);
+        view.MoveAndShowItem(kHiddenPreview, {10, 20, 40, 35});
+        EXPECT_TRUE(view.IsItemVisible(kHiddenPreview));
+        const qv::Rect moved = view.GetItemWindowRect(kHiddenPreview);
+        EXPECT_EQ(view.ScreenToClient({moved.left, moved.top}), (qv::Point{10, 20}));
+        EXPECT_EQ(moved.Width(), 30);
+        EXPECT_EQ(moved.Height(), 15);
+        user.Wait(0);
+        EXPECT_EQ(user.DrawItemCount(kHiddenPreview) - draws, 1);
+        user.Click(qv::kIdOk);
+    });
+}
+
 TEST(DialogPainting, ForwardedRequestsReachTheAttachedHandlerOnly) {
     TestDialog dialog;
     RecordingHandler handler;

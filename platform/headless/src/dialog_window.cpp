@@ -280,6 +280,11 @@ void DialogWindow::MoveItem(int32_t id, const Rect& clientRect, bool repaint) {
     if (repaint) InvalidateItem(id);
 }
 
+void DialogWindow::MoveAndShowItem(int32_t id, const Rect& clientRect) {
+    MoveItem(id, clientRect, true);
+    ShowItem(id, true);
+}
+
 void DialogWindow::ResizeSurface(Control& control) {
     // A resized window has new, white pixels; item DCs still out keep
     // drawing on the old ones, which live on as long as they do.

@@ -380,6 +380,22 @@ TEST_F(DialogTest, DrawingAnItemNowPaintsItAtOnceAndLeavesADuePaintDue) {
     });
 }
 
+TEST_F(DialogTest, MovingAndShowingAnItemPlacesItShowsItAndPaintsIt) {
+    RunWith(controller, [](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        ASSERT_FALSE(view.IsItemVisible(kPicker));
+        view.MoveAndShowItem(kPicker, {10, 20, 40, 35});
+        EXPECT_TRUE(view.IsItemVisible(kPicker));
+        const Rect moved = view.GetItemWindowRect(kPicker);
+        EXPECT_EQ(view.ScreenToClient({moved.left, moved.top}), (Point{10, 20}));
+        EXPECT_EQ(moved.Width(), 30);
+        EXPECT_EQ(moved.Height(), 15);
+        user.Wait(0);
+        EXPECT_EQ(user.DrawItemCount(kPicker), 1);
+        user.Click(qv::kIdOk);
+    });
+}
+
 TEST_F(DialogTest, OwnerDrawRequestsComeOnlyForVisibleControlsOfAVisibleDialog) {
     std::vector<qv::DrawItemRequest> requests;
     controller.onInit = [](qv::DialogView& view) {

@@ -196,6 +196,9 @@ public:
     virtual Rect GetItemWindowRect(int32_t id) = 0;  // screen pixels
     virtual Point ScreenToClient(Point screen) = 0;
     virtual void MoveItem(int32_t id, const Rect& clientRect, bool repaint) = 0;
+    // MoveItem with repainting and ShowItem(true) in one step (one window
+    // position change instead of two).
+    virtual void MoveAndShowItem(int32_t id, const Rect& clientRect) = 0;
     virtual void SelectAllText(int32_t id) = 0;  // EM_SETSEL 0, -1
     // Edits: at most maxCharacters characters can be typed or pasted in
     // (EM_LIMITTEXT); 0 lets none in. Text set with SetItemText is not cut.
