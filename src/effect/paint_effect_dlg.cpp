@@ -145,16 +145,18 @@ void CQVPaintEffectDlg::SetDialogStrings() {
     CQVEffectsDialog::SetDialogStrings();
     qv::DialogView& view = View();
     view.SetCaption(GetDlgString(1585));
-    view.SetItemText(kPreviewButton, GetDlgString(1588));
-    view.SetItemText(kDelayLabel, GetDlgString(1589));
-    view.SetItemText(kGrainLabel, GetDlgString(1590));
-    view.SetItemText(kPassesLabel, GetDlgString(1591));
-    view.SetItemText(kWandLabel, GetDlgString(1592));
-    view.SetItemText(kTransparentCheck, GetDlgString(1593));
-    view.SetItemText(kTreeLabel, GetDlgString(1587));
-    view.SetItemText(qv::kIdOk, GetDlgString(0));
-    view.SetItemText(qv::kIdCancel, GetDlgString(1));
-    view.SetItemText(qv::kIdHelp, GetDlgString(2));
+    constexpr struct {
+        int32_t control;
+        uint32_t stringId;
+    } kLabels[] = {{kPreviewButton, 1588}, {kDelayLabel, 1589},  {kGrainLabel, 1590}, {kPassesLabel, 1591},
+                   {kWandLabel, 1592},     {kTransparentCheck, 1593}, {kTreeLabel, 1587}, {qv::kIdOk, 0},
+                   {qv::kIdCancel, 1},     {qv::kIdHelp, 2}};
+    // A label that already reads its text (the template's default) is left
+    // alone: setting a text is a round through the window system each.
+    for (const auto& label : kLabels) {
+        const std::string text = GetDlgString(label.stringId);
+        if (view.GetItemText(label.control) != text) view.SetItemText(label.control, text);
+    }
 }
 
 // ---- Layout -----------------------------------------------------------------
