@@ -207,9 +207,14 @@ void Win32DialogView::CenterWindow() {
     if (!window_) return;
     RECT dialog{};
     ::GetWindowRect(window_, &dialog);
-    const LONG width = dialog.right - dialog.left;
-    const LONG height = dialog.bottom - dialog.top;
+    PlaceCentred(dialog.right - dialog.left, dialog.bottom - dialog.top, SWP_NOSIZE);
+}
 
+void Win32DialogView::ResizeAndCenterWindow(int32_t width, int32_t height) {
+    if (window_) PlaceCentred(width, height, 0);
+}
+
+void Win32DialogView::PlaceCentred(LONG width, LONG height, UINT sizeFlag) {
     HWND owner = ::GetWindow(window_, GW_OWNER);
     if (owner) {
         const LONG ownerStyle = ::GetWindowLongA(owner, GWL_STYLE);
@@ -221,7 +226,7 @@ void Win32DialogView::CenterWindow() {
 
     const LONG left = ClampInto((center.left + center.right) / 2 - width / 2, width, area.left, area.right);
     const LONG top = ClampInto((center.top + center.bottom) / 2 - height / 2, height, area.top, area.bottom);
-    ::SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(window_, nullptr, left, top, width, height, sizeFlag | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool Win32DialogView::TakesInput() { return window_ && ::IsWindowEnabled(window_); }

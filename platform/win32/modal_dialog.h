@@ -42,6 +42,7 @@ public:
     void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void RemovePostedMessages(uint32_t message) override;
     void CenterWindow() override;
+    void ResizeAndCenterWindow(int32_t width, int32_t height) override;
     bool TakesInput() override;
     bool IsChildWindow(WindowToken window) override;
     void MessageBox(const std::string& text, const std::string& caption) override;
@@ -137,6 +138,8 @@ private:
     };
 
     TreeItem TreeGetNext(int32_t id, TreeItem item, UINT relation);
+    // Places the dialog of that size centred (sizeFlag SWP_NOSIZE keeps its size).
+    void PlaceCentred(LONG width, LONG height, UINT sizeFlag);
     void ReleaseAllItemDCs();
 
     ModalDialog& dialog_;

@@ -106,7 +106,9 @@ bool CQVPaintEffectDlg::OnInitDialog() {
         return false;
     }
     view.SetFocusItem(kEffectTree);
-    view.CenterWindow();
+    // Shrunk (without the preview) and centred in one move of the window.
+    const qv::Rect window = view.GetWindowRect();
+    view.ResizeAndCenterWindow(window.Width(), window.Height() - m_nWindowShrink);
     return false;
 }
 
@@ -216,9 +218,8 @@ void CQVPaintEffectDlg::LayoutControls() {
         const int32_t d = int32_t(std::lround(tree.Height() / 3.0));
         tree.bottom -= d;
         MoveItemTo(kEffectTree, tree);
-        qv::Rect window = view.GetWindowRect();
-        window.bottom -= d;
-        view.MoveWindow(window, true);
+        // The dialog's new height is taken when it is centred.
+        m_nWindowShrink = d;
         for (int32_t id : {qv::kIdOk, qv::kIdCancel, qv::kIdHelp}) {
             qv::Rect r = ClientRectOf(id);
             r.Offset(0, -d);

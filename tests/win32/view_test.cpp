@@ -617,6 +617,25 @@ TEST(DialogViewOperations, WindowAndControlsMoveInScreenAndClientPixels) {
     });
 }
 
+// Resizing and centring in one step ends where resizing, then centring does.
+TEST(DialogViewOperations, ResizingAndCentringTheDialogAtOnceEndsWhereBothStepsDo) {
+    TestDialog dialog;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        const qv::Rect opened = view.GetWindowRect();
+        const int32_t width = opened.Width() - 40, height = opened.Height() - 70;
+        view.MoveWindow({opened.left, opened.top, opened.left + width, opened.top + height}, false);
+        view.CenterWindow();
+        const qv::Rect twoSteps = view.GetWindowRect();
+        view.MoveWindow({0, 0, opened.Width(), opened.Height()}, false);
+        view.ResizeAndCenterWindow(width, height);
+        EXPECT_EQ(view.GetWindowRect(), twoSteps);
+        EXPECT_EQ(twoSteps.Width(), width);
+        EXPECT_EQ(twoSteps.Height(), height);
+        user.Click(qv::kIdOk);
+    });
+}
+
 TEST(DialogViewOperations, ShowEnableCheckAndTextWorkBeforeTheDialogIsShown) {
     TestDialog dialog;
     dialog.onInit = [&](qv::DialogView& view) {

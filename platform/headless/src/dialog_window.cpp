@@ -241,12 +241,15 @@ void DialogWindow::MoveWindow(const Rect& screenRect, bool /*repaint*/) {
     window_ = WithoutNegativeSize(screenRect);
 }
 
-void DialogWindow::CenterWindow() {
+void DialogWindow::CenterWindow() { ResizeAndCenterWindow(window_.Width(), window_.Height()); }
+
+void DialogWindow::ResizeAndCenterWindow(int32_t width, int32_t height) {
     // As CWnd::CenterWindow: over the owner when it is shown, else over the
     // screen; then moved back onto the screen, its left and top edges first.
     const DialogWindow* owner = hasParent_ ? UiThread::Current().Below(this) : nullptr;
     const Rect around = owner && owner->IsVisible() ? owner->window_ : kScreenRect;
-    const int32_t width = window_.Width(), height = window_.Height();
+    width = std::max(width, 0);
+    height = std::max(height, 0);
     int32_t left = (around.left + around.right) / 2 - width / 2;
     int32_t top = (around.top + around.bottom) / 2 - height / 2;
     if (left + width > kScreenRect.right) left = kScreenRect.right - width;

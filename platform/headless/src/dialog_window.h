@@ -90,6 +90,7 @@ public:
     void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void RemovePostedMessages(uint32_t message) override;
     void CenterWindow() override;
+    void ResizeAndCenterWindow(int32_t width, int32_t height) override;
     bool TakesInput() override;
     bool IsChildWindow(WindowToken window) override;
     void MessageBox(const std::string& text, const std::string& caption) override;

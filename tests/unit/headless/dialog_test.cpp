@@ -697,18 +697,24 @@ TEST_F(DialogTest, CenterWindowCentresOverTheScreenAndKeepsTheDialogOnIt) {
     struct Case {
         const char* name;
         Rect before;
+        int32_t newHeight;  // 0: CenterWindow, else ResizeAndCenterWindow to this height
         Rect expected;
     };
     const Case cases[] = {
-        {"as opened", {100, 100, 451, 344}, {465, 390, 816, 634}},
-        {"larger than the screen: its top-left corner stays on it", {0, 0, 2000, 1100}, {0, 0, 2000, 1100}},
+        {"as opened", {100, 100, 451, 344}, 0, {465, 390, 816, 634}},
+        {"larger than the screen: its top-left corner stays on it", {0, 0, 2000, 1100}, 0, {0, 0, 2000, 1100}},
+        {"made 100 pixels lower and centred", {100, 100, 451, 344}, 144, {465, 440, 816, 584}},
+        {"made larger than the screen", {100, 100, 451, 344}, 1100, {465, 0, 816, 1100}},
     };
     RunWith(controller, [&](qv::UserRobot& user) {
         qv::DialogView& view = user.View();
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             view.MoveWindow(c.before, false);
-            view.CenterWindow();
+            if (c.newHeight == 0)
+                view.CenterWindow();
+            else
+                view.ResizeAndCenterWindow(c.before.Width(), c.newHeight);
             EXPECT_EQ(view.GetWindowRect(), c.expected);
         }
         user.Click(qv::kIdOk);

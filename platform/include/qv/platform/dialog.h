@@ -172,6 +172,9 @@ public:
     virtual void RemovePostedMessages(uint32_t message) = 0;
     // Centres the dialog over its owner, or over the screen without one.
     virtual void CenterWindow() = 0;
+    // The dialog resized to width x height and centred as CenterWindow
+    // does, in one window position change.
+    virtual void ResizeAndCenterWindow(int32_t width, int32_t height) = 0;
     // False while the dialog window is disabled, as the owner of a modal
     // dialog or message box that is open: its controls take no input then.
     virtual bool TakesInput() = 0;
