@@ -27,6 +27,8 @@
 #include "bench_figures.h"
 #include "effect/effect_catalogue.h"
 #include "effect/paint_effect_dlg.h"
+#include "frame/effects_dialog.h"
+#include "qv/platform/system.h"
 #include "gradient_bench_setup.h"
 #include "qv/platform/robot.h"
 #include "qvdlgefx14n.h"
@@ -178,6 +180,19 @@ std::optional<double> TimeFilledTemplate(const std::vector<qvbench::EffectTreeIt
     qv::SetModalDriver(nullptr);
     if (result != qv::kIdCancel || itemCount != items.size()) return std::nullopt;
     return qvbench::MicrosecondsBetween(start, drawn);
+}
+
+// The part of every run that no template shows: loading the effects
+// library and binding its entry point as the run does (its release after
+// the dialog has closed is not counted).
+std::optional<double> TimeEffectsLibraryLoad() {
+    const Clock::time_point start = Clock::now();
+    const qv::ModuleHandle module = qv::LoadToolkitLibrary(kEffectsLibraryName);
+    const bool bound = module && qv::FindLibraryEntry(module, "Q_EfxPaintBitmap");
+    const Clock::time_point end = Clock::now();
+    if (module) qv::FreeToolkitLibrary(module);
+    if (!bound) return std::nullopt;
+    return qvbench::MicrosecondsBetween(start, end);
 }
 
 size_t IndexOfCode(const std::vector<qvbench::EffectTreeItem>& items, uint32_t code) {
@@ -402,12 +417,14 @@ int main() {
                 {[&] { return TimeOpening(plain, items.size()); },
                  [&] { return TimeFilledTemplate(items, selectedMany); },
                  [&] { return TimeOpening(oneCategory, few.size()); },
-                 [&] { return TimeFilledTemplate(few, selectedFew); }},
+                 [&] { return TimeFilledTemplate(few, selectedFew); },
+                 TimeEffectsLibraryLoad},
                 kWarmUpRuns, kRuns);
             failures += NoteMissing(own[0], "the opening to the first frame") +
                         NoteMissing(own[1], "template 4600 with every control and the tree filled") +
                         NoteMissing(own[2], "the one-category opening to the first frame") +
-                        NoteMissing(own[3], "template 4600 with every control and one category filled");
+                        NoteMissing(own[3], "template 4600 with every control and one category filled") +
+                        NoteMissing(own[4], "loading the effects library");
             const std::string filled = "template 4600, every control, same tree, ";
             qvbench::PrintFigureTable(
                 std::string("Paint effect dialog, opening against its own template filled, ") +
@@ -417,8 +434,11 @@ int main() {
                   OrNotMeasured(own[1])},
                  {"open to first frame, " + std::to_string(few.size()) + " items", OrNotMeasured(own[2]),
                   filled + std::to_string(few.size()) + " items", OrNotMeasured(own[3])}});
-            std::printf("  aim: at most 1.15x its own template filled, with %zu items and with %zu\n", items.size(),
-                        few.size());
+            if (own[0] && own[1] && own[2] && own[3] && own[4])
+                std::printf("  %.2fx with %zu items, %.2fx with %zu (aim: at most 1.15x); of the dialog's own %.1f and "
+                            "%.1f ms, loading the effects library takes %.1f ms\n",
+                            *own[0] / *own[1], items.size(), *own[2] / *own[3], few.size(),
+                            (*own[0] - *own[1]) / 1000.0, (*own[2] - *own[3]) / 1000.0, *own[4] / 1000.0);
         }
 
         if (qvbench::BackendDrawsFrames()) {

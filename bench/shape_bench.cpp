@@ -261,7 +261,9 @@ int main() {
               OrNotMeasured(plainPaint.fill)},
              {"part: the caller's image in the preview frame", OrNotMeasured(plainPaint.frame), fill,
               OrNotMeasured(plainPaint.fill)}});
-        std::printf("  aim: a whole repaint at most 1.5x the painter alone\n");
+        if (plainPaint.paint && plainPaint.painter && widePaint.paint && widePaint.painter)
+            std::printf("  whole repaint %.2fx the painter alone, %.2fx with widths of 5000 (aim: at most 1.5x)\n",
+                        *plainPaint.paint / *plainPaint.painter, *widePaint.paint / *widePaint.painter);
         if (plainPaint.paint) qvbench::PrintFrameShare(*plainPaint.paint);
         if (imagePaint.paint) qvbench::PrintFrameShare(*imagePaint.paint);
     }

@@ -249,7 +249,8 @@ int main() {
                                 value(bareMedian)},
                                {"repaint: the dialog's whole repaint after a change", value(repaint.repaint),
                                 "Q_EfxDrawRotated3dText alone, same arguments", value(repaint.painter)}});
-    std::printf("  aim: a whole repaint at most 1.5x the painter alone\n");
+    if (repaint.repaint && repaint.painter)
+        std::printf("  whole repaint %.2fx the painter alone (aim: at most 1.5x)\n", *repaint.repaint / *repaint.painter);
     if (paintMedian) qvbench::PrintFrameShare(*paintMedian);
     if (repaint.repaint) qvbench::PrintFrameShare(*repaint.repaint);
     const bool measured = opening[0] && opening[1] && paintMedian && bareMedian && repaint.repaint && repaint.painter;
