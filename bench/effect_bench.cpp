@@ -6,7 +6,10 @@
 //     inserting the same 2034 items into a bare tree view, against the same
 //     template shown by a dialog that does nothing (the platform's own
 //     share), and on Win32 against a bare dialog with one tree view made,
-//     filled, selected and shown, with 2034 items and with 3;
+//     filled, selected and shown, and against the dialog's own template
+//     4600 shown by a dialog that shows every control and fills, selects
+//     and focuses the same tree (the opening's floor), with 2034 items and
+//     with 3;
 //   - the time of one animation step inside the dialog (a wipe and a
 //     dissolve at grain 1);
 //   - one status round per painter step: the toolkit's current status
@@ -24,6 +27,8 @@
 #include "bench_figures.h"
 #include "effect/effect_catalogue.h"
 #include "effect/paint_effect_dlg.h"
+#include "frame/effects_dialog.h"
+#include "qv/platform/system.h"
 #include "gradient_bench_setup.h"
 #include "qv/platform/robot.h"
 #include "qvdlgefx14n.h"
@@ -120,6 +125,74 @@ std::optional<double> TimeOpening(EffectRecord& record, size_t expectedItems) {
     qv::SetModalDriver(nullptr);
     if (status != DLG_STATUS_CANCEL || itemCount != expectedItems) return std::nullopt;
     return qvbench::MicrosecondsBetween(start, drawn);
+}
+
+// Template 4600 with nothing of the dialog's own: every control shown, the
+// same items inserted (each text from the string service), the same item
+// selected and the focus on the tree; closes on Cancel.
+class FilledTemplateDialog final : public qv::DialogController {
+public:
+    FilledTemplateDialog(const qv::DialogTemplate& dialogTemplate, const std::vector<qvbench::EffectTreeItem>& items,
+                         size_t selectedIndex)
+        : template_(dialogTemplate), items_(items), selectedIndex_(selectedIndex) {}
+    void AttachView(qv::DialogView* view) override { view_ = view; }
+    bool OnInitDialog() override {
+        for (size_t i = 0; i < template_.controlCount; ++i) view_->ShowItem(template_.controls[i].id, true);
+        std::vector<qv::TreeItem> inserted;
+        inserted.reserve(items_.size());
+        for (const qvbench::EffectTreeItem& item : items_) {
+            const qv::TreeItem parent = item.parentIndex < 0 ? qv::kTreeRoot : inserted[size_t(item.parentIndex)];
+            inserted.push_back(
+                view_->TreeInsertItem(kEffectTree, parent, CQVBaseDialog::GetDlgString(item.stringId), item.data));
+        }
+        if (selectedIndex_ < inserted.size()) view_->TreeSelectItem(kEffectTree, inserted[selectedIndex_]);
+        view_->SetFocusItem(kEffectTree);
+        return false;
+    }
+    intptr_t OnMessage(const qv::DialogMessage& message) override {
+        if (message.message == qv::Msg::Command && message.control == qv::kIdCancel) view_->EndDialog(qv::kIdCancel);
+        return 0;
+    }
+
+private:
+    const qv::DialogTemplate& template_;
+    const std::vector<qvbench::EffectTreeItem>& items_;
+    size_t selectedIndex_;
+    qv::DialogView* view_ = nullptr;
+};
+
+// From the call to the first drawn frame, as TimeOpening; nothing when it
+// did not open or its tree does not hold every item.
+std::optional<double> TimeFilledTemplate(const std::vector<qvbench::EffectTreeItem>& items, size_t selectedIndex) {
+    const qv::DialogTemplate* dialogTemplate = qv::FindDialogTemplate(int32_t(CQVPaintEffectDlg::kTemplateId));
+    if (!dialogTemplate) return std::nullopt;
+    FilledTemplateDialog controller(*dialogTemplate, items, selectedIndex);
+    Clock::time_point drawn{};
+    size_t itemCount = 0;
+    qv::SetModalDriver([&](qv::UserRobot& user) {
+        qvbench::DrainUntilDrawn();
+        drawn = Clock::now();
+        itemCount = user.View().TreeGetCount(kEffectTree);
+        user.PressEscape();
+    });
+    const Clock::time_point start = Clock::now();
+    const int32_t result = qv::RunModalDialog(*dialogTemplate, nullptr, controller);
+    qv::SetModalDriver(nullptr);
+    if (result != qv::kIdCancel || itemCount != items.size()) return std::nullopt;
+    return qvbench::MicrosecondsBetween(start, drawn);
+}
+
+// The part of every run that no template shows: loading the effects
+// library and binding its entry point as the run does (its release after
+// the dialog has closed is not counted).
+std::optional<double> TimeEffectsLibraryLoad() {
+    const Clock::time_point start = Clock::now();
+    const qv::ModuleHandle module = qv::LoadToolkitLibrary(kEffectsLibraryName);
+    const bool bound = module && qv::FindLibraryEntry(module, "Q_EfxPaintBitmap");
+    const Clock::time_point end = Clock::now();
+    if (module) qv::FreeToolkitLibrary(module);
+    if (!bound) return std::nullopt;
+    return qvbench::MicrosecondsBetween(start, end);
 }
 
 size_t IndexOfCode(const std::vector<qvbench::EffectTreeItem>& items, uint32_t code) {
@@ -332,14 +405,45 @@ int main() {
         PrintOpeningAim("without the preview", opening, bareTree);
         PrintOpeningAim("with the preview", openingWithPreview, bareTree);
 
+        // All 2034 items, and one category of 3.
+        const std::vector<qvbench::EffectTreeItem> few = EffectTreeItems(PEF_CATEGORY1);
+        EffectRecord oneCategory(PEF_CATEGORY1 | kEffectRows);
+        oneCategory.Params().effect = 1000;
+        const size_t selectedMany = IndexOfCode(items, 2000), selectedFew = IndexOfCode(few, 1000);
+        {
+            // To the first drawn frame, against the dialog's own template
+            // with every control shown and the same tree filled.
+            const std::vector<std::optional<double>> own = qvbench::MediansOfRunsInTurn(
+                {[&] { return TimeOpening(plain, items.size()); },
+                 [&] { return TimeFilledTemplate(items, selectedMany); },
+                 [&] { return TimeOpening(oneCategory, few.size()); },
+                 [&] { return TimeFilledTemplate(few, selectedFew); },
+                 TimeEffectsLibraryLoad},
+                kWarmUpRuns, kRuns);
+            failures += NoteMissing(own[0], "the opening to the first frame") +
+                        NoteMissing(own[1], "template 4600 with every control and the tree filled") +
+                        NoteMissing(own[2], "the one-category opening to the first frame") +
+                        NoteMissing(own[3], "template 4600 with every control and one category filled") +
+                        NoteMissing(own[4], "loading the effects library");
+            const std::string filled = "template 4600, every control, same tree, ";
+            qvbench::PrintFigureTable(
+                std::string("Paint effect dialog, opening against its own template filled, ") +
+                    qvbench::BackendTitle(),
+                kRuns,
+                {{"open to first frame, " + itemsLabel, OrNotMeasured(own[0]), filled + itemsLabel,
+                  OrNotMeasured(own[1])},
+                 {"open to first frame, " + std::to_string(few.size()) + " items", OrNotMeasured(own[2]),
+                  filled + std::to_string(few.size()) + " items", OrNotMeasured(own[3])}});
+            if (own[0] && own[1] && own[2] && own[3] && own[4])
+                std::printf("  %.2fx with %zu items, %.2fx with %zu (aim: at most 1.15x); of the dialog's own %.1f and "
+                            "%.1f ms, loading the effects library takes %.1f ms\n",
+                            *own[0] / *own[1], items.size(), *own[2] / *own[3], few.size(),
+                            (*own[0] - *own[1]) / 1000.0, (*own[2] - *own[3]) / 1000.0, *own[4] / 1000.0);
+        }
+
         if (qvbench::BackendDrawsFrames()) {
             // To the first drawn frame, against the bare program that makes,
-            // fills, selects and shows a dialog with one tree: all 2034 items,
-            // and one category of 3.
-            const std::vector<qvbench::EffectTreeItem> few = EffectTreeItems(PEF_CATEGORY1);
-            EffectRecord oneCategory(PEF_CATEGORY1 | kEffectRows);
-            oneCategory.Params().effect = 1000;
-            const size_t selectedMany = IndexOfCode(items, 2000), selectedFew = IndexOfCode(few, 1000);
+            // fills, selects and shows a dialog with one tree.
             const std::vector<std::optional<double>> frames = qvbench::MediansOfRunsInTurn(
                 {[&] { return TimeOpening(plain, items.size()); },
                  [&] { return qvbench::TimeBareDialogToFirstFrame(items, treeSize, selectedMany); },

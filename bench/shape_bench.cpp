@@ -4,12 +4,14 @@
 //   - opening: Q_DlgGetShape with every row, category and the automatic
 //     preview until the dialog is idle (the modal driver runs), against
 //     template 6500 shown by a dialog that does nothing;
-//   - one preview paint at the template's preview size (invalidate and
-//     update, which paints through the owner-draw request and the shape
-//     painter), for a plain back and for an image back style, against one
-//     solid fill of the same area on the preview's own context; and the
-//     paint's parts: the shape painter alone and the caller's image in its
-//     frame.
+//   - one preview repaint at the template's preview size as the dialog
+//     makes it after a change (its RepaintPreview: the owner-draw request
+//     with the wait cursor, grey fill, the caller's image in its frame and
+//     the shape painter), for a plain back and for an image back style,
+//     against the shape painter alone with the same settings on the same
+//     context (the repaint's floor) and against one solid fill of the
+//     area; and the repaint's parts: the shape painter alone and the
+//     caller's image in its frame.
 // The figures are printed, never checked: a program that could not measure
 // exits with 1.
 #include <cstdio>
@@ -89,6 +91,14 @@ private:
     bool hasImage_ = false;
 };
 
+// The dialog as Q_DlgGetShape runs it, with its repaint after a change
+// within the driver's reach.
+class RepaintingShapeDlg final : public CQVShapeDlg {
+public:
+    RepaintingShapeDlg() : CQVShapeDlg(nullptr) {}
+    void Repaint() { RepaintPreview(); }
+};
+
 int32_t RunShapeDialog(SHAPEPARAMS& params, qv::ModalDriver driver) {
     qv::SetModalDriver(std::move(driver));
     const int32_t status = Q_DlgGetShape(nullptr, &params);
@@ -148,19 +158,23 @@ private:
     Draw3dShapeFn* draw_ = nullptr;
 };
 
-// One preview paint and, on the same control's context, one solid fill of
-// its area, each the median per operation of timed batches.
+// One repaint as the dialog makes it and, on the preview's own context,
+// its parts and one solid fill of its area, each the median per operation
+// of timed batches.
 PaintFigures MeasurePaint(ShapeRecord& record) {
     PaintFigures figures;
     if (!record.HasImage()) return figures;
-    RunShapeDialog(record.Params(), [&](qv::UserRobot& user) {
+    RepaintingShapeDlg dialog;
+    qv::SetModalDriver([&](qv::UserRobot& user) {
         qv::DialogView& view = user.View();
         const qv::Rect window = view.GetItemWindowRect(kPreviewArea);
         figures.area = {0, 0, window.Width(), window.Height()};
+        // Each repaint must reach the preview, or there is nothing to time.
         figures.paint = qvbench::MedianPerOperation(
             [&] {
-                view.RepaintItem(kPreviewArea);
-                return true;
+                const int before = user.DrawItemCount(kPreviewArea);
+                dialog.Repaint();
+                return user.DrawItemCount(kPreviewArea) == before + 1;
             },
             kWarmUpRuns, kRuns);
         if (qv::DrawContext* dc = view.GetItemDC(kPreviewArea)) {
@@ -183,6 +197,8 @@ PaintFigures MeasurePaint(ShapeRecord& record) {
         }
         user.Click(qv::kIdCancel);
     });
+    dialog.RunShapeDialog(&record.Params());
+    qv::SetModalDriver(nullptr);
     return figures;
 }
 
@@ -215,7 +231,9 @@ int main() {
                     qvbench::NoteMissing(name, plainPaint.paint, "the preview paint") +
                     qvbench::NoteMissing(name, plainPaint.fill, "the bare fill") +
                     qvbench::NoteMissing(name, imagePaint.paint, "the preview paint with an image back style") +
-                    qvbench::NoteMissing(name, widePaint.paint, "the preview paint with widths and offsets of 5000");
+                    qvbench::NoteMissing(name, widePaint.paint, "the preview paint with widths and offsets of 5000") +
+                    qvbench::NoteMissing(name, plainPaint.painter, "the shape painter alone") +
+                    qvbench::NoteMissing(name, widePaint.painter, "the shape painter alone, widths of 5000");
 
         using qvbench::OrNotMeasured;
         qvbench::PrintFigureTable(std::string("Shape dialog, opening, ") + BackendTitle(), kRuns,
@@ -226,12 +244,16 @@ int main() {
             std::to_string(plainPaint.area.Width()) + " x " + std::to_string(plainPaint.area.Height());
         const std::string fill = "solid fill of the " + size + " area";
         qvbench::PrintFigureTable(
-            std::string("Shape dialog, one preview paint (") + size + "), " + BackendTitle(), kRuns,
-            {{"paint: back colour, gradient, border, bevels, shadow", OrNotMeasured(plainPaint.paint), fill,
+            std::string("Shape dialog, one preview repaint (") + size + "), " + BackendTitle(), kRuns,
+            {{"repaint: back colour, gradient, border, bevels, shadow", OrNotMeasured(plainPaint.paint),
+              "Q_EfxDraw3dShape alone, same settings", OrNotMeasured(plainPaint.painter)},
+             {"repaint: widths and offsets of 5000", OrNotMeasured(widePaint.paint),
+              "Q_EfxDraw3dShape alone, same settings", OrNotMeasured(widePaint.painter)},
+             {"repaint: back colour, gradient, border, bevels, shadow", OrNotMeasured(plainPaint.paint), fill,
               OrNotMeasured(plainPaint.fill)},
-             {"paint: the same over the stretched placeholder image", OrNotMeasured(imagePaint.paint), fill,
+             {"repaint: the same over the stretched placeholder image", OrNotMeasured(imagePaint.paint), fill,
               OrNotMeasured(plainPaint.fill)},
-             {"paint: widths and offsets of 5000", OrNotMeasured(widePaint.paint), "the first paint",
+             {"repaint: widths and offsets of 5000", OrNotMeasured(widePaint.paint), "the first repaint",
               OrNotMeasured(plainPaint.paint)},
              {"part: Q_EfxDraw3dShape alone, first paint's settings", OrNotMeasured(plainPaint.painter), fill,
               OrNotMeasured(plainPaint.fill)},
@@ -239,6 +261,9 @@ int main() {
               OrNotMeasured(plainPaint.fill)},
              {"part: the caller's image in the preview frame", OrNotMeasured(plainPaint.frame), fill,
               OrNotMeasured(plainPaint.fill)}});
+        if (plainPaint.paint && plainPaint.painter && widePaint.paint && widePaint.painter)
+            std::printf("  whole repaint %.2fx the painter alone, %.2fx with widths of 5000 (aim: at most 1.5x)\n",
+                        *plainPaint.paint / *plainPaint.painter, *widePaint.paint / *widePaint.painter);
         if (plainPaint.paint) qvbench::PrintFrameShare(*plainPaint.paint);
         if (imagePaint.paint) qvbench::PrintFrameShare(*imagePaint.paint);
     }

@@ -7,7 +7,12 @@
 //   - one preview paint: Q_EfxDrawRotated3dText of a 40-character text at
 //     45 degrees in the 3D style into the preview's inner rectangle, against
 //     a bare TextOut of the same text in the same font (on the headless
-//     backend, whose fonts are cells, the platform's rendering of the line).
+//     backend, whose fonts are cells, the platform's rendering of the line);
+//   - one preview repaint as the dialog makes it after a change (its
+//     RepaintPreview: the owner-draw request with the wait cursor, grey
+//     fill, the caller's image in its frame and the text painter) against
+//     the text painter alone with the same arguments on the preview's own
+//     context (the repaint's floor).
 // Prints the medians and their ratios; checks nothing.
 #include <cstdio>
 #include <cstring>
@@ -37,35 +42,105 @@ constexpr int kRuns = 21;
 constexpr const char* kFortyCharacters = "Rotated 3D text, forty characters long!!";
 constexpr int32_t kInnerWidth = 171, kInnerHeight = 194;  // template 6600's preview less the insets
 
+// Every row and the automatic preview, a 3D text at 45 degrees over the
+// caller's 320x240 image; the default font the run stores is freed with it.
+class TextRecord {
+public:
+    TextRecord() {
+        hasImage_ = Q_AllocateBitmap(&image_, sizeof image_, QV_MEMORY_CONVENTIONAL, 320, 240, 24, QV_COLORORDER_BGR,
+                                     nullptr, QV_VIEW_TOPLEFT, nullptr, 0) == QV_SUCCESS;
+        params_.structSize = sizeof params_;
+        params_.bitmap = &image_;
+        params_.foreBitmap = &fore_;
+        params_.text = text_;
+        params_.textMax = sizeof text_;
+        params_.angle = 450;
+        params_.style = 4;
+        params_.alignment = 0x110;
+        params_.flags = 0x7FF8 | TXF_SHOWPREVIEW | TXF_AUTOPREVIEW;
+    }
+    ~TextRecord() {
+        if (params_.font) qv::DeleteFontObject(params_.font);
+        Q_FreeBitmap(&image_);
+        Q_FreeBitmap(&fore_);
+    }
+    TextRecord(const TextRecord&) = delete;
+    TextRecord& operator=(const TextRecord&) = delete;
+
+    bool HasImage() const { return hasImage_; }
+    TEXTPARAMS& Params() { return params_; }
+
+private:
+    QVBITMAPHANDLE image_{}, fore_{};
+    char text_[64] = "Rotated 3D text";
+    TEXTPARAMS params_{};
+    bool hasImage_ = false;
+};
+
 std::optional<double> TimeOpening() {
-    QVBITMAPHANDLE image{}, fore{};
-    if (Q_AllocateBitmap(&image, sizeof image, QV_MEMORY_CONVENTIONAL, 320, 240, 24, QV_COLORORDER_BGR, nullptr,
-                         QV_VIEW_TOPLEFT, nullptr, 0) != QV_SUCCESS)
-        return std::nullopt;
-    char text[64] = "Rotated 3D text";
-    TEXTPARAMS p{};
-    p.structSize = sizeof p;
-    p.bitmap = &image;
-    p.foreBitmap = &fore;
-    p.text = text;
-    p.textMax = sizeof text;
-    p.angle = 450;
-    p.style = 4;
-    p.alignment = 0x110;
-    p.flags = 0x7FF8 | TXF_SHOWPREVIEW | TXF_AUTOPREVIEW;
+    TextRecord record;
+    if (!record.HasImage()) return std::nullopt;
     Clock::time_point idle{};
     qv::SetModalDriver([&](qv::UserRobot& user) {
         idle = Clock::now();
         user.Click(qv::kIdCancel);
     });
     const Clock::time_point start = Clock::now();
-    const int32_t status = Q_DlgGetText(nullptr, &p);
+    const int32_t status = Q_DlgGetText(nullptr, &record.Params());
     qv::SetModalDriver(nullptr);
-    if (p.font) qv::DeleteFontObject(p.font);
-    Q_FreeBitmap(&image);
-    Q_FreeBitmap(&fore);
     if (status != DLG_STATUS_CANCEL) return std::nullopt;
     return qvbench::MicrosecondsBetween(start, idle);
+}
+
+// The dialog as Q_DlgGetText runs it, with its repaint after a change
+// within the driver's reach.
+class RepaintingTextDlg final : public CQVTextDlg {
+public:
+    RepaintingTextDlg() : CQVTextDlg(nullptr) {}
+    void Repaint() { RepaintPreview(); }
+};
+
+struct RepaintFigures {
+    std::optional<double> repaint;
+    std::optional<double> painter;  // alone, the same arguments, the preview's own context
+};
+
+RepaintFigures MeasureRepaint(QV_EFX_DRAWROTATED3DTEXT paint) {
+    RepaintFigures figures;
+    TextRecord record;
+    if (!record.HasImage() || !paint) return figures;
+    RepaintingTextDlg dialog;
+    constexpr int32_t kPreviewArea = CQVTextDlg::kPreviewArea;
+    qv::SetModalDriver([&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        // Each repaint must reach the preview, or there is nothing to time.
+        figures.repaint = qvbench::MedianPerOperation(
+            [&] {
+                const int before = user.DrawItemCount(kPreviewArea);
+                dialog.Repaint();
+                return user.DrawItemCount(kPreviewArea) == before + 1;
+            },
+            kWarmUpRuns, kRuns);
+        if (qv::DrawContext* dc = view.GetItemDC(kPreviewArea)) {
+            const TEXTPARAMS& p = record.Params();
+            const qv::Rect window = view.GetItemWindowRect(kPreviewArea);
+            const int32_t inset = CQVTextDlg::kTextInset;
+            const QV_RECT inner{inset, inset, window.Width() - inset, window.Height() - inset};
+            const uint32_t style = PainterStyleWord(p.style, p.alignment, view.GetCheck(CQVTextDlg::kWordWrapCheck));
+            const std::string text = view.GetItemText(CQVTextDlg::kTextEdit);
+            figures.painter = qvbench::MedianPerOperation(
+                [&] {
+                    return paint(static_cast<QV_HDC>(dc->Handle()), text.c_str(), &inner, p.angle, style, p.shadowX,
+                                 p.shadowY, p.textColor, p.shadowColor, p.borderColor, p.font, nullptr) == QV_SUCCESS;
+                },
+                kWarmUpRuns, kRuns);
+            view.ReleaseItemDC(kPreviewArea, dc);
+        }
+        user.Click(qv::kIdCancel);
+    });
+    dialog.RunTextDialog(&record.Params());
+    qv::SetModalDriver(nullptr);
+    return figures;
 }
 
 std::optional<double> TimeTemplateAlone() { return qvbench::TimeTemplateAlone(int32_t(CQVTextDlg::kTemplateId)); }
@@ -156,6 +231,7 @@ int main() {
         paintMedian = qvbench::MedianPerOperation([&] { return PaintOnce(setup, paint); }, kWarmUpRuns, kRuns);
         bareMedian = qvbench::MedianPerOperation([&] { return BareTextOut(setup); }, kWarmUpRuns, kRuns);
     }
+    const RepaintFigures repaint = MeasureRepaint(paint);
     qvbench::StopLibrary();
 
     auto value = [](const std::optional<double>& v) { return v ? *v : qvbench::kNotMeasured; };
@@ -170,8 +246,13 @@ int main() {
                               {{"open to idle, every row, automatic preview", value(opening[0]),
                                 "template 6600 in a do-nothing dialog", value(opening[1])},
                                {"one preview paint, 40 characters at 45 degrees, 3D style", value(paintMedian), bare,
-                                value(bareMedian)}});
+                                value(bareMedian)},
+                               {"repaint: the dialog's whole repaint after a change", value(repaint.repaint),
+                                "Q_EfxDrawRotated3dText alone, same arguments", value(repaint.painter)}});
+    if (repaint.repaint && repaint.painter)
+        std::printf("  whole repaint %.2fx the painter alone (aim: at most 1.5x)\n", *repaint.repaint / *repaint.painter);
     if (paintMedian) qvbench::PrintFrameShare(*paintMedian);
-    const bool measured = opening[0] && opening[1] && paintMedian && bareMedian;
+    if (repaint.repaint) qvbench::PrintFrameShare(*repaint.repaint);
+    const bool measured = opening[0] && opening[1] && paintMedian && bareMedian && repaint.repaint && repaint.painter;
     return measured ? 0 : 1;
 }

@@ -262,9 +262,14 @@ void Win32DialogView::CenterWindow() {
     if (!window_) return;
     RECT dialog{};
     ::GetWindowRect(window_, &dialog);
-    const LONG width = dialog.right - dialog.left;
-    const LONG height = dialog.bottom - dialog.top;
+    PlaceCentred(dialog.right - dialog.left, dialog.bottom - dialog.top, SWP_NOSIZE);
+}
 
+void Win32DialogView::ResizeAndCenterWindow(int32_t width, int32_t height) {
+    if (window_) PlaceCentred(width, height, 0);
+}
+
+void Win32DialogView::PlaceCentred(LONG width, LONG height, UINT sizeFlag) {
     HWND owner = ::GetWindow(window_, GW_OWNER);
     if (owner) {
         const LONG ownerStyle = ::GetWindowLongA(owner, GWL_STYLE);
@@ -276,7 +281,7 @@ void Win32DialogView::CenterWindow() {
 
     const LONG left = ClampInto((center.left + center.right) / 2 - width / 2, width, area.left, area.right);
     const LONG top = ClampInto((center.top + center.bottom) / 2 - height / 2, height, area.top, area.bottom);
-    ::SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(window_, nullptr, left, top, width, height, sizeFlag | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool Win32DialogView::TakesInput() { return window_ && ::IsWindowEnabled(window_); }
@@ -370,6 +375,12 @@ void Win32DialogView::MoveItem(int32_t id, const Rect& clientRect, bool repaint)
         ::MoveWindow(item, clientRect.left, clientRect.top, clientRect.Width(), clientRect.Height(), repaint);
 }
 
+void Win32DialogView::MoveAndShowItem(int32_t id, const Rect& clientRect) {
+    if (HWND item = Item(id))
+        ::SetWindowPos(item, nullptr, clientRect.left, clientRect.top, clientRect.Width(), clientRect.Height(),
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
 void Win32DialogView::SelectAllText(int32_t id) {
     if (HWND item = Item(id)) ::SendMessageA(item, EM_SETSEL, 0, -1);
 }
@@ -427,8 +438,10 @@ void Win32DialogView::MessageBeep() {
     ::MessageBeep(0);
 }
 
+// The system's wait cursor is shared and never freed: it is looked up once.
 CursorToken Win32DialogView::SetWaitCursor() {
-    return reinterpret_cast<CursorToken>(::SetCursor(::LoadCursorA(nullptr, IDC_WAIT)));
+    static const HCURSOR wait = ::LoadCursorA(nullptr, IDC_WAIT);
+    return reinterpret_cast<CursorToken>(::SetCursor(wait));
 }
 
 void Win32DialogView::RestoreCursor(CursorToken previous) { ::SetCursor(reinterpret_cast<HCURSOR>(previous)); }
@@ -450,6 +463,18 @@ void Win32DialogView::RepaintItem(int32_t id) {
 
 void Win32DialogView::InvalidateItem(int32_t id) {
     if (HWND item = Item(id)) ::InvalidateRect(item, nullptr, FALSE);
+}
+
+// The button paints itself into the given context for WM_PRINTCLIENT as for
+// WM_PAINT (its font, WM_CTLCOLORBTN, clipping to its client area, then
+// WM_DRAWITEM to the dialog), which saves the invalidate and update round.
+void Win32DialogView::DrawItemNow(int32_t id) {
+    HWND item = Item(id);
+    if (!item || !::IsWindowVisible(item)) return;
+    HDC dc = ::GetDC(item);
+    if (!dc) return;
+    ::SendMessageA(item, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    ::ReleaseDC(item, dc);
 }
 
 void Win32DialogView::ForwardDrawItem(int32_t id, const DrawItemRequest& request) {

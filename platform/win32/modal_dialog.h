@@ -42,6 +42,7 @@ public:
     void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void RemovePostedMessages(uint32_t message) override;
     void CenterWindow() override;
+    void ResizeAndCenterWindow(int32_t width, int32_t height) override;
     bool TakesInput() override;
     bool IsChildWindow(WindowToken window) override;
     void MessageBox(const std::string& text, const std::string& caption) override;
@@ -58,6 +59,7 @@ public:
     Rect GetItemWindowRect(int32_t id) override;
     Point ScreenToClient(Point screen) override;
     void MoveItem(int32_t id, const Rect& clientRect, bool repaint) override;
+    void MoveAndShowItem(int32_t id, const Rect& clientRect) override;
     void SelectAllText(int32_t id) override;
     void SetEditLimit(int32_t id, uint32_t maxCharacters) override;
     void SetCheck(int32_t id, bool checked) override;
@@ -77,6 +79,7 @@ public:
 
     void RepaintItem(int32_t id) override;
     void InvalidateItem(int32_t id) override;
+    void DrawItemNow(int32_t id) override;
     void ForwardDrawItem(int32_t id, const DrawItemRequest& request) override;
     void AttachItemHandler(int32_t id, ItemHandler* handler) override;
     intptr_t SendNotify(int32_t fromId, NotifyHeader& header) override;
@@ -135,6 +138,8 @@ private:
     };
 
     TreeItem TreeGetNext(int32_t id, TreeItem item, UINT relation);
+    // Places the dialog of that size centred (sizeFlag SWP_NOSIZE keeps its size).
+    void PlaceCentred(LONG width, LONG height, UINT sizeFlag);
     void ReleaseAllItemDCs();
 
     ModalDialog& dialog_;

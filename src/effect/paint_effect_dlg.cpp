@@ -106,7 +106,9 @@ bool CQVPaintEffectDlg::OnInitDialog() {
         return false;
     }
     view.SetFocusItem(kEffectTree);
-    view.CenterWindow();
+    // Shrunk (without the preview) and centred in one move of the window.
+    const qv::Rect window = view.GetWindowRect();
+    view.ResizeAndCenterWindow(window.Width(), window.Height() - m_nWindowShrink);
     return false;
 }
 
@@ -145,18 +147,20 @@ void CQVPaintEffectDlg::SetDialogStrings() {
     CQVEffectsDialog::SetDialogStrings();
     qv::DialogView& view = View();
     view.SetCaption(GetDlgString(1585));
-    view.SetItemText(kPreviewButton, GetDlgString(1588));
-    view.SetItemText(kDelayLabel, GetDlgString(1589));
-    view.SetItemText(kGrainLabel, GetDlgString(1590));
-    view.SetItemText(kPassesLabel, GetDlgString(1591));
-    view.SetItemText(kWandLabel, GetDlgString(1592));
-    view.SetItemText(kTransparentCheck, GetDlgString(1593));
-    view.SetItemText(kTreeLabel, GetDlgString(1587));
-    view.SetItemText(kWandColorPicker, GetDlgString(3696));  // the pickers' names: they have no label
-    view.SetItemText(kTransparentColorPicker, GetDlgString(3697));
-    view.SetItemText(qv::kIdOk, GetDlgString(0));
-    view.SetItemText(qv::kIdCancel, GetDlgString(1));
-    view.SetItemText(qv::kIdHelp, GetDlgString(2));
+    constexpr struct {
+        int32_t control;
+        uint32_t stringId;
+    } kLabels[] = {{kPreviewButton, 1588}, {kDelayLabel, 1589},  {kGrainLabel, 1590}, {kPassesLabel, 1591},
+                   {kWandLabel, 1592},     {kTransparentCheck, 1593}, {kTreeLabel, 1587},
+                   // the pickers' names: they have no label
+                   {kWandColorPicker, 3696}, {kTransparentColorPicker, 3697},
+                   {qv::kIdOk, 0},         {qv::kIdCancel, 1},     {qv::kIdHelp, 2}};
+    // A label that already reads its text (the template's default) is left
+    // alone: setting a text is a round through the window system each.
+    for (const auto& label : kLabels) {
+        const std::string text = GetDlgString(label.stringId);
+        if (view.GetItemText(label.control) != text) view.SetItemText(label.control, text);
+    }
 }
 
 // ---- Layout -----------------------------------------------------------------
@@ -184,53 +188,40 @@ void CQVPaintEffectDlg::LayoutControls() {
     constexpr size_t kRowCount = sizeof rows / sizeof rows[0];
     auto freed = [&](int32_t heightControl) { return ClientRectOf(heightControl).Height() + gap; };
     auto shown = [&](const LayoutRow& row) { return (flags & row.showFlag) != 0; };
-    auto moveRow = [&](const LayoutRow& row, int32_t dy) {
-        if (dy == 0) return;
-        for (int32_t id : row.controls) {
-            qv::Rect r = ClientRectOf(id);
-            r.Offset(0, dy);
-            MoveItemTo(id, r);
-        }
+    // A hidden control moved and shown in one step each.
+    auto showMoved = [&](int32_t id, int32_t dy) {
+        if (dy == 0) return view.ShowItem(id, true);
+        qv::Rect r = ClientRectOf(id);
+        r.Offset(0, dy);
+        view.MoveAndShowItem(id, r);
     };
-
-    for (const LayoutRow& row : rows)
-        if (shown(row))
-            for (int32_t id : row.controls) view.ShowItem(id, true);
 
     int32_t freedByHidden = 0;
     for (const LayoutRow& row : rows)
         if (!shown(row)) freedByHidden += freed(row.heightControl);
 
+    int32_t rowMoves[kRowCount] = {};
     if (flags & PEF_SHOWPREVIEW) {
         const bool automatic = (flags & PEF_AUTOPREVIEW) != 0;
         qv::Rect viewer = ClientRectOf(int32_t(m_nPreviewCtrlId));
         viewer.bottom += freedByHidden + (automatic ? freed(kPreviewButton) : 0);
-        MoveItemTo(int32_t(m_nPreviewCtrlId), viewer);
-        view.ShowItem(int32_t(m_nPreviewCtrlId), true);
+        view.MoveAndShowItem(int32_t(m_nPreviewCtrlId), viewer);
         if (automatic) {
             m_bAutoPreview = true;
         } else {
-            qv::Rect button = ClientRectOf(kPreviewButton);
-            button.Offset(0, freedByHidden);
-            MoveItemTo(kPreviewButton, button);
-            view.ShowItem(kPreviewButton, true);
+            showMoved(kPreviewButton, freedByHidden);
         }
         // Shown rows settle against the bottom of the parameter area.
-        for (size_t i = 0; i < kRowCount; ++i) {
-            if (!shown(rows[i])) continue;
-            int32_t below = 0;
+        for (size_t i = 0; i < kRowCount; ++i)
             for (size_t j = i + 1; j < kRowCount; ++j)
-                if (!shown(rows[j])) below += freed(rows[j].heightControl);
-            moveRow(rows[i], below);
-        }
+                if (!shown(rows[j])) rowMoves[i] += freed(rows[j].heightControl);
     } else {
         qv::Rect tree = ClientRectOf(kEffectTree);
         const int32_t d = int32_t(std::lround(tree.Height() / 3.0));
         tree.bottom -= d;
         MoveItemTo(kEffectTree, tree);
-        qv::Rect window = view.GetWindowRect();
-        window.bottom -= d;
-        view.MoveWindow(window, true);
+        // The dialog's new height is taken when it is centred.
+        m_nWindowShrink = d;
         for (int32_t id : {qv::kIdOk, qv::kIdCancel, qv::kIdHelp}) {
             qv::Rect r = ClientRectOf(id);
             r.Offset(0, -d);
@@ -239,13 +230,14 @@ void CQVPaintEffectDlg::LayoutControls() {
         // Shown rows take the preview area's place, stacked in their order.
         const int32_t rise = ClientRectOf(kDelayLabel).top - ClientRectOf(kPreviewArea).top;
         for (size_t i = 0; i < kRowCount; ++i) {
-            if (!shown(rows[i])) continue;
-            int32_t above = 0;
+            rowMoves[i] = -rise;
             for (size_t j = 0; j < i; ++j)
-                if (!shown(rows[j])) above += freed(rows[j].heightControl);
-            moveRow(rows[i], -(rise + above));
+                if (!shown(rows[j])) rowMoves[i] -= freed(rows[j].heightControl);
         }
     }
+    for (size_t i = 0; i < kRowCount; ++i)
+        if (shown(rows[i]))
+            for (int32_t id : rows[i].controls) showMoved(id, rowMoves[i]);
 }
 
 // ---- Values -----------------------------------------------------------------
@@ -344,15 +336,17 @@ intptr_t CQVPaintEffectDlg::OnHScroll(const qv::DialogMessage& message) {
 
 // ---- Tree, colours, transparency --------------------------------------------
 
+// A control already in the state is left alone: each change is a round
+// through the window system and a repaint of the control.
 void CQVPaintEffectDlg::EnableControlRange(int32_t first, int32_t last, bool enable) {
+    qv::DialogView& view = View();
     for (int32_t id = first; id <= last; ++id)
-        if (View().HasItem(id)) View().EnableItem(id, enable);
+        if (view.HasItem(id) && view.IsItemEnabled(id) != enable) view.EnableItem(id, enable);
 }
 
-void CQVPaintEffectDlg::UpdateWandRow() {
-    EnableControlRange(kWandLabel, kWandColorPicker, false);
-    if (IsWandEffect(m_pParams->effect)) EnableControlRange(kWandLabel, kWandColorPicker, true);
-}
+// The row goes straight to its state (disabled, then enabled again for a
+// wand effect, ends the same way).
+void CQVPaintEffectDlg::UpdateWandRow() { EnableControlRange(kWandLabel, kWandColorPicker, IsWandEffect(m_pParams->effect)); }
 
 intptr_t CQVPaintEffectDlg::OnEffectTreeSelChanged(const qv::DialogMessage&) {
     const qv::TreeItem selected = View().TreeGetSelection(kEffectTree);

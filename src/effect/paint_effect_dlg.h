@@ -146,6 +146,9 @@ private:
     CQVColorPickerCtrl m_wandColorPicker;
     CQVColorPickerCtrl m_transparentColorPicker;
     int32_t m_nRowGap = -1;
+    // How much LayoutControls takes off the dialog's height (without the
+    // preview); the window takes it when it is centred.
+    int32_t m_nWindowShrink = 0;
     bool m_bExchangingData = false;
     bool m_bScrolling = false;  // a scroll bar is setting its edit box's text
     qv::TypingPause m_typingPause{kTypingTimer};

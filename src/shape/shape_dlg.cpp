@@ -214,7 +214,9 @@ void CQVShapeDlg::UpdateInnerBevelRow() {
         qv::EnableItemRange(View(), kFirstInnerBevelControl, kLastInnerBevelControl, true);
 }
 
-void CQVShapeDlg::RepaintPreview() { View().RepaintItem(kPreviewArea); }
+// Straight into the preview's own context: everything it shows is painted,
+// so the invalidate and update round would only add to each change.
+void CQVShapeDlg::RepaintPreview() { View().DrawItemNow(kPreviewArea); }
 
 // ---- handlers ----------------------------------------------------------------
 

@@ -101,6 +101,9 @@ protected:
     // image's pixels (its handle goes with the file dialog's block).
     void TakeBackImage(QVBITMAPHANDLE& loaded);
 
+    // Has the preview drawn at once (an owner-draw request of its own).
+    void RepaintPreview();
+
 private:
     // An option row: the flag that shows it and its controls, the first of
     // which (its label) gives the row's position.
@@ -138,7 +141,6 @@ private:
     void LayoutRows();
     void FillStyleList(int32_t list, const StyleList& styles, size_t count, uint32_t value);
     void UpdateInnerBevelRow();
-    void RepaintPreview();
     // The colour a picker's notification carries, stored in its field.
     intptr_t StoreColor(const qv::DialogMessage& message, QVDLG_COLORREF SHAPEPARAMS::*field);
     // A list's new position stored in its field, repainting when automatic.

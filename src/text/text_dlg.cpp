@@ -234,7 +234,8 @@ void CQVTextDlg::UpdateStyleRows(uint32_t style) {
     if (usable.shadowOffset) qv::EnableItemRange(view, kShadowGroup, kShadowYEdit, true);
 }
 
-void CQVTextDlg::RepaintPreview() { View().RepaintItem(kPreviewArea); }
+// Straight into the preview's own context, as the shape dialog does.
+void CQVTextDlg::RepaintPreview() { View().DrawItemNow(kPreviewArea); }
 
 intptr_t CQVTextDlg::OnStyleSelChange(const qv::DialogMessage&) {
     const int32_t selected = View().ListGetSelection(kStyleList);

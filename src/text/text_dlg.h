@@ -79,6 +79,9 @@ protected:
     QVBITMAPHANDLE* NeutralisedBitmap() const override { return m_pParams->bitmap; }
     void CleanUpRun() override;
 
+    // Has the preview drawn at once (an owner-draw request of its own).
+    void RepaintPreview();
+
 private:
     // Message handlers, in the order of the message map.
     intptr_t OnStyleSelChange(const qv::DialogMessage& message);
@@ -102,7 +105,6 @@ private:
     void InitControls();
     void LayoutRows();
     void UpdateStyleRows(uint32_t style);
-    void RepaintPreview();
     void DrawTextPreview(const qv::DrawItemRequest& request);
     // The angle edit's value in tenths (at most 15 characters read).
     int32_t ReadAngleEdit();

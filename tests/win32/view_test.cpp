@@ -377,6 +377,70 @@ TEST(DialogPainting, RepaintRaisesOneDrawItemForAShownControlAndNoneForAHiddenOn
     EXPECT_TRUE(requests[0].action & ODA_DRAWENTIRE);
 }
 
+// The same request as a paint of the control brings, at once, in a context
+// of the control's window; a hidden control gets none, and a paint already
+// due is still made when the loop is idle.
+TEST(DialogPainting, DrawingAnItemNowRaisesThePaintsRequestAtOnceAndLeavesADuePaintDue) {
+    TestDialog dialog;
+    std::vector<qv::DrawItemRequest> requests;
+    dialog.onMessage = [&](qv::DialogView&, const qv::DialogMessage& m, intptr_t&) {
+        if (m.message != qv::Msg::DrawItem) return false;
+        requests.push_back(*m.drawItem);
+        m.drawItem->dc->SetPixel(2, 3, qv::Rgb(255, 0, 0));
+        return false;
+    };
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        HWND preview = GetDlgItem(qv::win32::DialogWindow(view), kPreview);
+        view.RepaintItem(kPreview);
+        ASSERT_FALSE(requests.empty());
+        const qv::DrawItemRequest painted = requests.back();
+        HDC check = GetDC(preview);
+        SetPixel(check, 2, 3, RGB(0, 0, 0));
+        ReleaseDC(preview, check);
+
+        requests.clear();
+        const int draws = user.DrawItemCount(kPreview);
+        view.DrawItemNow(kPreview);
+        ASSERT_EQ(requests.size(), 1u) << "synchronous";
+        EXPECT_EQ(requests[0].control, kPreview);
+        EXPECT_NE(requests[0].native, nullptr);
+        EXPECT_EQ(requests[0].item, painted.item);
+        EXPECT_EQ(requests[0].state, painted.state);
+        EXPECT_TRUE(requests[0].action & ODA_DRAWENTIRE);
+        check = GetDC(preview);
+        EXPECT_EQ(GetPixel(check, 2, 3), RGB(255, 0, 0)) << "drawn into the control";
+        ReleaseDC(preview, check);
+        view.DrawItemNow(kHiddenPreview);
+        EXPECT_EQ(requests.size(), 1u);
+
+        view.InvalidateItem(kPreview);
+        view.DrawItemNow(kPreview);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 2);
+        user.Wait(0);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 3) << "the due paint";
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST(DialogPainting, MovingAndShowingAnItemPlacesItShowsItAndPaintsIt) {
+    TestDialog dialog;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        ASSERT_FALSE(view.IsItemVisible(kHiddenPreview));
+        const int draws = user.DrawItemCount(kHiddenPreview);
+        view.MoveAndShowItem(kHiddenPreview, {10, 20, 40, 35});
+        EXPECT_TRUE(view.IsItemVisible(kHiddenPreview));
+        const qv::Rect moved = view.GetItemWindowRect(kHiddenPreview);
+        EXPECT_EQ(view.ScreenToClient({moved.left, moved.top}), (qv::Point{10, 20}));
+        EXPECT_EQ(moved.Width(), 30);
+        EXPECT_EQ(moved.Height(), 15);
+        user.Wait(0);
+        EXPECT_EQ(user.DrawItemCount(kHiddenPreview) - draws, 1);
+        user.Click(qv::kIdOk);
+    });
+}
+
 TEST(DialogPainting, ForwardedRequestsReachTheAttachedHandlerOnly) {
     TestDialog dialog;
     RecordingHandler handler;
@@ -549,6 +613,25 @@ TEST(DialogViewOperations, WindowAndControlsMoveInScreenAndClientPixels) {
         EXPECT_EQ(after.Width(), before.Width());
         EXPECT_EQ(after.Height(), before.Height());
         EXPECT_EQ(view.GetItemWindowRect(4242), qv::Rect{});
+        user.Click(qv::kIdOk);
+    });
+}
+
+// Resizing and centring in one step ends where resizing, then centring does.
+TEST(DialogViewOperations, ResizingAndCentringTheDialogAtOnceEndsWhereBothStepsDo) {
+    TestDialog dialog;
+    RunConfirmed(dialog, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        const qv::Rect opened = view.GetWindowRect();
+        const int32_t width = opened.Width() - 40, height = opened.Height() - 70;
+        view.MoveWindow({opened.left, opened.top, opened.left + width, opened.top + height}, false);
+        view.CenterWindow();
+        const qv::Rect twoSteps = view.GetWindowRect();
+        view.MoveWindow({0, 0, opened.Width(), opened.Height()}, false);
+        view.ResizeAndCenterWindow(width, height);
+        EXPECT_EQ(view.GetWindowRect(), twoSteps);
+        EXPECT_EQ(twoSteps.Width(), width);
+        EXPECT_EQ(twoSteps.Height(), height);
         user.Click(qv::kIdOk);
     });
 }

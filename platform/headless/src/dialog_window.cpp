@@ -243,12 +243,15 @@ void DialogWindow::MoveWindow(const Rect& screenRect, bool /*repaint*/) {
     window_ = WithoutNegativeSize(screenRect);
 }
 
-void DialogWindow::CenterWindow() {
+void DialogWindow::CenterWindow() { ResizeAndCenterWindow(window_.Width(), window_.Height()); }
+
+void DialogWindow::ResizeAndCenterWindow(int32_t width, int32_t height) {
     // As CWnd::CenterWindow: over the owner when it is shown, else over the
     // screen; then moved back onto the screen, its left and top edges first.
     const DialogWindow* owner = hasParent_ ? UiThread::Current().Below(this) : nullptr;
     const Rect around = owner && owner->IsVisible() ? owner->window_ : kScreenRect;
-    const int32_t width = window_.Width(), height = window_.Height();
+    width = std::max(width, 0);
+    height = std::max(height, 0);
     int32_t left = (around.left + around.right) / 2 - width / 2;
     int32_t top = (around.top + around.bottom) / 2 - height / 2;
     if (left + width > kScreenRect.right) left = kScreenRect.right - width;
@@ -280,6 +283,11 @@ void DialogWindow::MoveItem(int32_t id, const Rect& clientRect, bool repaint) {
     control->rect = rect;
     if (resized) ResizeSurface(*control);
     if (repaint) InvalidateItem(id);
+}
+
+void DialogWindow::MoveAndShowItem(int32_t id, const Rect& clientRect) {
+    MoveItem(id, clientRect, true);
+    ShowItem(id, true);
 }
 
 void DialogWindow::ResizeSurface(Control& control) {
@@ -634,6 +642,13 @@ void DialogWindow::RepaintItem(int32_t id) {
     // Invalidate and update at once; Win32 paints nothing for hidden windows.
     Control* control = Find(id);
     if (control && control->PaintsItself() && control->visible && visible_) PaintItem(*control);
+}
+
+void DialogWindow::DrawItemNow(int32_t id) {
+    // A paint already due stays due, as on Win32.
+    Control* control = Find(id);
+    if (control && control->IsOwnerDrawn() && control->visible && visible_ && control->surface)
+        PaintOwnerDrawn(*control);
 }
 
 void DialogWindow::ForwardDrawItem(int32_t id, const DrawItemRequest& request) {

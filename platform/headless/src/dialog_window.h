@@ -90,6 +90,7 @@ public:
     void PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void RemovePostedMessages(uint32_t message) override;
     void CenterWindow() override;
+    void ResizeAndCenterWindow(int32_t width, int32_t height) override;
     bool TakesInput() override;
     bool IsChildWindow(WindowToken window) override;
     void MessageBox(const std::string& text, const std::string& caption) override;
@@ -106,6 +107,7 @@ public:
     Rect GetItemWindowRect(int32_t id) override;
     Point ScreenToClient(Point screen) override;
     void MoveItem(int32_t id, const Rect& clientRect, bool repaint) override;
+    void MoveAndShowItem(int32_t id, const Rect& clientRect) override;
     void SelectAllText(int32_t id) override;
     void SetEditLimit(int32_t id, uint32_t maxCharacters) override;
     void SetCheck(int32_t id, bool checked) override;
@@ -125,6 +127,7 @@ public:
 
     void RepaintItem(int32_t id) override;
     void InvalidateItem(int32_t id) override;  // paints at the next idle moment of the loop
+    void DrawItemNow(int32_t id) override;
     void ForwardDrawItem(int32_t id, const DrawItemRequest& request) override;
     void AttachItemHandler(int32_t id, ItemHandler* handler) override;
     intptr_t SendNotify(int32_t fromId, NotifyHeader& header) override;

@@ -9,6 +9,7 @@
 
 #include "effect/paint_effect_dlg.h"
 #include "frame/module.h"
+#include "res/templates.h"
 #include "qv/headless/headless.h"
 #include "qv/platform/robot.h"
 
@@ -277,3 +278,43 @@ TEST_F(PaintEffectPreviewTest, DeviceContextsAndObjectsAreReleasedAfterAnimation
 }
 
 }  // namespace
+
+// The labels read the string service's texts whether or not the template's
+// defaults already do: here every default is another text.
+TEST_F(PaintEffectPreviewTest, LabelsShowTheStringServiceTextsOverOtherTemplateDefaults) {
+    using Dlg = CQVPaintEffectDlg;
+    const struct {
+        int32_t control;
+        uint32_t stringId;
+    } labels[] = {{Dlg::kPreviewButton, 1588}, {Dlg::kDelayLabel, 1589},       {Dlg::kGrainLabel, 1590},
+                  {Dlg::kPassesLabel, 1591},   {Dlg::kWandLabel, 1592},        {Dlg::kTransparentCheck, 1593},
+                  {Dlg::kTreeLabel, 1587},     {qv::kIdOk, 0},                 {qv::kIdCancel, 1},
+                  {qv::kIdHelp, 2}};
+    std::vector<qv::ControlTemplate> controls(kPaintEffectTemplate.controls,
+                                              kPaintEffectTemplate.controls + kPaintEffectTemplate.controlCount);
+    for (qv::ControlTemplate& control : controls)
+        if (control.kind != qv::ControlKind::Edit) control.text = "?";
+    qv::DialogTemplate renamed = kPaintEffectTemplate;
+    renamed.controls = controls.data();
+    const qv::DialogTemplate* const templates[] = {&renamed};
+    const qv::TemplateModule module = {"renamed", nullptr, templates, 1};
+
+    for (bool ownDefaults : {true, false}) {
+        SCOPED_TRACE(ownDefaults ? "the library's template" : "other defaults");
+        std::vector<std::string> shown;
+        qv::SetModalDriver([&](qv::UserRobot& user) {
+            for (const auto& label : labels) shown.push_back(user.View().GetItemText(label.control));
+            user.Click(qv::kIdCancel);
+        });
+        if (ownDefaults) {
+            EXPECT_EQ(Q_DlgGetEffect(nullptr, &params), DLG_STATUS_CANCEL);
+        } else {
+            const qv::ScopedTemplateModule scope(&module);
+            Dlg dialog(nullptr);
+            EXPECT_EQ(dialog.RunPaintEffectDialog(&params), DLG_STATUS_CANCEL);
+        }
+        ASSERT_EQ(shown.size(), std::size(labels));
+        for (size_t i = 0; i < std::size(labels); ++i)
+            EXPECT_EQ(shown[i], CQVBaseDialog::GetDlgString(labels[i].stringId)) << labels[i].control;
+    }
+}

@@ -348,6 +348,54 @@ TEST_F(DialogTest, TimersStoppedFromTheirOwnHandlerFireOnce) {
     });
 }
 
+// Drawing at once goes around the update region: nothing before the dialog
+// shows or for controls that are hidden or draw nothing themselves, and a
+// paint already due is still made when the loop is idle.
+TEST_F(DialogTest, DrawingAnItemNowPaintsItAtOnceAndLeavesADuePaintDue) {
+    controller.onInit = [](qv::DialogView& view) {
+        view.DrawItemNow(kPreview);
+        return true;
+    };
+    controller.onMessage = [&](const qv::DialogMessage& m) {
+        if (m.message == qv::Msg::DrawItem) m.drawItem->dc->SetPixel(2, 3, qv::Rgb(255, 0, 0));
+    };
+    RunWith(controller, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        EXPECT_EQ(user.DrawItemCount(kPreview), 1) << "the first paint only";
+        qv::headless::ItemSurface(kPreview)->SetPixel(2, 3, 0);
+        controller.ClearLog();
+        view.DrawItemNow(kPreview);
+        EXPECT_EQ(controller.log, (Log{"draw 104"})) << "synchronous";
+        EXPECT_EQ(qv::headless::ItemSurface(kPreview)->GetPixel(2, 3), qv::Rgb(255, 0, 0)) << "on its own surface";
+        view.DrawItemNow(kPicker);  // hidden
+        view.DrawItemNow(kApply);   // not owner-drawn
+        EXPECT_EQ(controller.log.size(), 1u);
+
+        view.InvalidateItem(kPreview);
+        view.DrawItemNow(kPreview);
+        EXPECT_EQ(controller.log.size(), 2u);
+        user.Wait(0);
+        EXPECT_EQ(controller.log, (Log{"draw 104", "draw 104", "draw 104"})) << "the due paint";
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST_F(DialogTest, MovingAndShowingAnItemPlacesItShowsItAndPaintsIt) {
+    RunWith(controller, [](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        ASSERT_FALSE(view.IsItemVisible(kPicker));
+        view.MoveAndShowItem(kPicker, {10, 20, 40, 35});
+        EXPECT_TRUE(view.IsItemVisible(kPicker));
+        const Rect moved = view.GetItemWindowRect(kPicker);
+        EXPECT_EQ(view.ScreenToClient({moved.left, moved.top}), (Point{10, 20}));
+        EXPECT_EQ(moved.Width(), 30);
+        EXPECT_EQ(moved.Height(), 15);
+        user.Wait(0);
+        EXPECT_EQ(user.DrawItemCount(kPicker), 1);
+        user.Click(qv::kIdOk);
+    });
+}
+
 TEST_F(DialogTest, OwnerDrawRequestsComeOnlyForVisibleControlsOfAVisibleDialog) {
     std::vector<qv::DrawItemRequest> requests;
     controller.onInit = [](qv::DialogView& view) {
@@ -649,18 +697,24 @@ TEST_F(DialogTest, CenterWindowCentresOverTheScreenAndKeepsTheDialogOnIt) {
     struct Case {
         const char* name;
         Rect before;
+        int32_t newHeight;  // 0: CenterWindow, else ResizeAndCenterWindow to this height
         Rect expected;
     };
     const Case cases[] = {
-        {"as opened", {100, 100, 451, 344}, {465, 390, 816, 634}},
-        {"larger than the screen: its top-left corner stays on it", {0, 0, 2000, 1100}, {0, 0, 2000, 1100}},
+        {"as opened", {100, 100, 451, 344}, 0, {465, 390, 816, 634}},
+        {"larger than the screen: its top-left corner stays on it", {0, 0, 2000, 1100}, 0, {0, 0, 2000, 1100}},
+        {"made 100 pixels lower and centred", {100, 100, 451, 344}, 144, {465, 440, 816, 584}},
+        {"made larger than the screen", {100, 100, 451, 344}, 1100, {465, 0, 816, 1100}},
     };
     RunWith(controller, [&](qv::UserRobot& user) {
         qv::DialogView& view = user.View();
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
             view.MoveWindow(c.before, false);
-            view.CenterWindow();
+            if (c.newHeight == 0)
+                view.CenterWindow();
+            else
+                view.ResizeAndCenterWindow(c.before.Width(), c.newHeight);
             EXPECT_EQ(view.GetWindowRect(), c.expected);
         }
         user.Click(qv::kIdOk);

@@ -181,6 +181,9 @@ public:
     virtual void RemovePostedMessages(uint32_t message) = 0;
     // Centres the dialog over its owner, or over the screen without one.
     virtual void CenterWindow() = 0;
+    // The dialog resized to width x height and centred as CenterWindow
+    // does, in one window position change.
+    virtual void ResizeAndCenterWindow(int32_t width, int32_t height) = 0;
     // False while the dialog window is disabled, as the owner of a modal
     // dialog or message box that is open: its controls take no input then.
     virtual bool TakesInput() = 0;
@@ -205,6 +208,9 @@ public:
     virtual Rect GetItemWindowRect(int32_t id) = 0;  // screen pixels
     virtual Point ScreenToClient(Point screen) = 0;
     virtual void MoveItem(int32_t id, const Rect& clientRect, bool repaint) = 0;
+    // MoveItem with repainting and ShowItem(true) in one step (one window
+    // position change instead of two).
+    virtual void MoveAndShowItem(int32_t id, const Rect& clientRect) = 0;
     virtual void SelectAllText(int32_t id) = 0;  // EM_SETSEL 0, -1
     // Edits: at most maxCharacters characters can be typed or pasted in
     // (EM_LIMITTEXT); 0 lets none in. Text set with SetItemText is not cut.
@@ -233,6 +239,11 @@ public:
     // Invalidate without erasing: the control paints when the loop is next
     // idle, or at once at the next RepaintItem (one paint for both).
     virtual void InvalidateItem(int32_t id) = 0;
+    // Owner-drawn buttons: raises the owner-draw request at once on a context
+    // of the control's own window, as its paint does, without a round through
+    // the update region. A paint already due stays due; a hidden control
+    // (or one of a hidden dialog) is not drawn.
+    virtual void DrawItemNow(int32_t id) = 0;
     // Hands an owner-draw request to the control's own window (for controls
     // that draw themselves, such as colour pickers).
     virtual void ForwardDrawItem(int32_t id, const DrawItemRequest& request) = 0;
