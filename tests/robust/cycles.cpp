@@ -26,7 +26,7 @@
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 #include <windows.h>
 #include <winternl.h>
 
@@ -138,7 +138,7 @@ struct Census {
     std::string detail;                    // what grew, where the platform can tell
 };
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 
 // Handle values are multiples of 4; probing far beyond the highest one seen
 // in practice costs a fraction of a second.
@@ -290,7 +290,7 @@ Options ReadOptions(int argc, char** argv) {
 int main(int argc, char** argv) {
     const Options options = ReadOptions(argc, argv);
     const bool trace = std::getenv("QV_CYCLES_TRACE") != nullptr;
-#if !defined(_WIN32)
+#if !defined(QV_WIN32_BACKEND)
     QvRegisterEffectsModule();  // what loading QVEFX14N.DLL by name finds on the headless backend
 #endif
     if (Q_DlgInit() != 1) {

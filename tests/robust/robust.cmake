@@ -9,8 +9,8 @@ if(NOT QV_WIN32)
   target_link_libraries(robust_event_replay PRIVATE qvdlgefx qvefx14n)
   # The inputs of tests/robust/corpus (faults found before) run after the seeded ones.
   file(GLOB QV_ROBUST_CORPUS ${QV_ROBUST_DIR}/corpus/*)
-  add_test(NAME robust_event_replay COMMAND robust_event_replay --inputs 1500 --seed 7 ${QV_ROBUST_CORPUS})
-  set_tests_properties(robust_event_replay PROPERTIES TIMEOUT 300)
+  add_test(NAME ${QV_TEST_PREFIX}robust_event_replay COMMAND robust_event_replay --inputs 1500 --seed 7 ${QV_ROBUST_CORPUS})
+  set_tests_properties(${QV_TEST_PREFIX}robust_event_replay PROPERTIES TIMEOUT 300)
 
   if(QV_FUZZ)
     add_executable(robust_event_fuzz ${QV_ROBUST_DIR}/event_fuzz.cpp ${QV_ROBUST_DIR}/record_table.cpp)

@@ -16,8 +16,10 @@
 #include "text/text_catalogue.h"
 #include "text/text_dlg.h"
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 #include <windows.h>
+
+#include "../support/gdi_objects.h"
 #else
 #include "qv/headless/headless.h"
 #endif
@@ -464,7 +466,7 @@ TEST(TextScenario, PickingAFontReplacesTheOldOneAndSetsTheColour) {
     EXPECT_EQ(description.height, -24);
     EXPECT_EQ(description.orientation, 300);
     EXPECT_EQ(p.textColor, 0x00AA55u);
-#if !defined(_WIN32)
+#if !defined(QV_WIN32_BACKEND)
     const qv::headless::FontChooserRecord request = qv::headless::LastFontChooserRequest();
     EXPECT_EQ(request.structSize, 60u);
     EXPECT_EQ(request.flags, 0x00040141u);
@@ -562,8 +564,8 @@ TEST(TextScenario, HiddenRowsCloseUp) {
 
 // GDI objects of the process (fonts included).
 size_t GdiObjectCount() {
-#if defined(_WIN32)
-    return size_t(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+#if defined(QV_WIN32_BACKEND)
+    return qv::testing::LiveGdiObjectCount();
 #else
     return qv::headless::LiveGdiObjectCount() + qv::headless::LiveFontCount();
 #endif
