@@ -55,19 +55,30 @@ ensure_packages() {
 
 # ---- builds -----------------------------------------------------------------
 
-configure_and_build() {  # dir, extra cmake args...
+# The cmake arguments of each build directory.
+build_arguments() {
+  case "$(basename "$1")" in
+    win32) echo "-DCMAKE_TOOLCHAIN_FILE=$ROOT/cmake/mingw-i686.cmake" ;;
+    sanitize) echo "-DQV_SANITIZE=ON" ;;
+  esac
+}
+
+configure_and_build() {  # dir, [targets...]: only these, else everything
   local dir=$1; shift
   if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    # shellcheck disable=SC2046
+    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo $(build_arguments "$dir") >/dev/null
   fi
-  cmake --build "$dir" -j "$JOBS"
+  local targets=() t
+  for t in "$@"; do targets+=(--target "$t"); done
+  cmake --build "$dir" -j "$JOBS" "${targets[@]}"
 }
 
 build_native() { ensure_packages "${NATIVE_PACKAGES[@]}"; configure_and_build "$BUILD/native"; }
-build_sanitize() { ensure_packages "${NATIVE_PACKAGES[@]}"; configure_and_build "$BUILD/sanitize" -DQV_SANITIZE=ON; }
-build_win32() {
+build_sanitize() { ensure_packages "${NATIVE_PACKAGES[@]}"; configure_and_build "$BUILD/sanitize"; }
+build_win32() {  # [targets...]: only these, else everything
   ensure_packages "${NATIVE_PACKAGES[@]}" "${WIN32_PACKAGES[@]}"
-  configure_and_build "$BUILD/win32" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake"
+  configure_and_build "$BUILD/win32" "$@"
 }
 
 # ---- Wine and a display -----------------------------------------------------
@@ -168,17 +179,47 @@ check_wine_environment() {
 
 # ---- commands ---------------------------------------------------------------
 
+# Test counts of the whole run, summed over the parts by run_ctest.
+TESTS_PASSED=0
+TESTS_FAILED=0
+
+# Runs one build's ctest in parallel and adds its counts to the run's.
+# ctest writes its own log file (no pipe: a Wine process may leave a
+# service holding a pipe open).
+run_ctest() {  # build dir, extra ctest args...
+  local dir=$1; shift
+  local out=$dir/ctest-summary.log status=0
+  (cd "$dir" && ctest --output-on-failure -j "$JOBS" --output-log "$out" "$@") || status=1
+  local line total failed
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$out" | tail -n 1 || true)
+  if [ -n "$line" ]; then
+    total=${line##* }
+    failed=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  else
+    total=1 failed=1  # ctest itself did not run to its end
+  fi
+  TESTS_PASSED=$(( TESTS_PASSED + total - failed ))
+  TESTS_FAILED=$(( TESTS_FAILED + failed ))
+  return $status
+}
+
 cmd_test() {
-  log "native build and tests"
+  local status=0
+  log "native build"
   build_native
-  (cd "$BUILD/native" && ctest --output-on-failure -j "$JOBS")
-  log "Win32 build and tests under Wine"
+  log "native tests"
+  run_ctest "$BUILD/native" || status=1
+  log "Win32 build: the DLL family, its tests, and the portable tests built for Windows"
   build_win32
   start_display
   start_wine
   check_wine_environment
-  # One Wine program at a time: dialogs on one display take the focus from each other.
-  (cd "$BUILD/win32" && ctest --output-on-failure -j 1)
+  # Programs that show real dialogs hold the "display" lock (one at a time:
+  # they would take the focus from each other); the others run beside them.
+  log "Win32 tests and portable tests under Wine"
+  run_ctest "$BUILD/win32" || status=1
+  printf 'tests: %d passed, %d failed\n' "$TESTS_PASSED" "$TESTS_FAILED"
+  return $status
 }
 
 cmd_sanitize() {
@@ -189,7 +230,9 @@ cmd_sanitize() {
 }
 
 cmd_demo() {
-  build_win32
+  # Only what the demo needs: the DLL family and the demo (qvdemo depends on
+  # the DLLs it loads at run time), and the prefix check.
+  build_win32 qvdemo wine_environment_check
   local args=("$@")
   if [ -z "${DISPLAY:-}" ]; then
     # No screen to show the dialog on: capture it instead.

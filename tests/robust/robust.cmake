@@ -3,14 +3,18 @@
 # target with QV_FUZZ, for ./run.sh robust). On Win32: the hostile client.
 set(QV_ROBUST_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-if(NOT QV_WIN32)
+# Not in the headless build for Windows: the replay makes the painters'
+# waits take no time by replacing the C library's nanosleep, which only a
+# native link allows; with real waits under Wine its slice takes far longer
+# than the test's time limit.
+if(NOT WIN32)
   add_executable(robust_event_replay ${QV_ROBUST_DIR}/event_fuzz.cpp ${QV_ROBUST_DIR}/record_table.cpp)
   target_compile_definitions(robust_event_replay PRIVATE QV_EVENT_REPLAY)
   target_link_libraries(robust_event_replay PRIVATE qvdlgefx qvefx14n)
   # The inputs of tests/robust/corpus (faults found before) run after the seeded ones.
   file(GLOB QV_ROBUST_CORPUS ${QV_ROBUST_DIR}/corpus/*)
-  add_test(NAME ${QV_TEST_PREFIX}robust_event_replay COMMAND robust_event_replay --inputs 1500 --seed 7 ${QV_ROBUST_CORPUS})
-  set_tests_properties(${QV_TEST_PREFIX}robust_event_replay PROPERTIES TIMEOUT 300)
+  add_test(NAME robust_event_replay COMMAND robust_event_replay --inputs 1500 --seed 7 ${QV_ROBUST_CORPUS})
+  set_tests_properties(robust_event_replay PROPERTIES TIMEOUT 300)
 
   if(QV_FUZZ)
     add_executable(robust_event_fuzz ${QV_ROBUST_DIR}/event_fuzz.cpp ${QV_ROBUST_DIR}/record_table.cpp)
@@ -26,5 +30,5 @@ if(QV_WIN32)
   add_dependencies(robust_hostile_client qvdlgefx14n qvdlgkrn14n qvkrn14n qvdis14n qvefx14n qvdlgfile14n)
   # A short slice for every test run.
   add_test(NAME robust_hostile_client COMMAND robust_hostile_client --calls 25 --seed 3 --timeout-ms 30000)
-  set_tests_properties(robust_hostile_client PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+  set_tests_properties(robust_hostile_client PROPERTIES TIMEOUT 600 RESOURCE_LOCK display)
 endif()
