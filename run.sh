@@ -247,15 +247,35 @@ cmd_demo() {
   (cd "$BUILD/win32/bin" && wine ./qvdemo.exe "${args[@]}")
 }
 
+# Runs each program given, announcing it with its place in the list.
+run_each() {  # label, command prefix ("" or wine), programs...
+  local label=$1 runner=$2; shift 2
+  local i=0 failed=0 program
+  for program in "$@"; do
+    i=$((i + 1))
+    log "$label $i/$#: $(basename "$program")"
+    if [ -n "$runner" ]; then
+      (cd "$(dirname "$program")" && $runner "./$(basename "$program")") || failed=1
+    else
+      "$program" || failed=1
+    fi
+  done
+  return $failed
+}
+
 cmd_bench() {
   local only=${1:-}  # e.g. "shape": only shape_bench
+  local programs=() b failed=0
   build_native
-  local b
-  for b in "$BUILD"/native/bench/${only:+$only}*_bench; do [ -x "$b" ] && "$b"; done
+  for b in "$BUILD"/native/bench/${only:+$only}*_bench; do [ -x "$b" ] && programs+=("$b"); done
+  run_each "native benchmark" "" "${programs[@]}" || failed=1
   build_win32
   start_display
   start_wine
-  for b in "$BUILD"/win32/bin/${only:+$only}*_bench.exe; do [ -f "$b" ] && (cd "$BUILD/win32/bin" && wine "$b"); done
+  programs=()
+  for b in "$BUILD"/win32/bin/${only:+$only}*_bench.exe; do [ -f "$b" ] && programs+=("$b"); done
+  run_each "Win32 benchmark" wine "${programs[@]}" || failed=1
+  return $failed
 }
 
 # The robustness suite at full length: event-sequence fuzzing of every dialog
@@ -286,6 +306,22 @@ robust_arguments() {
   esac
 }
 
+# While the given background processes run, a line every half minute: how
+# many are still running and for how long.
+report_progress() {  # label, pids...
+  local label=$1; shift
+  local started=$SECONDS running pid
+  while :; do
+    running=0
+    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && running=$((running + 1)); done
+    [ "$running" -eq 0 ] && return 0
+    sleep 5
+    if (( (SECONDS - started) % 30 < 5 && SECONDS - started >= 30 )); then
+      log "$label: $running of $# still running after $((SECONDS - started)) s"
+    fi
+  done
+}
+
 cmd_robust() {
   local parts=${QV_ROBUST_PARTS:-fuzz replay client others}
   local seed=${QV_ROBUST_SEED:-1}
@@ -314,6 +350,7 @@ cmd_robust() {
          corpus "${seeds[@]}" >"$logs/fuzz-$j.log" 2>&1) &
       pids+=($!)
     done
+    report_progress "fuzzers" "${pids[@]}"
     for j in "${!pids[@]}"; do
       if ! wait "${pids[$j]}"; then failed=1; log "fuzzer $((j + 1)) failed: $logs/fuzz-$((j + 1)).log"; fi
     done
@@ -329,6 +366,7 @@ cmd_robust() {
          --inputs $(( inputs / jobs )) --seed $(( seed * 1000 + j )) >"$logs/replay-$j.log" 2>&1) &
       pids+=($!)
     done
+    report_progress "replays" "${pids[@]}"
     for j in "${!pids[@]}"; do
       if ! wait "${pids[$j]}"; then failed=1; log "replay $((j + 1)) failed: $logs/replay-$((j + 1)).log"; fi
     done
