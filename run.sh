@@ -83,46 +83,52 @@ build_win32() {  # [targets...]: only these, else everything
 
 # ---- Wine and a display -----------------------------------------------------
 
-XVFB_PID=""
-WINE_STARTED=""
+XVFB_PIDS=()
+WINE_PREFIXES=()  # prefixes whose Wine server this script started
 
 cleanup() {
-  if [ -n "$WINE_STARTED" ]; then
-    WINEPREFIX=$WINEPREFIX wineserver -k >/dev/null 2>&1 || true
-  fi
-  if [ -n "$XVFB_PID" ]; then
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-  fi
+  local prefix pid
+  for prefix in "${WINE_PREFIXES[@]}"; do
+    WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+  done
+  for pid in "${XVFB_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
 }
 trap cleanup EXIT
 
-start_display() {
-  if [ -n "${DISPLAY:-}" ] && [ -z "${QV_FORCE_XVFB:-}" ]; then return 0; fi
+# An Xvfb of our own on a free display; its name in REPLY.
+start_xvfb() {
   local n
   for n in $(seq 90 130); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
   done
   Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":$n"
+  local pid=$!
+  XVFB_PIDS+=("$pid")
   local i
   for i in $(seq 1 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && return 0
-    kill -0 "$XVFB_PID" 2>/dev/null || break
+    if [ -e "/tmp/.X11-unix/X$n" ]; then REPLY=":$n"; return 0; fi
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   log "Xvfb did not start on :$n"
   return 1
 }
 
-start_wine() {
-  export WINEPREFIX=$BUILD/wineprefix
-  export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree=;mshtml="
+start_display() {
+  if [ -n "${DISPLAY:-}" ] && [ -z "${QV_FORCE_XVFB:-}" ]; then return 0; fi
+  start_xvfb
+  export DISPLAY=$REPLY
+}
+
+# Makes the prefix (when it is not there yet) as the tests need it and keeps
+# its Wine server running; DISPLAY and WINEPREFIX are set by the caller.
+prepare_prefix() {
   mkdir -p "$BUILD"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    log "making the Wine prefix"
+    log "making the Wine prefix $WINEPREFIX"
     wineboot -i >/dev/null 2>&1
   fi
   if [ ! -f "$WINEPREFIX/.qv-unmanaged" ]; then
@@ -139,11 +145,39 @@ start_wine() {
   fi
   install_wine_fonts
   wineserver -p >/dev/null 2>&1 || true
-  WINE_STARTED=1
+  WINE_PREFIXES+=("$WINEPREFIX")
   # The first Wine process of a server starts Wine's background services, which
   # keep its output open: start them here, detached from ctest's pipes, or
   # ctest waits for them after the first test program has finished.
   wineboot >/dev/null 2>&1 </dev/null || true
+}
+
+start_wine() {
+  export WINEPREFIX=$BUILD/wineprefix
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree=;mshtml="
+  prepare_prefix
+}
+
+# Displays for the test programs that show dialogs: display 0 is DISPLAY with
+# the prefix of start_wine, each further one an Xvfb and a prefix of its own
+# (a Wine server each, so that no two programs share a focus). Writes the
+# ctest resource file that hands them out (cmake/wine-run.sh reads which
+# one a test got) and exports QV_DISPLAY_<n> and QV_WINEPREFIX_<n>.
+DISPLAY_COUNT=${QV_DISPLAYS:-$(( JOBS < 3 ? JOBS : 3 ))}
+start_test_displays() {
+  local n entries=""
+  export QV_DISPLAY_0=$DISPLAY QV_WINEPREFIX_0=$WINEPREFIX
+  for n in $(seq 1 $(( DISPLAY_COUNT - 1 ))); do
+    start_xvfb
+    export "QV_DISPLAY_$n=$REPLY" "QV_WINEPREFIX_$n=$BUILD/wineprefix-$n"
+    (export DISPLAY=$REPLY WINEPREFIX=$BUILD/wineprefix-$n; prepare_prefix && check_wine_environment)
+    WINE_PREFIXES+=("$BUILD/wineprefix-$n")
+  done
+  for n in $(seq 0 $(( DISPLAY_COUNT - 1 ))); do
+    entries+="${entries:+, }{\"id\": \"$n\", \"slots\": 1}"
+  done
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"display": [%s]}]}\n' "$entries" >"$BUILD/displays.json"
 }
 
 # This Wine finds fonts only in the prefix's C:\windows\Fonts and through
@@ -214,10 +248,11 @@ cmd_test() {
   start_display
   start_wine
   check_wine_environment
-  # Programs that show real dialogs hold the "display" lock (one at a time:
-  # they would take the focus from each other); the others run beside them.
-  log "Win32 tests and portable tests under Wine"
-  run_ctest "$BUILD/win32" || status=1
+  start_test_displays
+  # Programs that show real dialogs each take one of the displays (two on one
+  # display would take the focus from each other); the others run beside them.
+  log "Win32 tests and portable tests under Wine ($DISPLAY_COUNT displays for the programs with dialogs)"
+  run_ctest "$BUILD/win32" --resource-spec-file "$BUILD/displays.json" || status=1
   printf 'tests: %d passed, %d failed\n' "$TESTS_PASSED" "$TESTS_FAILED"
   return $status
 }

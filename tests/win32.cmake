@@ -44,4 +44,4 @@ target_include_directories(wine_environment_check PRIVATE ${PROJECT_SOURCE_DIR}/
 target_link_libraries(wine_environment_check PRIVATE gdi32)
 target_link_options(wine_environment_check PRIVATE -static)
 add_test(NAME wine_environment_check COMMAND wine_environment_check)
-set_tests_properties(wine_environment_check PROPERTIES RESOURCE_LOCK display)
+qv_needs_display(wine_environment_check)

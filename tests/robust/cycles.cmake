@@ -17,5 +17,5 @@ endif()
 add_test(NAME ${QV_TEST_PREFIX}robust_cycles COMMAND robust_cycles --cycles 20 --warmup 2 --max-growth-kb 192)
 set_tests_properties(${QV_TEST_PREFIX}robust_cycles PROPERTIES TIMEOUT 300)
 if(QV_WIN32)
-  set_tests_properties(robust_cycles PROPERTIES RESOURCE_LOCK display)  # real dialogs
+  qv_needs_display(robust_cycles)  # real dialogs
 endif()

@@ -30,5 +30,6 @@ if(QV_WIN32)
   add_dependencies(robust_hostile_client qvdlgefx14n qvdlgkrn14n qvkrn14n qvdis14n qvefx14n qvdlgfile14n)
   # A short slice for every test run.
   add_test(NAME robust_hostile_client COMMAND robust_hostile_client --calls 25 --seed 3 --timeout-ms 30000)
-  set_tests_properties(robust_hostile_client PROPERTIES TIMEOUT 600 RESOURCE_LOCK display)
+  set_tests_properties(robust_hostile_client PROPERTIES TIMEOUT 600)
+  qv_needs_display(robust_hostile_client)
 endif()

@@ -1,6 +1,7 @@
 // The text dialog's fixed data against its tables.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstring>
 #include <set>
 
@@ -8,6 +9,10 @@
 #include "text/text_catalogue.h"
 
 namespace {
+
+// Every build rounds each double operation to double: the 32-bit x86 build
+// does its maths in SSE2 registers, not in the x87 unit's 80 bits.
+static_assert(FLT_EVAL_METHOD == 0, "doubles are evaluated in double precision");
 
 TEST(TextCatalogueTest, StyleListOrderAndCodes) {
     const uint32_t codes[kTextStyleCount] = {0, 1, 8, 2, 9, 3, 10, 4, 11, 5, 6, 7};
