@@ -3,10 +3,11 @@
 //
 // Under Wine the program is a client of the built DLLs and counts kernel
 // handles (GetHandleInformation over the handle range: this Wine's
-// GetProcessHandleCount answers 0), windows, and committed memory (summed
-// with VirtualQuery: PrivateUsage is 0 here). Natively it runs the same
-// table on the headless backend and counts its GDI objects, device contexts
-// and loads of the effects library.
+// GetProcessHandleCount answers 0), GDI objects (GetObjectType over the GDI
+// handle table: GetGuiResources answers 0), windows, and committed memory
+// (summed with VirtualQuery: PrivateUsage is 0 here). Natively it runs the same
+// table on the headless backend and counts its GDI objects, device contexts,
+// fonts and loads of the effects library.
 //
 //   robust_cycles [--cycles N] [--warmup W] [--max-growth-kb K] [--only NAME]
 //   robust_cycles --full          1000 cycles of each dialog
@@ -30,9 +31,11 @@
 #include <windows.h>
 #include <winternl.h>
 
+#include "../support/gdi_objects.h"
 #include "dialog_closer.h"
 #else
 #include "qv/headless/headless.h"
+#include "qv/platform/font.h"
 #include "qv/platform/robot.h"
 #include "qvefx14n_module.h"
 #endif
@@ -55,6 +58,15 @@ Record NewRecord(QVBITMAPHANDLE* image) {
     record.structSize = sizeof record;
     record.bitmap = image;
     return record;
+}
+
+void DeleteFont(QVDLG_HFONT font) {
+    if (!font) return;
+#if defined(QV_WIN32_BACKEND)
+    DeleteObject(static_cast<HGDIOBJ>(font));
+#else
+    qv::DeleteFontObject(font);
+#endif
 }
 
 const CycledDialog kDialogs[] = {
@@ -126,7 +138,9 @@ const CycledDialog kDialogs[] = {
          p.shadowX = 3;
          p.shadowY = 4;
          p.flags = 0x7FF8u /* every row */ | TXF_SHOWPREVIEW;
-         return Q_DlgGetText(nullptr, &p);
+         const int32_t status = Q_DlgGetText(nullptr, &p);
+         DeleteFont(p.font);  // with the Font button shown, the default font is the caller's
+         return status;
      }},
 };
 
@@ -209,6 +223,7 @@ Census TakeCensus(bool keepHandles) {
     long windows = 0;
     EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&windows));
     census.counts["windows"] = windows;
+    census.counts["GDI objects"] = long(qv::testing::LiveGdiObjectCount());
     census.counts["TLS slots"] = TlsSlotsInUse();
     census.memoryKb["committed private"] = CommittedKb(MEM_PRIVATE);
     census.memoryKb["committed total"] = CommittedKb(0);
@@ -236,6 +251,7 @@ bool OneCycle(const CycledDialog& dialog, QVBITMAPHANDLE* image, bool confirm, i
 Census TakeCensus(bool) {
     Census census;
     census.counts["GDI objects"] = long(qv::headless::LiveGdiObjectCount());
+    census.counts["fonts"] = long(qv::headless::LiveFontCount());
     census.counts["device contexts"] = long(qv::headless::LiveRasterDCCount());
     census.counts["effects library loads"] = qv::headless::LoadCount("QVEFX14N.DLL");
     census.counts["item DCs not released"] = long(qv::headless::UnreleasedItemDCCount());
