@@ -15,5 +15,10 @@ if [[ ${CTEST_RESOURCE_GROUP_0_DISPLAY:-} =~ id:([A-Za-z0-9_]+) ]]; then
   display_var=QV_DISPLAY_$slot prefix_var=QV_WINEPREFIX_$slot
   [ -n "${!display_var:-}" ] && export DISPLAY=${!display_var}
   [ -n "${!prefix_var:-}" ] && export WINEPREFIX=${!prefix_var}
+elif [ -n "${QV_NEEDS_DISPLAY:-}" ]; then
+  # A plain "ctest -j": no displays handed out, so such programs take turns
+  # on the one display.
+  mkdir -p "$WINEPREFIX"
+  exec flock -o "$WINEPREFIX/.qv-display-lock" wine "$@"
 fi
 exec wine "$@"
