@@ -84,10 +84,12 @@ build_win32() {  # [targets...]: only these, else everything
 # ---- Wine and a display -----------------------------------------------------
 
 XVFB_PIDS=()
+PREFIX_JOBS=()    # Wine prefixes being made in the background
 WINE_PREFIXES=()  # prefixes whose Wine server this script started
 
 cleanup() {
   local prefix pid
+  for pid in "${PREFIX_JOBS[@]}"; do kill "$pid" 2>/dev/null || true; done
   for prefix in "${WINE_PREFIXES[@]}"; do
     WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
   done
@@ -163,21 +165,36 @@ start_wine() {
 # the prefix of start_wine, each further one an Xvfb and a prefix of its own
 # (a Wine server each, so that no two programs share a focus). Writes the
 # ctest resource file that hands them out (cmake/wine-run.sh reads which
-# one a test got) and exports QV_DISPLAY_<n> and QV_WINEPREFIX_<n>.
+# one a test got) and exports QV_DISPLAY_<n> and QV_WINEPREFIX_<n>. The
+# prefixes are made in the background (PREFIX_JOBS), e.g. while the Win32
+# build runs; finish_test_displays waits for them and checks each.
 DISPLAY_COUNT=${QV_DISPLAYS:-$(( JOBS < 3 ? JOBS : 3 ))}
 start_test_displays() {
-  local n entries=""
-  export QV_DISPLAY_0=$DISPLAY QV_WINEPREFIX_0=$WINEPREFIX
-  for n in $(seq 1 $(( DISPLAY_COUNT - 1 ))); do
-    start_xvfb
-    export "QV_DISPLAY_$n=$REPLY" "QV_WINEPREFIX_$n=$BUILD/wineprefix-$n"
-    (export DISPLAY=$REPLY WINEPREFIX=$BUILD/wineprefix-$n; prepare_prefix && check_wine_environment)
-    WINE_PREFIXES+=("$BUILD/wineprefix-$n")
-  done
+  start_display
+  export WINEPREFIX=$BUILD/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+  local n entries="" display prefix
   for n in $(seq 0 $(( DISPLAY_COUNT - 1 ))); do
+    display=$DISPLAY prefix=$WINEPREFIX
+    if [ "$n" -gt 0 ]; then
+      start_xvfb
+      display=$REPLY prefix=$BUILD/wineprefix-$n
+    fi
+    export "QV_DISPLAY_$n=$display" "QV_WINEPREFIX_$n=$prefix"
+    WINE_PREFIXES+=("$prefix")
+    (export DISPLAY=$display WINEPREFIX=$prefix; prepare_prefix) </dev/null &
+    PREFIX_JOBS+=($!)
     entries+="${entries:+, }{\"id\": \"$n\", \"slots\": 1}"
   done
   printf '{"version": {"major": 1, "minor": 0}, "local": [{"display": [%s]}]}\n' "$entries" >"$BUILD/displays.json"
+}
+
+finish_test_displays() {
+  local job n
+  for job in "${PREFIX_JOBS[@]}"; do wait "$job"; done
+  for n in $(seq 0 $(( DISPLAY_COUNT - 1 ))); do
+    local display_var=QV_DISPLAY_$n prefix_var=QV_WINEPREFIX_$n
+    (export DISPLAY=${!display_var} WINEPREFIX=${!prefix_var}; check_wine_environment) || return 1
+  done
 }
 
 # This Wine finds fonts only in the prefix's C:\windows\Fonts and through
@@ -244,11 +261,10 @@ cmd_test() {
   log "native tests"
   run_ctest "$BUILD/native" || status=1
   log "Win32 build: the DLL family, its tests, and the portable tests built for Windows"
+  ensure_packages "${NATIVE_PACKAGES[@]}" "${WIN32_PACKAGES[@]}"
+  start_test_displays  # the Wine prefixes are made while the build runs
   build_win32
-  start_display
-  start_wine
-  check_wine_environment
-  start_test_displays
+  finish_test_displays
   # Programs that show real dialogs each take one of the displays (two on one
   # display would take the focus from each other); the others run beside them.
   log "Win32 tests and portable tests under Wine ($DISPLAY_COUNT displays for the programs with dialogs)"
