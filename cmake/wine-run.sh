@@ -10,6 +10,7 @@
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-"mscoree=;mshtml="}
 export WINEPREFIX=${WINEPREFIX:-$HOME/.wine-qvdlgefx}
+command=(wine "$@")
 if [[ ${CTEST_RESOURCE_GROUP_0_DISPLAY:-} =~ id:([A-Za-z0-9_]+) ]]; then
   slot=${BASH_REMATCH[1]}
   display_var=QV_DISPLAY_$slot prefix_var=QV_WINEPREFIX_$slot
@@ -19,6 +20,14 @@ elif [ -n "${QV_NEEDS_DISPLAY:-}" ]; then
   # A plain "ctest -j": no displays handed out, so such programs take turns
   # on the one display.
   mkdir -p "$WINEPREFIX"
-  exec flock -o "$WINEPREFIX/.qv-display-lock" wine "$@"
+  command=(flock -o "$WINEPREFIX/.qv-display-lock" wine "$@")
 fi
-exec wine "$@"
+# The program's output goes through a file, not straight to ctest's pipe: a
+# Wine process that the program starts (the desktop, a service) may outlive
+# it and would hold the pipe open, and ctest would wait for it.
+output=$(mktemp "${TMPDIR:-/tmp}/qv-wine-run.XXXXXX")
+"${command[@]}" </dev/null >"$output" 2>&1
+status=$?
+cat "$output"
+rm -f "$output"
+exit $status
