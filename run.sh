@@ -6,6 +6,8 @@
 #   ./run.sh sanitize                  native tests with AddressSanitizer and UBSan
 #   ./run.sh bench [NAME]              the benchmarks (native and under Wine), or only NAME_bench
 #   ./run.sh robust                    the robustness suite, full length (see cmd_robust)
+#   ./run.sh package                   the installable package as build/QVDLGEFX14N.zip
+#   ./run.sh gallery                   renders the dialogs and contact sheets into docs/gallery
 #
 # Missing Debian packages are installed first (checked with dpkg -s, so a warm
 # run installs nothing). Every process this script starts (Xvfb, the Wine
@@ -26,6 +28,12 @@ NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmar
 WIN32_PACKAGES=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb fonts-wine)
 # Only for ./run.sh robust: clang's libFuzzer with its sanitizer runtimes.
 ROBUST_PACKAGES=(clang libclang-rt-14-dev)
+# For the package and its test: llvm-dlltool makes the import libraries of
+# Microsoft's linker; clang and lld-link build the test's client in that ABI.
+PACKAGE_PACKAGES=(llvm clang lld)
+# For the gallery and its test: ImageMagick writes and reads the PNG files
+# (the labels are drawn with GDI under Wine, so it needs no fonts of its own).
+GALLERY_PACKAGES=(imagemagick)
 
 missing_packages() {
   local p
@@ -154,8 +162,8 @@ prepare_prefix() {
   wineboot >/dev/null 2>&1 </dev/null || true
 }
 
-start_wine() {
-  export WINEPREFIX=$BUILD/wineprefix
+start_wine() {  # [prefix]: another prefix than the main one
+  export WINEPREFIX=${1:-$BUILD/wineprefix}
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree=;mshtml="
   prepare_prefix
@@ -228,6 +236,34 @@ check_wine_environment() {
   sed -n 1p "$out" >&2
 }
 
+# The keyboard, accessibility and layout scenarios at 120 and 144 pixels per
+# inch, each in a Wine prefix of its own set to that (LogPixels), started and
+# stopped here. The main prefix stays at 96, which the other tests expect.
+DPI_SCENARIOS='DpiScenario.*:KeyboardScenario.*:AccessibilityScenario.*:TextFitScenario.*'
+
+run_dpi_scenarios() {
+  local dpi failed=0
+  for dpi in 120 144; do
+    log "dialogs at $dpi pixels per inch"
+    (
+      start_wine "$BUILD/wineprefix-dpi$dpi"
+      if [ ! -f "$WINEPREFIX/.qv-dpi" ]; then
+        wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+        wineserver -k >/dev/null 2>&1 || true  # the setting counts from the next start
+        touch "$WINEPREFIX/.qv-dpi"
+        wineserver -p >/dev/null 2>&1 || true
+        wineboot >/dev/null 2>&1 </dev/null || true
+      fi
+      status=0
+      (cd "$BUILD/win32/bin" && QV_PIXELS_PER_INCH=$dpi wine ./dialog_scenarios.exe --gtest_filter="$DPI_SCENARIOS" </dev/null) ||
+        status=1
+      wineserver -k >/dev/null 2>&1 || true
+      exit $status
+    ) && TESTS_PASSED=$((TESTS_PASSED + 1)) || { failed=1; TESTS_FAILED=$((TESTS_FAILED + 1)); }
+  done
+  return $failed
+}
+
 # ---- commands ---------------------------------------------------------------
 
 # Test counts of the whole run, summed over the parts by run_ctest.
@@ -261,7 +297,7 @@ cmd_test() {
   log "native tests"
   run_ctest "$BUILD/native" || status=1
   log "Win32 build: the DLL family, its tests, and the portable tests built for Windows"
-  ensure_packages "${NATIVE_PACKAGES[@]}" "${WIN32_PACKAGES[@]}"
+  ensure_packages "${NATIVE_PACKAGES[@]}" "${WIN32_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${GALLERY_PACKAGES[@]}"
   start_test_displays  # the Wine prefixes are made while the build runs
   build_win32
   finish_test_displays
@@ -269,6 +305,7 @@ cmd_test() {
   # display would take the focus from each other); the others run beside them.
   log "Win32 tests and portable tests under Wine ($DISPLAY_COUNT displays for the programs with dialogs)"
   run_ctest "$BUILD/win32" --resource-spec-file "$BUILD/displays.json" || status=1
+  run_dpi_scenarios || status=1
   printf 'tests: %d passed, %d failed\n' "$TESTS_PASSED" "$TESTS_FAILED"
   return $status
 }
@@ -452,11 +489,33 @@ cmd_robust() {
   return $failed
 }
 
+# cmake --install of the Win32 build, packed into one zip (cmake/PackageZip.cmake).
+cmd_package() {
+  ensure_packages "${PACKAGE_PACKAGES[@]}"
+  build_win32
+  cmake -DBUILD_DIR="$BUILD/win32" -DZIP="$BUILD/QVDLGEFX14N.zip" -P "$ROOT/cmake/PackageZip.cmake"
+}
+
+# The gallery (demo/make_gallery.sh): each dialog as it opens and the contact
+# sheets of the effects library, as the PNG files committed in docs/gallery.
+cmd_gallery() {
+  ensure_packages "${GALLERY_PACKAGES[@]}"
+  build_win32
+  # Always a screen of its own: the captures take the screen's pixels, and a
+  # desktop's other windows or frames must not come into the pictures.
+  QV_FORCE_XVFB=1 start_display
+  start_wine
+  check_wine_environment
+  "$ROOT/demo/make_gallery.sh" "$BUILD/win32/bin" "$ROOT/docs/gallery" "$BUILD/gallery"
+}
+
 case "${1:-}" in
   test) shift; cmd_test "$@" ;;
   sanitize) shift; cmd_sanitize "$@" ;;
   demo) shift; cmd_demo "$@" ;;
   bench) shift; cmd_bench "$@" ;;
   robust) shift; cmd_robust "$@" ;;
-  *) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
+  package) shift; cmd_package "$@" ;;
+  gallery) shift; cmd_gallery "$@" ;;
+  *) awk 'NR > 1 && !/^#/ { exit } NR > 1 { sub(/^# ?/, ""); print }' "$0"; exit 2 ;;
 esac

@@ -21,13 +21,22 @@ function(qv_stdcall_exports target def_file)
   set(import_def "")
   foreach(line IN LISTS def_lines)
     if(line MATCHES "^[ \t]*LIBRARY[ \t]+([A-Za-z0-9_]+)")
-      string(APPEND import_def "LIBRARY ${CMAKE_MATCH_1}.DLL\nEXPORTS\n")
-    elseif(line MATCHES "^[ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*([A-Za-z_][A-Za-z0-9_]*@[0-9]+)")
-      string(APPEND import_def "  ${CMAKE_MATCH_1}\n")
+      set(dll ${CMAKE_MATCH_1}.DLL)
+      string(APPEND import_def
+        "; Exports of ${dll}: stdcall functions exported by undecorated name, listed\n"
+        "; with the decorations that callers link against. An import library for\n"
+        "; Microsoft's linker: llvm-dlltool -m i386 -k -d ${CMAKE_MATCH_1}.def -l ${CMAKE_MATCH_1}.lib\n"
+        "; (or lib /def:${CMAKE_MATCH_1}.def /machine:x86); for MinGW: dlltool -k.\n"
+        "LIBRARY ${dll}\nEXPORTS\n")
+    elseif(line MATCHES "^[ \t]*[A-Za-z_][A-Za-z0-9_]*[ \t]*=[ \t]*([A-Za-z_][A-Za-z0-9_]*@[0-9]+)([ \t]+@[0-9]+)?")
+      string(APPEND import_def "  ${CMAKE_MATCH_1}${CMAKE_MATCH_2}\n")
     endif()
   endforeach()
   set(import_def_path ${CMAKE_CURRENT_BINARY_DIR}/${target}-import.def)
   file(WRITE ${import_def_path} "${import_def}")
+  # The package installs this description and makes the Microsoft import
+  # library from it.
+  set_target_properties(${target} PROPERTIES QV_IMPORT_DEF ${import_def_path})
 
   # Replaces the import library that the link step wrote.
   add_custom_command(TARGET ${target} POST_BUILD

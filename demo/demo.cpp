@@ -2,11 +2,14 @@
 //
 //   qvdemo DIALOG [--flags N] [--set FIELD=VALUE ...] [--image FILE.bmp]
 //          [--no-image] [--back-image FILE] [--screenshot FILE.bmp] [--delay MS]
+//          [--click ID]
 //
 // DIALOG is gradient, effect, transition, shape or text. The dialog opens
 // over a sample image (or the given BMP); afterwards the status and the whole
 // record are printed as one JSON object. With --screenshot the open dialog is
-// captured into a BMP file and closed with OK. With --back-image the shape
+// captured into a BMP file and closed with OK; with --click as well, its
+// button ID is clicked first and the nested dialog it opens (the transition
+// dialog's Effect... is 12515) is captured over it, and both are closed. With --back-image the shape
 // dialog's "..." button is clicked as it opens and the file chosen in the
 // image file dialog (any format the platform's codecs read; the back style
 // must be 3 or 4 for the button to be enabled).
@@ -177,7 +180,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: qvdemo gradient|effect|transition|shape|text [--flags N] [--set FIELD=VALUE ...]\n"
                  "              [--image FILE.bmp] [--no-image] [--back-image FILE] [--screenshot FILE.bmp]\n"
-                 "              [--delay MS]\n");
+                 "              [--delay MS] [--click ID]\n");
     return 2;
 }
 
@@ -212,6 +215,7 @@ int main(int argc, char** argv) {
     const char* backImagePath = nullptr;
     bool withImage = true;
     unsigned delayMs = 1500;
+    int clickButton = 0;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -236,6 +240,8 @@ int main(int argc, char** argv) {
             screenshotPath = argv[++i];
         } else if (arg == "--delay" && hasValue) {
             delayMs = unsigned(std::strtoul(argv[++i], nullptr, 0));
+        } else if (arg == "--click" && hasValue) {
+            clickButton = int(std::strtol(argv[++i], nullptr, 0));
         } else {
             return Usage();
         }
@@ -279,7 +285,11 @@ int main(int argc, char** argv) {
         }
         ArmImageFileChoice(kBackImageButton, backImagePath, 300);
     }
-    if (screenshotPath) ArmDialogScreenshot(screenshotPath, delayMs);
+    if (clickButton && !screenshotPath) {
+        std::fprintf(stderr, "qvdemo: --click goes with --screenshot\n");
+        return 2;
+    }
+    if (screenshotPath) ArmDialogScreenshot(screenshotPath, delayMs, clickButton);
     const int32_t status = CallDialog(dialog->name, record.data());
     PrintRecord(*dialog, record.data(), status, screenshotPath != nullptr);
 

@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include "bmp_file.h"
 #include "qv/win32/open_file_answer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,79 +15,91 @@ namespace {
 std::string gPath;
 UINT_PTR gTimer = 0;
 bool gTaken = false;
+int gClickButton = 0;
+bool gClicked = false;
 
 BOOL CALLBACK TakeDialogWindow(HWND window, LPARAM out) {
     char className[16] = {};
     GetClassNameA(window, className, sizeof className);
-    if (IsWindowVisible(window) && std::string(className) == "#32770") {
-        *reinterpret_cast<HWND*>(out) = window;
-        return FALSE;
-    }
+    if (IsWindowVisible(window) && std::string(className) == "#32770")
+        reinterpret_cast<std::vector<HWND>*>(out)->push_back(window);
     return TRUE;
 }
 
-HWND FindOpenDialog() {
-    HWND found = nullptr;
+// The dialogs this thread shows; the one the user can act on (a nested
+// dialog disables the dialog beneath it) comes first.
+std::vector<HWND> OpenDialogs() {
+    std::vector<HWND> found;
     EnumThreadWindows(GetCurrentThreadId(), TakeDialogWindow, reinterpret_cast<LPARAM>(&found));
+    std::stable_partition(found.begin(), found.end(), [](HWND w) { return IsWindowEnabled(w) != FALSE; });
     return found;
 }
 
-bool SaveWindowBmp(HWND window, const std::string& path) {
-    RECT rect;
-    GetWindowRect(window, &rect);
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    if (width <= 0 || height <= 0) return false;
-
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP dib = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, dib);
-    // The dialog's own pixels as they are on screen.
-    BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-    GdiFlush();
-
-    const DWORD stride = ((width * 3 + 3) / 4) * 4;
-    BITMAPFILEHEADER file = {};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-    file.bfSize = file.bfOffBits + stride * height;
-    bool ok = false;
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-        ok = std::fwrite(&file, sizeof file, 1, out) == 1 &&
-             std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out) == 1 &&
-             std::fwrite(bits, stride * height, 1, out) == 1;
-        ok = (std::fclose(out) == 0) && ok;
-    }
-    SelectObject(memory, old);
-    DeleteObject(dib);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return ok;
+HWND FindOpenDialog() {
+    const std::vector<HWND> dialogs = OpenDialogs();
+    return dialogs.empty() ? nullptr : dialogs.front();
 }
 
-void CALLBACK CaptureTimer(HWND, UINT, UINT_PTR, DWORD) {
-    HWND dialog = FindOpenDialog();
-    if (!dialog) return;  // not open yet: try again on the next tick
-    KillTimer(nullptr, gTimer);
-    gTimer = 0;
-    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    gTaken = SaveWindowBmp(dialog, gPath);
+// The screen's pixels inside the smallest rectangle around the windows.
+bool SaveWindowsBmp(const std::vector<HWND>& windows, const std::string& path) {
+    RECT area = {};
+    for (HWND window : windows) {
+        RECT rect;
+        GetWindowRect(window, &rect);
+        UnionRect(&area, &area, &rect);
+    }
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return false;
+
+    Image24 image(width, height);
+    HDC screen = GetDC(nullptr);
+    // The dialogs' own pixels as they are on screen.
+    const bool copied = image.Ready() && BitBlt(image.Dc(), 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    ReleaseDC(nullptr, screen);
+    return copied && image.SaveBmp(path);
+}
+
+void ClickOk(HWND dialog) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
+// Once a dialog is open (and, with a button to click, the dialog that the
+// click opens over it), all of them are captured together; then each tick
+// closes the foremost one with OK until none is left.
+void CALLBACK CaptureTimer(HWND, UINT, UINT_PTR, DWORD) {
+    const std::vector<HWND> dialogs = OpenDialogs();
+    if (dialogs.empty()) return;  // not open yet: try again on the next tick
+    if (!gTaken) {
+        if (gClickButton && !gClicked) {
+            gClicked = true;
+            PostMessageA(dialogs.front(), WM_COMMAND, MAKEWPARAM(gClickButton, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(GetDlgItem(dialogs.front(), gClickButton)));
+            return;
+        }
+        if (gClickButton) {
+            if (dialogs.size() < 2) return;  // the nested dialog is still opening
+            // Moved down and to the right, so that the dialog beneath shows too.
+            RECT beneath;
+            GetWindowRect(dialogs.back(), &beneath);
+            SetWindowPos(dialogs.front(), nullptr, beneath.left + 140, beneath.top + 110, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        for (HWND dialog : dialogs) RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        gTaken = SaveWindowsBmp(dialogs, gPath);
+    }
+    if (dialogs.size() == 1) {
+        KillTimer(nullptr, gTimer);
+        gTimer = 0;
+    }
+    ClickOk(dialogs.front());
 }
 
 }  // namespace
 
-void ArmDialogScreenshot(const char* path, unsigned delayMs) {
+void ArmDialogScreenshot(const char* path, unsigned delayMs, int clickButton) {
     gPath = path;
+    gClickButton = clickButton;
     gTimer = SetTimer(nullptr, 0, delayMs, CaptureTimer);
 }
 

@@ -1,5 +1,8 @@
 #include "modal_dialog.h"
 
+#include "accessibility.h"
+#include "text_fit.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -15,13 +18,57 @@ Rect ToRect(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
 
 HTREEITEM ToTreeHandle(TreeItem item) { return reinterpret_cast<HTREEITEM>(item); }
 
+bool IsEnterKey(const MSG* message) {
+    return message && ((message->message == WM_KEYDOWN && message->wParam == VK_RETURN) ||
+                       (message->message == WM_CHAR && message->wParam == '\r'));
+}
+
+// Enter as a click of the button itself, as the mouse and Space give it.
+// The character that the key-down was translated into is taken out of the
+// queue first: the chooser that the click opens would take it as its own
+// Enter and close at once.
+void ClickOnEnter(HWND window) {
+    MSG pending;
+    while (::PeekMessageA(&pending, window, WM_CHAR, WM_CHAR, PM_NOREMOVE | PM_NOYIELD) && pending.wParam == '\r')
+        ::PeekMessageA(&pending, window, WM_CHAR, WM_CHAR, PM_REMOVE | PM_NOYIELD);
+    if (!::IsWindowEnabled(window)) return;
+    ::SendMessageA(::GetParent(window), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(window), BN_CLICKED),
+                   reinterpret_cast<LPARAM>(window));
+}
+
 // A control with an attached item handler sees the owner-draw requests that
-// the dialog forwards to its window.
+// the dialog forwards to its window, and takes Enter when its handler asks
+// for it (the dialog manager gives Enter to the default button otherwise).
 LRESULT CALLBACK ItemSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                   DWORD_PTR refData) {
+    auto* view = reinterpret_cast<Win32DialogView*>(refData);
+    ItemHandler* const handler = view->HandlerOf(::GetDlgCtrlID(window));
+    const bool takesEnter = handler && handler->ClicksOnEnter();
+    switch (message) {
+    case WM_GETDLGCODE:
+        if (takesEnter && IsEnterKey(reinterpret_cast<const MSG*>(lParam)))
+            return ::DefSubclassProc(window, message, wParam, lParam) | DLGC_WANTMESSAGE;
+        break;
+    case WM_KEYDOWN:
+        if (takesEnter && wParam == VK_RETURN) {
+            ClickOnEnter(window);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (takesEnter && wParam == '\r') return 0;
+        break;
+    case WM_GETOBJECT:
+        if (handler && LONG(lParam) == LONG(OBJID_CLIENT)) {
+            if (const LRESULT object = AnswerClientObject(window, wParam)) return object;
+        }
+        break;
+    default:
+        if (handler && AnswersAccessibleValue(message)) return CopyAccessibleValue(handler->AccessibleValue(), wParam, lParam);
+        break;
+    }
     if (message == WM_DRAWITEM && lParam) {
-        auto* view = reinterpret_cast<Win32DialogView*>(refData);
-        if (ItemHandler* handler = view->HandlerOf(::GetDlgCtrlID(window))) {
+        if (handler) {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             Win32DrawContext dc(item->hDC);
             const DrawItemRequest request{int32_t(item->CtlID), &dc, ToRect(item->rcItem),
@@ -249,6 +296,11 @@ PumpResult Win32DialogView::PumpOneMessage() {
         return PumpResult::Empty;
     }
     if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) return PumpResult::Escape;
+    // The dialog's own messages go through the dialog manager, as in the
+    // modal loop: Enter presses the focused or default button, Tab moves the focus.
+    if (window_ && (message.hwnd == window_ || ::IsChild(window_, message.hwnd)) &&
+        ::IsDialogMessageA(window_, &message))
+        return PumpResult::Dispatched;
     ::TranslateMessage(&message);
     ::DispatchMessageA(&message);
     return PumpResult::Dispatched;
@@ -312,6 +364,16 @@ void Win32DialogView::MoveItem(int32_t id, const Rect& clientRect, bool repaint)
 
 void Win32DialogView::SelectAllText(int32_t id) {
     if (HWND item = Item(id)) ::SendMessageA(item, EM_SETSEL, 0, -1);
+}
+
+void Win32DialogView::SetEditLimit(int32_t id, uint32_t maxCharacters) {
+    HWND item = Item(id);
+    if (!item) return;
+    // EM_LIMITTEXT takes 0 as "no limit": an edit that may take nothing is
+    // made read-only instead.
+    constexpr uint32_t kLargestLimit = 0x7FFFFFFE;
+    ::SendMessageA(item, EM_SETREADONLY, maxCharacters == 0, 0);
+    ::SendMessageA(item, EM_LIMITTEXT, WPARAM(std::min(std::max(maxCharacters, 1u), kLargestLimit)), 0);
 }
 
 void Win32DialogView::SetCheck(int32_t id, bool checked) {
@@ -602,7 +664,10 @@ size_t Win32DialogView::TreeGetCount(int32_t id) {
 // ---- drop-down lists ----------------------------------------------------------
 
 void Win32DialogView::ListResetContent(int32_t id) {
-    if (HWND list = Item(id)) ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
+    HWND list = Item(id);
+    if (!list) return;
+    ::SendMessageA(list, CB_RESETCONTENT, 0, 0);
+    ResetDroppedWidth(list);
 }
 
 int32_t Win32DialogView::ListAddEntry(int32_t id, const std::string& text, intptr_t data) {
@@ -611,6 +676,7 @@ int32_t Win32DialogView::ListAddEntry(int32_t id, const std::string& text, intpt
     const LRESULT index = ::SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     if (index < 0) return -1;
     ::SendMessageA(list, CB_SETITEMDATA, WPARAM(index), LPARAM(data));
+    FitDroppedWidthTo(list, text.c_str());
     return int32_t(index);
 }
 

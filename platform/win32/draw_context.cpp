@@ -130,6 +130,13 @@ void Win32DrawContext::MoveTo(int32_t x, int32_t y) { ::MoveToEx(dc_, x, y, null
 
 void Win32DrawContext::LineTo(int32_t x, int32_t y) { ::LineTo(dc_, x, y); }
 
+void Win32DrawContext::DrawFocusRect(const Rect& rect) {
+    const RECT r{rect.left, rect.top, rect.right, rect.bottom};
+    ::DrawFocusRect(dc_, &r);
+}
+
+int32_t Win32DrawContext::PixelsPerInch() { return ::GetDeviceCaps(dc_, LOGPIXELSY); }
+
 GdiObject Win32DrawContext::CreateRectRegion(const Rect& rect) {
     return ToObject(::CreateRectRgn(rect.left, rect.top, rect.right, rect.bottom));
 }

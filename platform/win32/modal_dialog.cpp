@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "text_fit.h"
+
 #include "qv/win32/draw_context.h"
 
 namespace qv::win32 {
@@ -227,6 +229,7 @@ INT_PTR ModalDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (!header) return FALSE;
+        if (AnswerTreeInfoTip(header)) return TRUE;  // the view's own: whole texts of cut tree items
         m.control = int32_t(header->idFrom);
         m.code = int32_t(header->code);
         m.notify = reinterpret_cast<const NotifyHeader*>(header);

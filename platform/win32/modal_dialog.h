@@ -59,6 +59,7 @@ public:
     Point ScreenToClient(Point screen) override;
     void MoveItem(int32_t id, const Rect& clientRect, bool repaint) override;
     void SelectAllText(int32_t id) override;
+    void SetEditLimit(int32_t id, uint32_t maxCharacters) override;
     void SetCheck(int32_t id, bool checked) override;
     bool GetCheck(int32_t id) override;
 

@@ -1,6 +1,8 @@
 // The user robot on a real dialog box: every action goes through the
 // window the way the user's input would, then the pending messages run.
 #include "modal_dialog.h"
+
+#include "accessibility.h"
 #include "qv/win32/open_file_answer.h"
 
 namespace qv::win32 {
@@ -21,8 +23,8 @@ bool HasClass(HWND window, const char* name) {
 bool IsEditWindow(HWND window) { return HasClass(window, "Edit"); }
 bool IsScrollBarWindow(HWND window) { return HasClass(window, "ScrollBar"); }
 
-// An Escape key-down as the keyboard gives it: repeat count 1, scan code 1.
-constexpr LPARAM kEscapeKeyData = 1 | (1 << 16);
+// A key-down as the keyboard gives it: repeat count 1 and the key's scan code.
+LPARAM KeyData(WPARAM key) { return LPARAM(1 | (::MapVirtualKeyA(UINT(key), MAPVK_VK_TO_VSC) << 16)); }
 
 class Win32Robot final : public UserRobot {
 public:
@@ -61,6 +63,47 @@ public:
         Pump();
     }
 
+    // Space as the keyboard gives it: down, then up, where the focus is.
+    void PressSpace() override {
+        if (Ended()) return;
+        Key(WM_KEYDOWN, VK_SPACE);
+        if (!Ended()) Key(WM_KEYUP, VK_SPACE);
+        Pump();
+    }
+
+    // The dialog manager reads Shift from the thread's key state.
+    void PressTab(bool backward) override {
+        if (Ended()) return;
+        BYTE keys[256] = {};
+        ::GetKeyboardState(keys);
+        const BYTE shift = keys[VK_SHIFT];
+        keys[VK_SHIFT] = backward ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+        Key(WM_KEYDOWN, VK_TAB);
+        keys[VK_SHIFT] = shift;
+        ::SetKeyboardState(keys);
+        Pump();
+    }
+
+    // Alt+letter arrives as WM_SYSCHAR with the context bit (Alt held).
+    void PressMnemonic(char letter) override {
+        if (Ended()) return;
+        Key(WM_SYSCHAR, WPARAM(static_cast<unsigned char>(letter)), 1 | (1 << 29));
+        Pump();
+    }
+
+    std::string AccessibleName(int32_t id) override {
+        std::string name, value;
+        ReadAccessible(Item(id), name, value);
+        return name;
+    }
+
+    std::string AccessibleValue(int32_t id) override {
+        std::string name, value;
+        ReadAccessible(Item(id), name, value);
+        return value;
+    }
+
     void FocusItem(int32_t id) override {
         HWND item = Item(id);
         if (Ended() || !IsReachable(item)) return;
@@ -85,6 +128,15 @@ public:
         if (Ended()) return;
         dialog_.View().AnswerNextColorChoice(color);
         Click(pickerId);
+        dialog_.View().AnswerNextColorChoice(std::nullopt);
+    }
+
+    void PickColorByKey(int32_t pickerId, bool space, ColorRef color) override {
+        if (Ended()) return;
+        FocusItem(pickerId);
+        dialog_.View().AnswerNextColorChoice(color);
+        if (space) PressSpace();
+        else PressEnter();
         dialog_.View().AnswerNextColorChoice(std::nullopt);
     }
 
@@ -144,12 +196,18 @@ public:
     // Queued input stays in the queue until the next pump.
     void PostClick(int32_t id) override { dialog_.PostClick(id); }
 
-    void PostEscape() override {
+    void PostEscape() override { PostKey(VK_ESCAPE); }
+
+    // The key-down goes to the window with the focus, as the keyboard sends it.
+    void PostKey(WPARAM key) {
         if (Ended()) return;
         HWND focus = ::GetFocus();
         HWND target = focus && (focus == Window() || ::IsChild(Window(), focus)) ? focus : Window();
-        ::PostMessageA(target, WM_KEYDOWN, VK_ESCAPE, kEscapeKeyData);
+        ::PostMessageA(target, WM_KEYDOWN, key, KeyData(key));
     }
+
+    void PostEnter() override { PostKey(VK_RETURN); }
+    void PostTab() override { PostKey(VK_TAB); }
 
     void PostMouseMove(int32_t id) override { dialog_.PostMouseMove(id); }
 
@@ -191,13 +249,13 @@ private:
     HWND Item(int32_t id) const { return dialog_.View().Item(id); }
 
     // A key message to the window with the focus, through the dialog manager.
-    void Key(UINT message, WPARAM key) {
+    void Key(UINT message, WPARAM key, LPARAM keyData = 1 /* repeat count */) {
         HWND focus = ::GetFocus();
         MSG m{};
         m.hwnd = focus && (focus == Window() || ::IsChild(Window(), focus)) ? focus : Window();
         m.message = message;
         m.wParam = key;
-        m.lParam = 1;  // repeat count
+        m.lParam = keyData;
         m.time = ::GetMessageTime();
         if (!::IsDialogMessageA(Window(), &m)) {
             ::TranslateMessage(&m);

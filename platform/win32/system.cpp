@@ -41,6 +41,22 @@ bool IsExistingFile(const std::string& path) {
 
 ColorRef SystemButtonFaceColor() { return ColorRef(::GetSysColor(COLOR_BTNFACE)); }
 
+int32_t ScreenPixelsPerInch() {
+    HDC screen = ::GetDC(nullptr);
+    const int32_t pixelsPerInch = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ::ReleaseDC(nullptr, screen);
+    return pixelsPerInch > 0 ? pixelsPerInch : 96;
+}
+
+ColorRef GetSystemColor(SystemColor color) {
+    switch (color) {
+    case SystemColor::ButtonFace: return ColorRef(::GetSysColor(COLOR_BTNFACE));
+    case SystemColor::ButtonText: return ColorRef(::GetSysColor(COLOR_BTNTEXT));
+    case SystemColor::GrayText: return ColorRef(::GetSysColor(COLOR_GRAYTEXT));
+    }
+    return ColorRef(::GetSysColor(COLOR_BTNFACE));
+}
+
 // Only the directory of this module, then the application's and the system
 // directories: never the current directory or PATH, where anybody may plant
 // a library of the same name.

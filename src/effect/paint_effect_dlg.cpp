@@ -31,7 +31,8 @@ QV_DEFINE_MESSAGE_MAP(
     qv::OnNotify(qv::Notify::ColorChanged, CQVPaintEffectDlg::kWandColorPicker, &CQVPaintEffectDlg::OnWandColorChanged),
     qv::OnNotify(qv::Notify::ColorChanged, CQVPaintEffectDlg::kTransparentColorPicker,
                  &CQVPaintEffectDlg::OnTransparentColorChanged),
-    qv::On(qv::Msg::DrawItem, qv::kAnyCode, qv::kAnyControl, &CQVPaintEffectDlg::OnDrawItem))
+    qv::On(qv::Msg::DrawItem, qv::kAnyCode, qv::kAnyControl, &CQVPaintEffectDlg::OnDrawItem),
+    qv::On(qv::Msg::Timer, qv::kAnyCode, CQVPaintEffectDlg::kTypingTimer, &CQVPaintEffectDlg::OnTypingPaused))
 
 const CQVPaintEffectDlg::ValueRow CQVPaintEffectDlg::kValueRows[4] = {
     {kDelayEdit, kDelayBar, &PAINTEFFECTPARAMS::delay, &CQVPaintEffectDlg::m_nDelay, kDelayRange.minimum,
@@ -151,6 +152,8 @@ void CQVPaintEffectDlg::SetDialogStrings() {
     view.SetItemText(kWandLabel, GetDlgString(1592));
     view.SetItemText(kTransparentCheck, GetDlgString(1593));
     view.SetItemText(kTreeLabel, GetDlgString(1587));
+    view.SetItemText(kWandColorPicker, GetDlgString(3696));  // the pickers' names: they have no label
+    view.SetItemText(kTransparentColorPicker, GetDlgString(3697));
     view.SetItemText(qv::kIdOk, GetDlgString(0));
     view.SetItemText(qv::kIdCancel, GetDlgString(1));
     view.SetItemText(qv::kIdHelp, GetDlgString(2));
@@ -278,14 +281,18 @@ bool CQVPaintEffectDlg::ValidateEdits() {
 
 void CQVPaintEffectDlg::ReportInvalidEdit(int32_t edit) { ReportInvalidEntry(edit); }
 
-bool CQVPaintEffectDlg::ApplyEdits() {
+bool CQVPaintEffectDlg::ApplyEdits(bool typed) {
     if (!ExchangeEditValues(true)) return false;
     const bool ticked = View().GetCheck(kTransparentCheck);
     bool changed = (m_pParams->transparent != 0) != ticked;
     for (const ValueRow& row : kValueRows) changed = changed || m_pParams->*row.field != this->*row.member;
     for (const ValueRow& row : kValueRows) m_pParams->*row.field = this->*row.member;
     m_pParams->transparent = ticked ? 1 : 0;
-    if (changed) RequestPreview();
+    if (changed && typed) {
+        if (m_bAutoPreview) m_typingPause.Restart(View());
+    } else if (changed) {
+        RequestPreview();
+    }
     return changed;
 }
 
@@ -299,7 +306,13 @@ void CQVPaintEffectDlg::SetScrollPositions(bool redraw) {
 
 intptr_t CQVPaintEffectDlg::OnEditChange(const qv::DialogMessage&) {
     if (m_bExchangingData) return 0;
-    if (ValidateEdits() && ApplyEdits()) SetScrollPositions(true);
+    if (ValidateEdits() && ApplyEdits(!m_bScrolling)) SetScrollPositions(true);
+    return 0;
+}
+
+intptr_t CQVPaintEffectDlg::OnTypingPaused(const qv::DialogMessage&) {
+    if (!m_typingPause.Expire(View()) || IsClosing()) return 0;
+    RequestPreview();
     return 0;
 }
 
@@ -322,7 +335,9 @@ intptr_t CQVPaintEffectDlg::OnHScroll(const qv::DialogMessage& message) {
     if (!scrolled) return 0;
     const int32_t value = *scrolled;
     if (uint32_t(value) == m_pParams->*row->field) return 0;
+    m_bScrolling = true;
     View().SetItemText(row->edit, std::to_string(value));
+    m_bScrolling = false;
     View().SetScrollPos(row->bar, value, true);
     return 0;
 }

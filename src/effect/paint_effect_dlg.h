@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "common/typing_pause.h"
 #include "frame/effects_dialog.h"
 #include "qv/framework/bitmap.h"
 #include "qv/framework/color_picker.h"
@@ -46,6 +47,8 @@ public:
     static constexpr int32_t kTransparentCheck = 4618;
     static constexpr int32_t kTransparentColorPicker = 4619;
     static constexpr uint32_t UM_RESTARTPREVIEW = 0x040B;
+    // The automatic preview of a typed number waits for this timer.
+    static constexpr int32_t kTypingTimer = 4630;
 
     explicit CQVPaintEffectDlg(qv::ParentWindow parent);
     ~CQVPaintEffectDlg() override;
@@ -58,7 +61,10 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     void SetDialogStrings() override;
-    void OnDialogClosed() override { m_viewer.Destroy(); }
+    void OnDialogClosed() override {
+        m_typingPause.Cancel(View());
+        m_viewer.Destroy();
+    }
     // Plays one animation if one has been requested.
     virtual void PaintPreview();
 
@@ -95,6 +101,7 @@ private:
     intptr_t OnRestartPreview(const qv::DialogMessage& message);
     intptr_t OnEditKillFocus(const qv::DialogMessage& message);
     intptr_t OnEditChange(const qv::DialogMessage& message);
+    intptr_t OnTypingPaused(const qv::DialogMessage& message);
     intptr_t OnTransparentClicked(const qv::DialogMessage& message);
     intptr_t OnPreviewClicked(const qv::DialogMessage& message);
     intptr_t OnEffectTreeSelChanged(const qv::DialogMessage& message);
@@ -106,7 +113,9 @@ private:
     void LayoutControls();
     int32_t MeasureRowGap();
     bool ValidateEdits();
-    bool ApplyEdits();
+    // Takes the four boxes and the check box into the record; a change
+    // previews at once, or once the typing pauses when it was typed.
+    bool ApplyEdits(bool typed = false);
     void ReportInvalidEdit(int32_t edit);
     void EnableControlRange(int32_t first, int32_t last, bool enable);
     void UpdateWandRow();
@@ -138,6 +147,8 @@ private:
     CQVColorPickerCtrl m_transparentColorPicker;
     int32_t m_nRowGap = -1;
     bool m_bExchangingData = false;
+    bool m_bScrolling = false;  // a scroll bar is setting its edit box's text
+    qv::TypingPause m_typingPause{kTypingTimer};
 
     QV_DECLARE_MESSAGE_MAP()
 };

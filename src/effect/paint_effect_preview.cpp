@@ -16,6 +16,8 @@ void CQVPaintEffectDlg::PaintPreview() {
     // one only ask it to stop.
     if (m_bPreviewRunning) return;
     qv::DialogView& view = View();
+    // Whatever plays now shows every value typed so far.
+    m_typingPause.Cancel(view);
     const WaitCursor wait(view);
     if (m_bAbortRequest) {
         m_bAbortRequest = false;

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/mul_div.h"
+#include "qv/platform/system.h"
+
 // The list order groups related looks; the codes are the painter's.
 const TextStyleEntry kTextStyles[kTextStyleCount] = {
     {1567, 0}, {1568, 1}, {1569, 8}, {1570, 2},  {1571, 9}, {1572, 3},
@@ -173,7 +176,9 @@ int32_t ReadAngleTenths(const char* text) {
 
 qv::LogFont DefaultTextFont(int32_t angle) {
     qv::LogFont font{};
-    font.height = -12;
+    // 12 pixels at 96 pixels per inch, as many points at any other setting:
+    // the sample text grows with the preview.
+    font.height = -qv::MulDiv(12, qv::ScreenPixelsPerInch(), 96);
     font.width = 0;
     font.escapement = 0;
     font.orientation = angle;

@@ -136,8 +136,10 @@ void CQVTextDlg::InitControls() {
         view.MoveWindow(window, false);
     }
 
-    // The caller's buffer is read no further than its size.
-    m_strText = m_pText ? std::string(m_pText, strnlen(m_pText, m_pParams->textMax)) : std::string();
+    // The caller's buffer is read no further than its size, and the box
+    // shows and takes only what OK will keep.
+    m_strText = m_pText ? std::string(m_pText, strnlen(m_pText, KeptTextLength())) : std::string();
+    view.SetEditLimit(kTextEdit, uint32_t(KeptTextLength()));
     view.SetItemText(kTextEdit, m_strText);
 
     view.ListResetContent(kStyleList);
@@ -235,7 +237,9 @@ void CQVTextDlg::UpdateStyleRows(uint32_t style) {
 void CQVTextDlg::RepaintPreview() { View().RepaintItem(kPreviewArea); }
 
 intptr_t CQVTextDlg::OnStyleSelChange(const qv::DialogMessage&) {
-    const uint32_t code = uint32_t(View().ListGetEntryData(kStyleList, View().ListGetSelection(kStyleList)));
+    const int32_t selected = View().ListGetSelection(kStyleList);
+    if (selected < 0) return 0;  // a notice with nothing selected (posted by automation) keeps the value
+    const uint32_t code = uint32_t(View().ListGetEntryData(kStyleList, selected));
     const uint32_t previous = m_pParams->style;
     m_pParams->style = code;
     if (m_bAutoPreview && code != previous) RepaintPreview();
@@ -244,7 +248,9 @@ intptr_t CQVTextDlg::OnStyleSelChange(const qv::DialogMessage&) {
 }
 
 void CQVTextDlg::OnAlignmentSelChange(int32_t listId, uint32_t& code) {
-    const uint32_t selected = uint32_t(View().ListGetEntryData(listId, View().ListGetSelection(listId)));
+    const int32_t position = View().ListGetSelection(listId);
+    if (position < 0) return;  // as for the style
+    const uint32_t selected = uint32_t(View().ListGetEntryData(listId, position));
     const uint32_t previous = code;
     code = selected;
     m_pParams->alignment = m_nAlign1 | m_nAlign2;
@@ -283,9 +289,7 @@ intptr_t CQVTextDlg::OnShadowColorChanged(const qv::DialogMessage& message) {
 }
 
 intptr_t CQVTextDlg::OnTextChange(const qv::DialogMessage&) {
-    // At most textMax - 1 characters; none for a buffer of size 0.
-    const size_t keep = m_pParams->textMax > 0 ? size_t(m_pParams->textMax) - 1 : 0;
-    m_strText = View().GetItemText(kTextEdit).substr(0, keep);
+    m_strText = View().GetItemText(kTextEdit).substr(0, KeptTextLength());
     if (m_bAutoPreview) RepaintPreview();
     return 0;
 }
@@ -404,7 +408,7 @@ void CQVTextDlg::OnOK() {
     // At most textMax - 1 characters and the terminator; a buffer of size 0
     // gets nothing, not even the terminator.
     if (m_pText && m_pParams->textMax > 0) {
-        const size_t length = std::min(m_strText.size(), size_t(m_pParams->textMax) - 1);
+        const size_t length = std::min(m_strText.size(), KeptTextLength());
         std::memcpy(m_pText, m_strText.data(), length);
         m_pText[length] = '\0';
     }

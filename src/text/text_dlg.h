@@ -113,6 +113,9 @@ private:
     // Selects the first entry whose item data is code, or entry 0; returns its data.
     uint32_t SelectByCode(int32_t listId, uint32_t code);
     bool HasFlag(uint32_t flag) const { return (m_nFlags & flag) != 0; }
+    // The characters of the sample text that OK keeps: textMax - 1, and none
+    // for a buffer of size 0.
+    size_t KeptTextLength() const { return m_pParams->textMax > 0 ? size_t(m_pParams->textMax) - 1 : 0; }
 
     TEXTPARAMS* m_pParams = nullptr;
     char* m_pText = nullptr;  // the record's text buffer, or null when it cannot be used

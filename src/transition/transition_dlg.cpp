@@ -33,7 +33,8 @@ QV_DEFINE_MESSAGE_MAP(
     qv::OnCommand(qv::Notify::EditChange, CQVTransitionDlg::kWandEdit, &CQVTransitionDlg::OnValueChange),
     qv::OnCommand(qv::Notify::EditKillFocus, CQVTransitionDlg::kWandEdit, &CQVTransitionDlg::CheckEditOnKillFocus),
     qv::OnCommand(qv::Notify::EditChange, CQVTransitionDlg::kPassesEdit, &CQVTransitionDlg::OnValueChange),
-    qv::OnCommand(qv::Notify::EditKillFocus, CQVTransitionDlg::kPassesEdit, &CQVTransitionDlg::CheckEditOnKillFocus))
+    qv::OnCommand(qv::Notify::EditKillFocus, CQVTransitionDlg::kPassesEdit, &CQVTransitionDlg::CheckEditOnKillFocus),
+    qv::On(qv::Msg::Timer, qv::kAnyCode, CQVTransitionDlg::kTypingTimer, &CQVTransitionDlg::OnTypingPaused))
 
 const CQVTransitionDlg::ValueRow CQVTransitionDlg::kValueRows[4] = {
     {kDelayEdit, kDelayBar, &TRANSITIONPARAMS::delay, kDelayRange.minimum, kDelayRange.maximum},
@@ -99,6 +100,7 @@ void CQVTransitionDlg::SetDialogStrings() {
         {kBackColorLabel, 3633}, {kDelayLabel, 3634},     {kGrainLabel, 3635},       {kEffectButton, 3636},
         {kTransparentCheck, 3637}, {kPassesLabel, 3638},  {kWandLabel, 3639},        {qv::kIdOk, 0},
         {qv::kIdCancel, 1},      {qv::kIdHelp, 2},
+        {kWandColorPicker, 3696}, {kTransparentColorPicker, 3697},  // names of the pickers without a label
     };
     for (const auto& text : texts) view.SetItemText(text.control, GetDlgString(text.stringId));
 }
@@ -216,9 +218,19 @@ intptr_t CQVTransitionDlg::OnValueChange(const qv::DialogMessage& message) {
         return 0;
     }
     if (value == m_pParams->*row->field && !m_bScrollChanged) return 0;
+    const bool scrolled = m_bScrollChanged;
     m_pParams->*row->field = value;
     m_bScrollChanged = false;
     view.SetScrollPos(row->bar, int32_t(value), true);
+    if (scrolled) RequestPreview();
+    else if (m_bAutoPreview) m_typingPause.Restart(view);
+    return 0;
+}
+
+intptr_t CQVTransitionDlg::OnTypingPaused(const qv::DialogMessage&) {
+    // Not once the dialog closes, nor inside an animation (which already
+    // shows the values).
+    if (!m_typingPause.Expire(View()) || IsClosing() || m_bPreviewRunning) return 0;
     RequestPreview();
     return 0;
 }
@@ -298,6 +310,8 @@ intptr_t CQVTransitionDlg::OnWandColorChanged(const qv::DialogMessage& message) 
 // ---- Preview ----------------------------------------------------------------
 
 void CQVTransitionDlg::PlayPreview() {
+    // The animation shows every value typed so far.
+    m_typingPause.Cancel(View());
     m_bRepaintRequest = true;
     View().RepaintItem(kPreviewArea);
 }
@@ -338,6 +352,8 @@ int32_t CQVTransitionDlg::RunNestedGradient(GRADIENTPARAMS& nested) {
 
 intptr_t CQVTransitionDlg::OnEffectClicked(const qv::DialogMessage&) {
     if (!MayOpenModal()) return 0;
+    // No preview of this dialog plays under the nested one.
+    m_typingPause.Cancel(View());
     QVBITMAPHANDLE miniature{};
     if (MakeNestedPreviewBitmap(miniature) != QV_SUCCESS) {
         Q_FreeBitmap(&miniature);
@@ -366,6 +382,7 @@ intptr_t CQVTransitionDlg::OnEffectClicked(const qv::DialogMessage&) {
 
 intptr_t CQVTransitionDlg::OnGradientClicked(const qv::DialogMessage&) {
     if (!MayOpenModal()) return 0;
+    m_typingPause.Cancel(View());
     GRADIENTPARAMS nested = MakeNestedGradientParams(*m_pParams, GetHelpCallback(), GetHelpCallBackUserData());
     if (RunNestedGradient(nested) == DLG_STATUS_OK && IsOpen()) {
         const bool styleChanged = TakeNestedGradientResult(*m_pParams, nested);

@@ -9,6 +9,7 @@
 #include <initializer_list>
 
 #include "frame/effects_dialog.h"
+#include "common/typing_pause.h"
 #include "gradient/gradient_dlg.h"
 #include "qv/framework/color_picker.h"
 #include "qvdlgefx14n.h"
@@ -55,6 +56,8 @@ public:
     static constexpr int32_t kFillStyleLabel = 12525;
     // The nested paint effect dialog's miniature of the fill.
     static constexpr int32_t kMiniatureSize = 50;
+    // The automatic preview of a typed number waits for this timer.
+    static constexpr int32_t kTypingTimer = 12530;
 
     explicit CQVTransitionDlg(qv::ParentWindow parent);
     ~CQVTransitionDlg() override;
@@ -67,6 +70,7 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     void SetDialogStrings() override;
+    void OnDialogClosed() override { m_typingPause.Cancel(View()); }
 
     // Run sequence hooks.
     void BindRecord(void* record) override { m_pParams = static_cast<TRANSITIONPARAMS*>(record); }
@@ -117,6 +121,7 @@ private:
     intptr_t OnFillStyleSelChange(const qv::DialogMessage& message);
     intptr_t OnValueChange(const qv::DialogMessage& message);
     intptr_t CheckEditOnKillFocus(const qv::DialogMessage& message);
+    intptr_t OnTypingPaused(const qv::DialogMessage& message);
 
     void LayoutControls();
     void InitControls();
@@ -146,6 +151,7 @@ private:
     CQVColorPickerCtrl m_backColorPicker;
     CQVColorPickerCtrl m_transparentColorPicker;
     CQVColorPickerCtrl m_wandColorPicker;
+    qv::TypingPause m_typingPause{kTypingTimer};
 
     QV_DECLARE_MESSAGE_MAP()
 };

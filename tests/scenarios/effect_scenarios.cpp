@@ -432,7 +432,8 @@ TEST_F(EffectScenario, FocusReturnsToTheEditAfterAnAutomaticPreview) {
     bool pickerEnabled = true;
     RunEffectScenario(p, [&](qv::UserRobot& user) {
         user.FocusItem(Dlg::kGrainEdit);
-        user.TypeChars("9");  // an accepted change plays the preview at once
+        user.TypeChars("9");
+        user.Wait(1000);  // the typing pauses: the preview plays
         focus = user.View().GetFocusItem();
         pickerEnabled = user.View().IsItemEnabled(Dlg::kTransparentColorPicker);
         user.Click(qv::kIdOk);
@@ -440,6 +441,39 @@ TEST_F(EffectScenario, FocusReturnsToTheEditAfterAnAutomaticPreview) {
     EXPECT_EQ(focus, Dlg::kGrainEdit);
     EXPECT_FALSE(pickerEnabled) << "Transparent is not ticked";
     EXPECT_EQ(p.grain, 9u);
+}
+
+// With the automatic preview a typed number plays the animation once the
+// typing pauses, not at every key: the animation takes the focus to OK, and
+// keys typed while it plays would go there. A scroll plays it at once.
+TEST_F(EffectScenario, ATypedNumberPlaysTheAutomaticPreviewOnceTypingPauses) {
+    PAINTEFFECTPARAMS p = AnimatedParams(PEF_SHOWPREVIEW | PEF_AUTOPREVIEW | kAllRows);
+    int whileTyping = -1, afterPause = -1, afterLongerPause = -1, afterScroll = -1;
+    int32_t focusWhileTyping = 0, focusAfterPause = 0;
+    RunEffectScenario(p, [&](qv::UserRobot& user) {
+        user.Wait(50);  // the animation as the dialog shows
+        qv::DialogView& view = user.View();
+        const int start = view.PumpCount();
+        user.FocusItem(Dlg::kGrainEdit);
+        user.TypeChars("123");
+        whileTyping = view.PumpCount() - start;
+        focusWhileTyping = view.GetFocusItem();
+        user.Wait(1000);
+        afterPause = view.PumpCount() - start;
+        focusAfterPause = view.GetFocusItem();
+        user.Wait(1000);
+        afterLongerPause = view.PumpCount() - start;
+        user.Scroll(Dlg::kGrainBar, qv::Scroll::LineRight);
+        afterScroll = view.PumpCount() - start;
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(whileTyping, 0);
+    EXPECT_EQ(focusWhileTyping, Dlg::kGrainEdit);
+    EXPECT_GE(afterPause, int(kPasses)) << "one animation, with a step or more per pass";
+    EXPECT_EQ(focusAfterPause, Dlg::kGrainEdit);
+    EXPECT_EQ(afterLongerPause, afterPause) << "it plays once";
+    EXPECT_GE(afterScroll, afterPause + int(kPasses));
+    EXPECT_EQ(p.grain, 124u);
 }
 
 TEST_F(EffectScenario, TransparentBoxWritesOneOrZeroAndCancelKeepsChanges) {

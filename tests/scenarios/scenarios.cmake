@@ -3,7 +3,7 @@
 set(QV_SCENARIO_SOURCES scenarios/scenario_support.cpp scenarios/gradient_scenarios.cpp scenarios/effect_scenarios.cpp
     scenarios/closing_scenarios.cpp scenarios/transition_scenarios.cpp
     scenarios/image_file_scenarios.cpp scenarios/image_file_probe_template.cpp
-    scenarios/shape_scenarios.cpp scenarios/text_scenarios.cpp)
+    scenarios/shape_scenarios.cpp scenarios/text_scenarios.cpp scenarios/keyboard_scenarios.cpp)
 if(QV_WIN32)
   qv_generate_rc(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/scenario_templates.rc
                  SOURCES ${QV_TEMPLATE_SOURCES})

@@ -592,6 +592,39 @@ TEST(ShapeScenario, ManualPreviewRepaintsOnlyWhenPreviewIsPressed) {
     EXPECT_EQ(afterPreview, 1);
 }
 
+TEST(ShapeScenario, StyleValuesWithoutAListEntryStillShowTheShapeInThePreview) {
+    // The dialog keeps such values (the list shows no selection); the
+    // painter draws them as none (borders, bevels) or solid (fill).
+    const struct {
+        const char* what;
+        uint32_t SHAPEPARAMS::*field;
+        uint32_t value;
+    } cases[] = {
+        {"inner style 5", &SHAPEPARAMS::innerStyle, 5},
+        {"outer style 3", &SHAPEPARAMS::outerStyle, 3},
+        {"border style 6", &SHAPEPARAMS::borderStyle, 6},
+        {"fill style 9", &SHAPEPARAMS::fillStyle, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SHAPEPARAMS p = MakeParams();
+        p.*c.field = c.value;
+        qv::ColorRef centre = 0, corner = 0;
+        RunShapeScenario(p, [&](qv::UserRobot& user) {
+            user.View().RepaintItem(Dlg::kPreviewArea);
+            const qv::Rect window = user.View().GetItemWindowRect(Dlg::kPreviewArea);
+            qv::DrawContext* dc = user.View().GetItemDC(Dlg::kPreviewArea);
+            ASSERT_NE(dc, nullptr);
+            centre = dc->GetPixel(window.Width() / 2, window.Height() / 2);
+            corner = dc->GetPixel(2, 2);
+            user.View().ReleaseItemDC(Dlg::kPreviewArea, dc);
+            user.Click(qv::kIdCancel);
+        });
+        EXPECT_EQ(corner, 0x808080u) << "the preview's grey";
+        EXPECT_EQ(centre, p.foreColor) << "the shape, filled with the fore colour";
+    }
+}
+
 // ---- background images from files ----------------------------------------------------
 
 class ShapeImageScenario : public ::testing::Test {
@@ -627,6 +660,35 @@ TEST_F(ShapeImageScenario, ASecondImageReplacesTheFirstACancelledChoiceKeepsItAn
     ASSERT_TRUE(back_.bitmap.flags & QVBITMAP_FLAG_ALLOCATED);
     EXPECT_EQ(back_.bitmap.width, 5u);
     EXPECT_EQ(back_.bitmap.height, 6u);
+}
+
+TEST_F(ShapeImageScenario, AnImageBeyondThePaintersLimitsShowsInThePreview) {
+    // 8200 pixels wide: green on the left half, blue on the right. Stretched
+    // over the see-through shape, not the back colour (red) nor grey.
+    constexpr uint32_t kWidth = 8200, kHeight = 300, kGreen = 0x00FF00, kBlue = 0xFF0000;
+    const std::string bmp = Fixture("wide.bmp", qv::fixtures::MakeBmpOf(kWidth, kHeight, [](uint32_t x, uint32_t) {
+                                        return x < kWidth / 2 ? kGreen : kBlue;
+                                    }));
+    params_.backStyle = 4;
+    params_.fillStyle = 1;
+    params_.borderStyle = params_.innerStyle = params_.outerStyle = 0;
+    params_.shadowX = params_.shadowY = 0;
+    qv::ColorRef left = 0, right = 0;
+    RunShapeScenario(params_, [&](qv::UserRobot& user) {
+        user.ChooseFile(Dlg::kBackImageButton, bmp);
+        EXPECT_EQ(user.MessageBoxCount(), 0);
+        const qv::Rect window = user.View().GetItemWindowRect(Dlg::kPreviewArea);
+        qv::DrawContext* dc = user.View().GetItemDC(Dlg::kPreviewArea);
+        ASSERT_NE(dc, nullptr);
+        left = dc->GetPixel(window.Width() / 4, window.Height() / 2);
+        right = dc->GetPixel(window.Width() * 3 / 4, window.Height() / 2);
+        user.View().ReleaseItemDC(Dlg::kPreviewArea, dc);
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(left, kGreen);
+    EXPECT_EQ(right, kBlue);
+    ASSERT_TRUE(back_.bitmap.flags & QVBITMAP_FLAG_ALLOCATED) << "handed over whole on OK";
+    EXPECT_EQ(back_.bitmap.width, kWidth);
 }
 
 TEST_F(ShapeImageScenario, CancelAfterLoadingWritesNothing) {

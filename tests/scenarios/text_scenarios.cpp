@@ -169,18 +169,35 @@ TEST(TextScenario, ForegroundImageButtonOnlyWithTheForegroundImageRow) {
 TEST(TextScenario, SampleTextKeepsTextMaxLessOneCharacters) {
     struct Case {
         uint32_t textMax;
-        const char* written;  // null: nothing written at all
+        const char* record;   // the record's text as the dialog opens
+        const char* opened;   // what the box shows then
+        const char* typed;    // and after 20 characters are typed over it
+        const char* written;  // after Backspace and "xyz"; null: nothing written at all
     };
-    const Case cases[] = {{8, "abcdefg"}, {1, ""}, {0, nullptr}};
+    const Case cases[] = {{8, "Sample", "Sample", "abcdefg", "abcdefx"},
+                          {4, "Sample", "Sam", "abc", "abx"},  // no terminator within textMax: cut to what is kept
+                          {1, "Sample", "", "", ""},
+                          {0, "Sample", "", "", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.textMax);
         TextRecord text;
         TEXTPARAMS p = MakeParams(kAllRows, text, c.textMax);
+        std::strcpy(text.buffer, c.record);
         TextRecord before = text;
+        std::string opened, typed, afterBackspace;
         RunTextScenario(p, [&](qv::UserRobot& user) {
+            opened = user.View().GetItemText(Dlg::kTextEdit);
             TypeInto(user, Dlg::kTextEdit, "abcdefghijklmnopqrst");
+            typed = user.View().GetItemText(Dlg::kTextEdit);
+            // A box at its limit takes a character again once one is erased.
+            user.PressBackspace();
+            user.TypeChars("xyz");
+            afterBackspace = user.View().GetItemText(Dlg::kTextEdit);
             user.Click(qv::kIdOk);
         });
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(typed, c.typed) << "the box takes no more than OK keeps";
+        EXPECT_EQ(afterBackspace, c.written ? c.written : "");
         if (c.written) {
             EXPECT_STREQ(text.buffer, c.written);
             EXPECT_EQ(std::memcmp(text.buffer + c.textMax, before.buffer + c.textMax, sizeof text.buffer - c.textMax), 0)
@@ -267,6 +284,48 @@ TEST(TextScenario, EveryAngleTextReadsBackThroughTheEdit) {
         user.Click(qv::kIdCancel);
     });
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " angles changed, first " << wrong.front();
+    DeleteFont(p.font);
+}
+
+// Which colour and shadow controls each style leaves usable, reached from a
+// style that enables all of them and from one that enables none.
+TEST(TextScenario, EachStyleEnablesItsBorderAndShadowControls) {
+    struct Usable {
+        uint32_t code;
+        bool border, shadowColor, shadowOffset;
+    };
+    // In the order of the list's positions.
+    const Usable kStyles[] = {{0, false, false, false}, {1, true, false, false},  {8, true, false, false},
+                              {2, true, true, false},   {9, true, true, false},   {3, true, false, false},
+                              {10, true, false, false}, {4, true, true, false},   {11, true, true, false},
+                              {5, false, true, true},   {6, false, true, true},   {7, true, true, true}};
+    constexpr int32_t kAllEnabled = 11, kNoneEnabled = 0;  // positions of codes 7 and 0
+    const std::vector<int32_t> border = {Dlg::kBorderColorLabel, Dlg::kBorderColorPicker};
+    const std::vector<int32_t> shadowColor = {Dlg::kShadowGroup, Dlg::kShadowColorLabel, Dlg::kShadowColorPicker};
+    const std::vector<int32_t> shadowOffset = {Dlg::kShadowXLabel, Dlg::kShadowYLabel, Dlg::kShadowXEdit,
+                                               Dlg::kShadowYEdit};
+    TextRecord text;
+    TEXTPARAMS p = MakeParams(kAllRows, text);
+    RunTextScenario(p, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        auto expectEnabled = [&](const std::vector<int32_t>& ids, bool enabled, uint32_t code, int32_t from) {
+            for (int32_t id : ids)
+                EXPECT_EQ(view.IsItemEnabled(id), enabled) << "control " << id << ", style " << code << " after "
+                                                           << (from == kAllEnabled ? "style 7" : "style 0");
+        };
+        for (int32_t position = 0; position < 12; ++position) {
+            const Usable& style = kStyles[position];
+            for (int32_t from : {kAllEnabled, kNoneEnabled}) {
+                ASSERT_TRUE(user.ChooseListEntry(Dlg::kStyleList, from));
+                ASSERT_TRUE(user.ChooseListEntry(Dlg::kStyleList, position));
+                EXPECT_EQ(p.style, style.code);
+                expectEnabled(border, style.border, style.code, from);
+                expectEnabled(shadowColor, style.shadowColor || style.shadowOffset, style.code, from);
+                expectEnabled(shadowOffset, style.shadowOffset, style.code, from);
+            }
+        }
+        user.Click(qv::kIdOk);
+    });
     DeleteFont(p.font);
 }
 
@@ -395,6 +454,33 @@ TEST(TextScenario, BothAlignmentListsOrTogether) {
     EXPECT_EQ(first, 2);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(p.alignment, 0x210u);
+    DeleteFont(p.font);
+}
+
+TEST(TextScenario, ASelectionNoticeWithNothingSelectedKeepsStyleAndAlignment) {
+    TextRecord text;
+    TEXTPARAMS p = MakeParams(kAllRows, text);
+    p.style = 7;
+    p.alignment = 0x20 | 0x200;
+    bool shadowEnabled = false;
+    int paints = -1;
+    RunTextScenario(p, [&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        const int start = user.DrawItemCount(Dlg::kPreviewArea);
+        // A selection change with nothing selected, as automation can post it.
+        for (int32_t list : {Dlg::kStyleList, Dlg::kAlignment1List, Dlg::kAlignment2List}) {
+            view.ListSelectEntry(list, -1);
+            view.PostMessage(qv::Msg::Command, uintptr_t(list) | (uintptr_t(qv::Notify::ComboSelChange) << 16), 0);
+        }
+        user.Wait(20);
+        paints = user.DrawItemCount(Dlg::kPreviewArea) - start;
+        shadowEnabled = view.IsItemEnabled(Dlg::kShadowXEdit);
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(p.style, 7u);
+    EXPECT_EQ(p.alignment, 0x220u);
+    EXPECT_TRUE(shadowEnabled) << "the shadow controls of style 7 stay enabled";
+    EXPECT_EQ(paints, 0);
     DeleteFont(p.font);
 }
 

@@ -107,15 +107,38 @@ TEST_F(TransitionScenario, OnlyGrainAndPassesMoveUpIntoTheFirstRowsAndTheDialogN
     }
 }
 
+// Rows close up as wholes: every control of a shown row, the last one of its
+// column included, keeps its place within the row, and no two shown rows
+// overlap.
 TEST_F(TransitionScenario, NoTwoShownRowsOverlapForAnyCombinationOfRows) {
+    // Each control's place relative to its row's first control, with every row shown.
+    auto placesInRows = [](qv::DialogView& view) {
+        std::vector<qv::Point> places;
+        for (const Row& row : kRows) {
+            const qv::Rect first = view.GetItemWindowRect(row.controls.front());
+            for (int32_t id : row.controls) {
+                const qv::Rect r = view.GetItemWindowRect(id);
+                places.push_back({r.left - first.left, r.top - first.top});
+            }
+        }
+        return places;
+    };
+    std::vector<qv::Point> fullPlaces;
+    TRANSITIONPARAMS full = Params(kAllRows | TRF_SHOWPREVIEW);
+    RunTransitionScenario(full, [&](qv::UserRobot& user) {
+        fullPlaces = placesInRows(user.View());
+        user.Click(qv::kIdCancel);
+    });
     for (uint32_t combination = 0; combination < 256; ++combination) {
         uint32_t flags = TRF_SHOWPREVIEW;
         for (size_t r = 0; r < 8; ++r)
             if (combination & (1u << r)) flags |= kRows[r].flag;
         TRANSITIONPARAMS p = Params(flags);
         std::vector<std::pair<size_t, qv::Rect>> shown;
+        std::vector<qv::Point> places;
         bool hiddenShown = false;
         RunTransitionScenario(p, [&](qv::UserRobot& user) {
+            places = placesInRows(user.View());
             for (size_t r = 0; r < 8; ++r)
                 for (int32_t id : kRows[r].controls) {
                     const bool visible = user.View().IsItemVisible(id);
@@ -125,6 +148,14 @@ TEST_F(TransitionScenario, NoTwoShownRowsOverlapForAnyCombinationOfRows) {
             user.Click(qv::kIdCancel);
         });
         ASSERT_FALSE(hiddenShown) << "flags " << std::hex << flags;
+        size_t place = 0;
+        for (size_t r = 0; r < 8; ++r)
+            for (int32_t id : kRows[r].controls) {
+                if (flags & kRows[r].flag)
+                    ASSERT_TRUE(places[place] == fullPlaces[place])
+                        << "flags " << std::hex << flags << std::dec << ": control " << id << " left its row's place";
+                ++place;
+            }
         for (size_t i = 0; i < shown.size(); ++i)
             for (size_t j = i + 1; j < shown.size(); ++j)
                 if (shown[i].first != shown[j].first)
@@ -462,17 +493,34 @@ TEST_F(TransitionScenario, EscapeStopsTheAnimationAndNeverReachesTheDialog) {
     EXPECT_EQ(status, DLG_STATUS_OK);
 }
 
+// The painter asks the status callback at every painting step, and the
+// callback takes the queue at least once each time: the dialog's queue
+// pumps count the steps of an animation.
 TEST_F(TransitionScenario, OkDuringAnAnimationStopsItAndConfirms) {
+    constexpr uint32_t kPasses = 3;
     TRANSITIONPARAMS p = Params(kAllButPreview | TRF_SHOWPREVIEW);
-    p.delay = 20;
     p.grain = 1;
-    p.passes = 3;
-    const int32_t status = RunTransitionScenario(p, [&](qv::UserRobot& user) {
-        user.PostClick(qv::kIdOk);
+    p.passes = kPasses;
+    int full = 0;
+    RunTransitionScenario(p, [&](qv::UserRobot& user) {
+        const int before = user.View().PumpCount();
         user.Click(Dlg::kPreviewButton);
+        full = user.View().PumpCount() - before;
+        user.Click(qv::kIdCancel);
+    });
+    ASSERT_GE(full, int(3 * kPasses)) << "the whole animation has several steps per pass";
+
+    int pumps = 0;
+    const int32_t status = RunTransitionScenario(p, [&](qv::UserRobot& user) {
+        const int before = user.View().PumpCount();
+        user.PostClick(qv::kIdOk);  // handled while the animation drains the queue
+        user.Click(Dlg::kPreviewButton);
+        pumps = user.View().PumpCount() - before;
         user.Wait(100);
     });
     EXPECT_EQ(status, DLG_STATUS_OK);
+    EXPECT_GE(pumps, 1);
+    EXPECT_LT(pumps, full / int(kPasses)) << "stopped within its first pass, of " << full << " pumps in all";
 }
 
 TEST_F(TransitionScenario, EachAcceptedScrollStepPlaysOneAnimationOnlyWithAutomaticPreview) {
@@ -492,6 +540,35 @@ TEST_F(TransitionScenario, EachAcceptedScrollStepPlaysOneAnimationOnlyWithAutoma
         EXPECT_EQ(draws, automatic ? 3 : 0) << (automatic ? "automatic" : "on request");
         EXPECT_EQ(p.grain, 246u);
     }
+}
+
+// With the automatic preview a typed number plays the animation once the
+// typing pauses, not at every key: the animation takes the focus to OK, and
+// keys typed while it plays would go there. A scroll plays it at once.
+TEST_F(TransitionScenario, ATypedNumberPlaysTheAutomaticPreviewOnceTypingPauses) {
+    TRANSITIONPARAMS p = Params(kAllButPreview | TRF_SHOWPREVIEW | TRF_AUTOPREVIEW);
+    std::vector<int> plays;
+    int32_t focusWhileTyping = 0, focusAfterPause = 0;
+    RunTransitionScenario(p, [&](qv::UserRobot& user) {
+        const int start = user.DrawItemCount(Dlg::kPreviewArea);
+        auto played = [&] { plays.push_back(user.DrawItemCount(Dlg::kPreviewArea) - start); };
+        user.FocusItem(Dlg::kGrainEdit);
+        user.TypeChars("123");
+        played();
+        focusWhileTyping = user.View().GetFocusItem();
+        user.Wait(1000);
+        played();
+        focusAfterPause = user.View().GetFocusItem();
+        user.Wait(1000);
+        played();  // once
+        user.Scroll(Dlg::kGrainBar, qv::Scroll::LineRight);
+        played();
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(plays, (std::vector<int>{0, 1, 1, 2}));
+    EXPECT_EQ(focusWhileTyping, Dlg::kGrainEdit);
+    EXPECT_EQ(focusAfterPause, Dlg::kGrainEdit);
+    EXPECT_EQ(p.grain, 124u);
 }
 
 TEST_F(TransitionScenario, StatusesOfTheRun) {

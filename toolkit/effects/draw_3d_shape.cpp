@@ -21,18 +21,23 @@ bool IsPaintableSize(int64_t width, int64_t height) {
 
 qv::Rect ToRect(const QV_RECT& r) { return {int32_t(r.left), int32_t(r.top), int32_t(r.right), int32_t(r.bottom)}; }
 
-// The background image's pixels, for the image back styles; null when
-// there is no usable image.
-std::unique_ptr<PixelImage> ReadBackground(QV_HDC backImage, const QV_RECT* backRect) {
+// What the drawing takes from the background image, for the image back
+// styles; null when there is no usable image. Only the pixels that show
+// are read, and an image beyond the painter's limits is reduced, so that it
+// still shows (tiled or stretched as the reduced copy).
+std::unique_ptr<PixelImage> ReadBackground(QV_HDC backImage, const QV_RECT* backRect, uint32_t backStyle,
+                                           int32_t drawWidth, int32_t drawHeight) {
     if (!backImage || !backRect) return nullptr;
-    const int64_t width = int64_t(backRect->right) - backRect->left;
-    const int64_t height = int64_t(backRect->bottom) - backRect->top;
-    if (!IsPaintableSize(width, height)) return nullptr;
     qv::AttachedDC source(reinterpret_cast<qv::NativeDC>(backImage));
     if (!source) return nullptr;
-    auto image = std::make_unique<PixelImage>(int32_t(width), int32_t(height));
-    if (!source->ReadImage(ToRect(*backRect), const_cast<uint8_t*>(image->Bits()))) return nullptr;
-    return image;
+    const qv::Rect whole = ToRect(*backRect);
+    return qv::effects::BackgroundForDrawing(backStyle, drawWidth, drawHeight, int64_t(whole.right) - whole.left,
+                                             int64_t(whole.bottom) - whole.top,
+                                             [&](const qv::Rect& area, uint8_t* bits) {
+                                                 qv::Rect part = area;
+                                                 part.Offset(whole.left, whole.top);
+                                                 return source->ReadImage(part, bits);
+                                             });
 }
 
 }  // namespace
@@ -82,7 +87,8 @@ extern "C" int32_t QVDLG_API Q_EfxDraw3dShape(
         const bool seesThrough = backStyle == 0 || backStyle == 2;
         if (seesThrough && !target->ReadImage(destination, const_cast<uint8_t*>(image.Bits()))) return QV_ERR_NO_MEMORY;
         std::unique_ptr<PixelImage> background;
-        if (backStyle == 3 || backStyle == 4) background = ReadBackground(backImage, backRect);
+        if (backStyle == 3 || backStyle == 4)
+            background = ReadBackground(backImage, backRect, backStyle, image.Width(), image.Height());
         if (!qv::effects::RenderShape(image, style, background.get())) return QV_ERR_INVALID_ARG;
         target->StretchImage(destination, image.Width(), image.Height(), PixelImage::kBitsPerPixel, image.Stride(),
                              image.Bits());

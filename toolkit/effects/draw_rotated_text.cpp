@@ -1,8 +1,8 @@
 // Q_EfxDrawRotated3dText: the text painter's adapter onto a device context.
 // The platform renders the upright lines in the caller's font (GDI on
 // Win32, so every font the chooser offers works); the raster core turns
-// them, draws the style and composes them over the rectangle's pixels,
-// which go back to the context in one blit.
+// them, draws the style, places the result by the alignment and composes it
+// over the rectangle's pixels, which go back to the context in one blit.
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -17,22 +17,7 @@ namespace {
 using namespace qv::effects;
 
 constexpr int64_t kMaxTextExtent = 8192;
-
-// Where the upright block lies in the rectangle, by the two alignments.
-int32_t AlignedOffset(int32_t room, int32_t size, uint32_t code, uint32_t centre, uint32_t end) {
-    if (code == centre) return (room - size) / 2;
-    if (code == end) return room - size;
-    return 0;
-}
-
-// The part of the block that can reach the rectangle once turned about its
-// centre: the square around the rectangle's circumscribed circle.
-qv::Rect ReachableWindow(const qv::Rect& block, int32_t width, int32_t height) {
-    const int32_t radius = int32_t(std::ceil(std::hypot(width, height) / 2.0)) + 2;
-    const qv::Rect reach{width / 2 - radius, height / 2 - radius, width / 2 + radius, height / 2 + radius};
-    return qv::Rect{std::max(block.left, reach.left), std::max(block.top, reach.top),
-                    std::min(block.right, reach.right), std::min(block.bottom, reach.bottom)};
-}
+constexpr int64_t kMaxBlockExtent = INT32_MAX / 4;
 
 bool ReadForeground(QV_HDC foreDC, std::vector<uint8_t>& pixels, ForegroundImage& fore) {
     if (!foreDC) return false;
@@ -65,10 +50,13 @@ extern "C" int32_t QVDLG_API Q_EfxDrawRotated3dText(QV_HDC dc, const char* text,
         std::unique_ptr<qv::TextRenderer> renderer = qv::TextRenderer::Open(reinterpret_cast<qv::FontHandle>(font));
         if (!renderer) return QV_ERR_INVALID_ARG;
 
+        // Lines wrap at the length the rectangle has room for along the
+        // text's direction.
         const bool wrap = (style & kTextWrapFlag) != 0;
-        const std::vector<std::string> lines = LayoutTextLines(
-            text, wrap, width, [&](const std::string& line) { return renderer->MeasureWidth(line); });
         const int32_t lineHeight = std::max(1, renderer->LineHeight());
+        const std::vector<std::string> lines =
+            LayoutTextLines(text, wrap, WrapLength(width, height, angle % 3600, lineHeight),
+                            [&](const std::string& line) { return renderer->MeasureWidth(line); });
         std::vector<int32_t> lineWidths;
         int64_t blockWidth = 0;
         for (const std::string& line : lines) {
@@ -76,28 +64,26 @@ extern "C" int32_t QVDLG_API Q_EfxDrawRotated3dText(QV_HDC dc, const char* text,
             blockWidth = std::max<int64_t>(blockWidth, lineWidths.back());
         }
         const int64_t blockHeight = int64_t(lineHeight) * int64_t(lines.size());
-        const uint32_t horizontal = style & kTextAlignHorzMask, vertical = style & kTextAlignVertMask;
-        const int32_t blockW = int32_t(std::min<int64_t>(blockWidth, INT32_MAX / 4));
-        const int32_t blockH = int32_t(std::min<int64_t>(blockHeight, INT32_MAX / 4));
-        const qv::Rect block{AlignedOffset(width, blockW, horizontal, 0x10, 0x20),
-                             AlignedOffset(height, blockH, vertical, 0x100, 0x200), 0, 0};
-        const qv::Rect placed{block.left, block.top, block.left + blockW, block.top + blockH};
-        const qv::Rect window = ReachableWindow(placed, width, height);
+        const uint32_t horizontal = style & kTextAlignHorzMask;
 
-        CoverageMask mask;
-        mask.origin = {window.left, window.top};
-        if (!window.IsEmpty()) {
+        // The upright block: its lines aligned among themselves by the first
+        // alignment; the platform renders any window of it.
+        TextBlock block;
+        block.width = int32_t(std::min<int64_t>(blockWidth, kMaxBlockExtent));
+        block.height = int32_t(std::min<int64_t>(blockHeight, kMaxBlockExtent));
+        block.overhang = (lineHeight + 3) / 4;  // an italic's slant, a glyph's overhang
+        block.render = [&](const qv::Rect& window, std::vector<uint8_t>& coverage) {
             std::vector<qv::TextRun> runs;
             for (size_t i = 0; i < lines.size(); ++i) {
-                const int64_t y = int64_t(placed.top) + int64_t(i) * lineHeight - window.top;
+                const int64_t y = int64_t(i) * lineHeight - window.top;
                 if (y + lineHeight <= 0 || y >= window.Height()) continue;
-                const int32_t x = placed.left + AlignedOffset(blockW, lineWidths[i], horizontal, 0x10, 0x20) - window.left;
-                runs.push_back({lines[i], x, int32_t(y)});
+                int32_t x = 0;
+                if (horizontal == 0x10) x = (block.width - lineWidths[i]) / 2;
+                else if (horizontal == 0x20) x = block.width - lineWidths[i];
+                runs.push_back({lines[i], x - window.left, int32_t(y)});
             }
-            mask.width = window.Width();
-            mask.height = window.Height();
-            if (!renderer->Render(runs, mask.width, mask.height, mask.coverage)) return QV_ERR_NO_MEMORY;
-        }
+            return renderer->Render(runs, window.Width(), window.Height(), coverage);
+        };
 
         std::vector<uint8_t> shown;
         const qv::Rect destination{rect->left, rect->top, rect->right, rect->bottom};
@@ -112,13 +98,14 @@ extern "C" int32_t QVDLG_API Q_EfxDrawRotated3dText(QV_HDC dc, const char* text,
 
         TextLook look;
         look.style = style & kTextStyleMask;
+        look.alignment = style & (kTextAlignHorzMask | kTextAlignVertMask);
         look.angle = angle % 3600;
         look.shadowX = shadowX;
         look.shadowY = shadowY;
         look.textColor = textColor & 0xFFFFFF;
         look.shadowColor = shadowColor & 0xFFFFFF;
         look.borderColor = borderColor & 0xFFFFFF;
-        ComposeText(image, mask, look, hasFore ? &fore : nullptr);
+        if (!ComposeText(image, block, look, hasFore ? &fore : nullptr)) return QV_ERR_NO_MEMORY;
         target->StretchImage(destination, width, height, PixelImage::kBitsPerPixel, image.Stride(), image.Bits());
     } catch (const std::bad_alloc&) {
         return QV_ERR_NO_MEMORY;

@@ -36,8 +36,16 @@ public:
     virtual uint8_t* TopDownRow(uint32_t y) = 0;
 };
 
-// Decodes the first frame of the file at path into target at 24 bits; with
-// a null target only the header is read into facts.
+// A channel of a pixel with straight (not premultiplied) alpha as it shows
+// over white: the bitmaps have no alpha, and white is where a transparent
+// image's empty parts look empty in any dialog that shows them.
+inline uint8_t OverWhite(uint8_t channel, uint8_t alpha) {
+    return uint8_t((uint32_t(channel) * alpha + 255u * (255u - alpha) + 127u) / 255u);
+}
+
+// Decodes the first frame of the file at path into target at 24 bits, any
+// transparency shown over white; with a null target only the header is
+// read into facts.
 // QV_SUCCESS, or the failure: QV_ERR_FILE_NOT_FOUND, QV_ERR_FILE_READ,
 // QV_ERR_FILE_FORMAT, QV_ERR_FILE_CORRUPT, QV_ERR_CODEC, or what Allocate
 // returned. facts is filled as far as the header was read.

@@ -68,16 +68,18 @@ int32_t DecodeImageFile(const std::string& path, ImageFacts& facts, PixelTarget*
     if (allocated != QV_SUCCESS) return allocated;
     std::rewind(file.get());
     int decodedWidth = 0, decodedHeight = 0;
+    // Four channels whatever the file holds, so that transparency shows over
+    // white as the Win32 build shows it.
     std::unique_ptr<stbi_uc, PixelsFree> pixels(
-        stbi_load_from_file(file.get(), &decodedWidth, &decodedHeight, &channels, 3));
+        stbi_load_from_file(file.get(), &decodedWidth, &decodedHeight, &channels, 4));
     if (!pixels || decodedWidth != width || decodedHeight != height) return QV_ERR_FILE_CORRUPT;
     for (uint32_t y = 0; y < facts.height; ++y) {
-        const stbi_uc* from = pixels.get() + size_t(y) * size_t(width) * 3;
+        const stbi_uc* from = pixels.get() + size_t(y) * size_t(width) * 4;
         uint8_t* to = target->TopDownRow(y);
-        for (int x = 0; x < width; ++x, from += 3, to += 3) {
-            to[0] = from[2];
-            to[1] = from[1];
-            to[2] = from[0];
+        for (int x = 0; x < width; ++x, from += 4, to += 3) {
+            to[0] = OverWhite(from[2], from[3]);
+            to[1] = OverWhite(from[1], from[3]);
+            to[2] = OverWhite(from[0], from[3]);
         }
     }
     return QV_SUCCESS;

@@ -167,28 +167,44 @@ std::wstring Widened(const std::string& path) {
     return wide;
 }
 
-// Rows are decoded in bands through a buffer of this many bytes at most, so
-// that a large image is converted without a second copy of it in memory.
+// Pixels are decoded in bands through a buffer of this many bytes at most
+// (rows, or pieces of a row when one row is larger), so that a large image
+// is converted without a second copy of it in memory.
 constexpr size_t kBandBytes = 1u << 20;
 
-int32_t CopyRows(IWICBitmapSource* source, const ImageFacts& facts, PixelTarget& target) {
-    const UINT rowBytes = facts.width * 3;
-    const UINT bandRows = UINT(kBandBytes / rowBytes) ? UINT(kBandBytes / rowBytes) : 1;
-    std::string band;
+// Copies the source's pixels into the 24-bit rows: 24-bit B, G, R as they
+// are, or 32-bit B, G, R, A (which the codecs produce from every pixel
+// format) over white.
+int32_t CopyRows(IWICBitmapSource* source, UINT bytesPerPixel, const ImageFacts& facts, PixelTarget& target) {
+    const UINT pieceWidth = facts.width < kBandBytes / 4 ? facts.width : UINT(kBandBytes / 4);
+    const UINT bandRows = UINT(kBandBytes / (size_t(pieceWidth) * bytesPerPixel));
+    std::string band(kBandBytes, '\0');
     for (UINT top = 0; top < facts.height; top += bandRows) {
         const UINT rows = facts.height - top < bandRows ? facts.height - top : bandRows;
-        if (rows == 1) {
-            const WICRect line{0, INT(top), INT(facts.width), 1};
-            if (FAILED(source->CopyPixels(&line, rowBytes, rowBytes, target.TopDownRow(top))))
+        for (UINT left = 0; left < facts.width; left += pieceWidth) {
+            const UINT width = facts.width - left < pieceWidth ? facts.width - left : pieceWidth;
+            const UINT stride = width * bytesPerPixel;
+            const WICRect area{INT(left), INT(top), INT(width), INT(rows)};
+            if (FAILED(source->CopyPixels(&area, stride, stride * rows, reinterpret_cast<BYTE*>(&band[0]))))
                 return QV_ERR_FILE_CORRUPT;
-            continue;
+            for (UINT row = 0; row < rows; ++row) {
+                const auto* from = reinterpret_cast<const uint8_t*>(band.data()) + size_t(row) * stride;
+                uint8_t* to = target.TopDownRow(top + row) + size_t(left) * 3;
+                if (bytesPerPixel == 3) {
+                    ::CopyMemory(to, from, stride);
+                    continue;
+                }
+                for (UINT x = 0; x < width; ++x, from += 4, to += 3) {
+                    if (from[3] == 255) {
+                        to[0] = from[0], to[1] = from[1], to[2] = from[2];
+                    } else {
+                        to[0] = OverWhite(from[0], from[3]);
+                        to[1] = OverWhite(from[1], from[3]);
+                        to[2] = OverWhite(from[2], from[3]);
+                    }
+                }
+            }
         }
-        band.resize(size_t(rowBytes) * rows);
-        const WICRect area{0, INT(top), INT(facts.width), INT(rows)};
-        if (FAILED(source->CopyPixels(&area, rowBytes, UINT(band.size()), reinterpret_cast<BYTE*>(&band[0]))))
-            return QV_ERR_FILE_CORRUPT;
-        for (UINT row = 0; row < rows; ++row)
-            ::CopyMemory(target.TopDownRow(top + row), band.data() + size_t(row) * rowBytes, rowBytes);
     }
     return QV_SUCCESS;
 }
@@ -240,12 +256,17 @@ int32_t DecodeImageFile(const std::string& path, ImageFacts& facts, PixelTarget*
     const int32_t allocated = target->Allocate(width, height);
     if (allocated != QV_SUCCESS) return allocated;
 
+    // A frame in the bitmap's own format is copied as it is; any other goes
+    // through 32-bit B, G, R, A, the format the converter makes from every
+    // other (direct conversions to 24 bits fail for palette, grey and
+    // 16-bit images on some platforms).
+    if (pixelFormat == GUID_WICPixelFormat24bppBGR) return CopyRows(frame.Get(), 3, facts, *target);
     ComPtr<IWICFormatConverter> converter;
     if (FAILED(factory->CreateFormatConverter(converter.Out()))) return QV_ERR_CODEC;
-    if (FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat24bppBGR, WICBitmapDitherTypeNone, nullptr,
+    if (FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
                                      0.0, WICBitmapPaletteTypeCustom)))
         return QV_ERR_FILE_FORMAT;
-    return CopyRows(converter.Get(), facts, *target);
+    return CopyRows(converter.Get(), 4, facts, *target);
 }
 
 }  // namespace qv::filedlg

@@ -1,6 +1,7 @@
 #include "qv/framework/base_dialog.h"
 
 #include "qv/platform/dialog_template.h"
+#include "qv/platform/mnemonic.h"
 
 CQVBaseDialog::CQVBaseDialog(uint32_t templateId, qv::ParentWindow parent, uint32_t kind)
     : m_nTemplateId(templateId), m_parent(parent), m_nKind(kind) {}
@@ -55,7 +56,25 @@ void CQVBaseDialog::ReportInvalidEntry(int32_t editId, const char* replacement) 
 bool CQVBaseDialog::OnInitDialog() {
     DoDataExchange();
     SetDialogStrings();
+    NameControlsAfterTheirLabels();
     return true;
+}
+
+// A tree keeps its template's placeholder text and a colour picker has
+// none, so that assistive technology would have no name to say: each takes
+// the text of the label just before it in the template. A picker without a
+// label there has its name from the dialog's strings.
+void CQVBaseDialog::NameControlsAfterTheirLabels() {
+    const qv::DialogTemplate* dialogTemplate = qv::FindDialogTemplate(int32_t(m_nTemplateId));
+    if (!m_pView || !dialogTemplate) return;
+    for (size_t i = 1; i < dialogTemplate->controlCount; ++i) {
+        const qv::ControlTemplate& control = dialogTemplate->controls[i];
+        const qv::ControlTemplate& before = dialogTemplate->controls[i - 1];
+        const bool tree = control.kind == qv::ControlKind::TreeView;
+        const bool unnamedPicker = BoundControl(control.id) && m_pView->GetItemText(control.id).empty();
+        if ((tree || unnamedPicker) && before.kind == qv::ControlKind::Static)
+            m_pView->SetItemText(control.id, qv::WithoutMnemonic(m_pView->GetItemText(before.id)));
+    }
 }
 
 void CQVBaseDialog::OnOK() { EndDialog(1); }

@@ -1,15 +1,20 @@
 #include "qv/framework/color_picker.h"
 
+#include <algorithm>
+
 #include "qv/framework/base_dialog.h"
+#include "qv/platform/system.h"
 
 namespace {
 
-constexpr qv::ColorRef kFace = 0xC0C0C0;
-constexpr qv::ColorRef kFrameColor = 0x000000;
-constexpr qv::ColorRef kDisabledFrame = 0x808080;
+// Insets from the button's edge at 96 pixels per inch; they and the lines
+// grow with the display's setting.
+constexpr int32_t kFocusInset = 2;
 constexpr int32_t kSwatchInset = 4;
 constexpr uint32_t kStateSelected = 0x0001;  // ODS_SELECTED
+constexpr uint32_t kStateDisabled = 0x0004;  // ODS_DISABLED
 constexpr uint32_t kStateFocus = 0x0010;     // ODS_FOCUS
+constexpr uint32_t kStateNoFocusRect = 0x0200;  // ODS_NOFOCUSRECT: focus cues hidden until the keyboard is used
 
 // Fills exactly the pixels of rect.
 void Fill(qv::DrawContext& dc, const qv::Rect& rect, qv::ColorRef color) {
@@ -18,12 +23,18 @@ void Fill(qv::DrawContext& dc, const qv::Rect& rect, qv::ColorRef color) {
     dc.DeleteObject(brush);
 }
 
-// A one-pixel outline along the inside of rect.
-void Outline(qv::DrawContext& dc, const qv::Rect& rect, qv::ColorRef color) {
-    Fill(dc, {rect.left, rect.top, rect.right, rect.top + 1}, color);
-    Fill(dc, {rect.left, rect.bottom - 1, rect.right, rect.bottom}, color);
-    Fill(dc, {rect.left, rect.top, rect.left + 1, rect.bottom}, color);
-    Fill(dc, {rect.right - 1, rect.top, rect.right, rect.bottom}, color);
+// An outline of the given width along the inside of rect.
+void Outline(qv::DrawContext& dc, const qv::Rect& rect, qv::ColorRef color, int32_t width) {
+    Fill(dc, {rect.left, rect.top, rect.right, rect.top + width}, color);
+    Fill(dc, {rect.left, rect.bottom - width, rect.right, rect.bottom}, color);
+    Fill(dc, {rect.left, rect.top, rect.left + width, rect.bottom}, color);
+    Fill(dc, {rect.right - width, rect.top, rect.right, rect.bottom}, color);
+}
+
+// Pixels for a length given at 96 pixels per inch, rounded.
+int32_t Scaled(int32_t length, int32_t pixelsPerInch) {
+    if (pixelsPerInch <= 0) return length;
+    return (length * pixelsPerInch + 48) / 96;
 }
 
 }  // namespace
@@ -53,12 +64,21 @@ void CQVColorPickerCtrl::EnableWindow(bool enable) {
     Redraw();
 }
 
+bool CQVColorPickerCtrl::IsEnabled() const {
+    return View() ? View()->IsItemEnabled(ControlId()) : m_bEnabled;
+}
+
+std::string CQVColorPickerCtrl::AccessibleValue() const {
+    return "red " + std::to_string(m_color & 0xFF) + ", green " + std::to_string((m_color >> 8) & 0xFF) +
+           ", blue " + std::to_string((m_color >> 16) & 0xFF);
+}
+
 void CQVColorPickerCtrl::Redraw() {
     if (View()) View()->RepaintItem(ControlId());
 }
 
 bool CQVColorPickerCtrl::OnReflectedCommand(int32_t code) {
-    if (code != qv::Notify::ButtonClicked || !View() || !m_bEnabled) return false;
+    if (code != qv::Notify::ButtonClicked || !View() || !IsEnabled()) return false;
     // No colour chooser opens inside an animation (or as the dialog closes).
     if (Owner() && !Owner()->MayOpenModal()) return true;
     uint32_t chosen = m_color;
@@ -81,22 +101,32 @@ void CQVColorPickerCtrl::OnDrawItem(const qv::DrawItemRequest& request) {
     if (!request.dc) return;
     qv::DrawContext& dc = *request.dc;
     const qv::Rect item = request.item;
-    Fill(dc, item, kFace);
-    Outline(dc, item, m_bEnabled ? kFrameColor : kDisabledFrame);
+    // Disabled by the object or through its window: the request's state
+    // tells what the window is when it paints.
+    const bool enabled = !(request.state & kStateDisabled) && IsEnabled();
+    const int32_t pixelsPerInch = dc.PixelsPerInch();
+    const int32_t line = std::max(1, Scaled(1, pixelsPerInch));
+    const qv::ColorRef frame = qv::GetSystemColor(enabled ? qv::SystemColor::ButtonText : qv::SystemColor::GrayText);
+    Fill(dc, item, qv::GetSystemColor(qv::SystemColor::ButtonFace));
+    Outline(dc, item, frame, line);
     qv::Rect swatch = item;
-    swatch.Inflate(-kSwatchInset, -kSwatchInset);
-    if (request.state & kStateSelected) swatch.Offset(1, 1);
-    if (swatch.IsEmpty()) return;
-    if (m_bEnabled) {
-        Fill(dc, swatch, m_color);
-        Outline(dc, swatch, kFrameColor);
-    } else {
-        // Disabled: the swatch is shown as an empty grey frame.
-        Outline(dc, swatch, kDisabledFrame);
+    const int32_t swatchInset = Scaled(kSwatchInset, pixelsPerInch);
+    swatch.Inflate(-swatchInset, -swatchInset);
+    if (request.state & kStateSelected) swatch.Offset(line, line);
+    if (!swatch.IsEmpty()) {
+        // Disabled, the swatch is an empty grey frame.
+        if (enabled) Fill(dc, swatch, m_color);
+        Outline(dc, swatch, frame, line);
     }
-    if ((request.state & kStateFocus) && m_bEnabled) {
+    // The system's focus rectangle, as thick as the lines, between the frame
+    // and the swatch.
+    if ((request.state & kStateFocus) && !(request.state & kStateNoFocusRect) && enabled) {
         qv::Rect focus = item;
-        focus.Inflate(-2, -2);
-        Outline(dc, focus, kDisabledFrame);
+        const int32_t focusInset = Scaled(kFocusInset, pixelsPerInch);
+        focus.Inflate(-focusInset, -focusInset);
+        for (int32_t i = 0; i < line && !focus.IsEmpty(); ++i) {
+            dc.DrawFocusRect(focus);
+            focus.Inflate(-1, -1);
+        }
     }
 }

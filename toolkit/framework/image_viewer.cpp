@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "qv/framework/bitmap.h"
+#include "qv/platform/system.h"
 #include "qvtoolkit.h"
 
 namespace {
@@ -99,9 +100,18 @@ void CQVImageViewer::GetDestRect(qv::Rect& rect) const {
             fittedHeight = int32_t(std::max<int64_t>(1, byWidth / width));
         else
             fittedWidth = int32_t(std::max<int64_t>(1, byHeight / height));
-        if (m_bAllowZoomIn || fittedWidth < width) {
+        // Without zooming in, the image is shown at most at its own size in
+        // logical inches: its pixels grow with the screen's pixels per inch
+        // as the viewer does, so that it fills the viewer alike at any setting.
+        const int32_t pixelsPerInch = qv::ScreenPixelsPerInch();
+        const int32_t naturalWidth = int32_t(int64_t(width) * pixelsPerInch / 96);
+        const int32_t naturalHeight = int32_t(int64_t(height) * pixelsPerInch / 96);
+        if (m_bAllowZoomIn || fittedWidth < naturalWidth) {
             width = fittedWidth;
             height = fittedHeight;
+        } else {
+            width = naturalWidth;
+            height = naturalHeight;
         }
     }
     rect = Align(client, width, height, m_contentsAlign);

@@ -79,7 +79,8 @@ ControlClass ClassOf(const ControlTemplate& control) {
     case ControlKind::TreeView: {
         ControlClass tree{"SysTreeView32", {}};
         if (s & qv::kTreeStandard)
-            tree.styles = {"TVS_HASBUTTONS", "TVS_HASLINES", "TVS_LINESATROOT", "TVS_SHOWSELALWAYS"};
+            // With info tips: an item cut at the tree's edge shows its whole text.
+            tree.styles = {"TVS_HASBUTTONS", "TVS_HASLINES", "TVS_LINESATROOT", "TVS_SHOWSELALWAYS", "TVS_INFOTIP"};
         if (s & qv::kTreeNoDragDrop) tree.styles.push_back("TVS_DISABLEDRAGDROP");
         return tree;
     }

@@ -1,11 +1,13 @@
 #include "dialog_window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <atomic>
 #include <cstdlib>
 
 #include "dialog_units.h"
 #include "qv/headless/headless.h"
+#include "qv/platform/mnemonic.h"
 #include "ui_thread.h"
 
 namespace qv::headless {
@@ -346,6 +348,11 @@ void DialogWindow::SelectAllText(int32_t id) {
     control->selectionEnd = int32_t(control->text.size());
 }
 
+void DialogWindow::SetEditLimit(int32_t id, uint32_t maxCharacters) {
+    Control* control = Find(id);
+    if (control && control->IsEdit()) control->textLimit = maxCharacters;
+}
+
 void DialogWindow::SetCheck(int32_t id, bool checked) {
     Control* control = Find(id);
     if (control && control->kind == ControlKind::CheckBox) control->checked = checked;
@@ -446,6 +453,99 @@ int32_t DialogWindow::DefaultButtonId() {
     for (const Control& control : controls_)
         if (control.kind == ControlKind::DefPushButton && control.enabled) return control.id;
     return kIdOk;
+}
+
+// Enter goes to the focused control when it asks for the key (a colour
+// picker), to the focused push button (which the dialog manager made the
+// default when it got the focus), else to the default button.
+void DialogWindow::PressEnterKey() {
+    if (ended_ || !CanTakeFocus(-1)) return;
+    const UiThread& thread = UiThread::Current();
+    if (thread.FocusDialog() == this && thread.FocusIndex() >= 0) {
+        const Control& focused = controls_[size_t(thread.FocusIndex())];
+        if (focused.itemHandler && focused.itemHandler->ClicksOnEnter()) {
+            ClickItem(focused.id);
+            return;
+        }
+        if (focused.kind == ControlKind::PushButton || focused.kind == ControlKind::DefPushButton) {
+            DeliverCommand(focused.id, Notify::ButtonClicked);
+            return;
+        }
+    }
+    DeliverCommand(DefaultButtonId(), Notify::ButtonClicked);
+}
+
+void DialogWindow::PressTabKey(bool backward) {
+    if (ended_ || !CanTakeFocus(-1)) return;
+    const UiThread& thread = UiThread::Current();
+    const int32_t from = thread.FocusDialog() == this ? thread.FocusIndex() : -1;
+    FocusByKeyboard(NextTabStop(from, backward));
+}
+
+void DialogWindow::FocusByKeyboard(int32_t index) {
+    if (index < 0) return;
+    MoveFocusTo(index);
+    if (IsFocused(index)) SelectAllText(controls_[size_t(index)].id);
+}
+
+int32_t DialogWindow::NextTabStop(int32_t index, bool backward) const {
+    const int32_t count = int32_t(controls_.size());
+    if (count == 0) return -1;
+    int32_t at = index < 0 ? (backward ? 0 : count - 1) : index;
+    for (int32_t step = 0; step < count; ++step) {
+        at = backward ? (at + count - 1) % count : (at + 1) % count;
+        const Control& control = controls_[size_t(at)];
+        if ((control.style & kTabStop) && control.visible && control.enabled && control.addressable) return at;
+    }
+    return -1;
+}
+
+namespace {
+
+bool AnswersMnemonics(const Control& control) {
+    switch (control.kind) {
+    case ControlKind::Static:
+    case ControlKind::GroupBox:
+    case ControlKind::PushButton:
+    case ControlKind::DefPushButton:
+    case ControlKind::CheckBox:
+    case ControlKind::OwnerDrawButton: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+int32_t DialogWindow::MnemonicOwner(char letter) const {
+    const int32_t count = int32_t(controls_.size());
+    const UiThread& thread = UiThread::Current();
+    const int32_t start = thread.FocusDialog() == this && thread.FocusIndex() >= 0 ? thread.FocusIndex() : 0;
+    const int wanted = std::toupper(static_cast<unsigned char>(letter));
+    for (int32_t step = 0; step < count; ++step) {
+        const Control& control = controls_[size_t((start + step) % count)];
+        if (!control.visible || !control.enabled || !control.addressable || !AnswersMnemonics(control)) continue;
+        const char mnemonic = MnemonicOf(control.text);
+        if (mnemonic && std::toupper(static_cast<unsigned char>(mnemonic)) == wanted) return (start + step) % count;
+    }
+    return -1;
+}
+
+std::string DialogWindow::AccessibleName(int32_t id) {
+    const int32_t index = IndexOf(id);
+    if (index < 0) return {};
+    const Control& control = controls_[size_t(index)];
+    if (control.IsEdit() || control.IsList()) {
+        if (index == 0 || controls_[size_t(index - 1)].kind != ControlKind::Static) return {};
+        return WithoutMnemonic(controls_[size_t(index - 1)].text);
+    }
+    return WithoutMnemonic(control.text);
+}
+
+std::string DialogWindow::AccessibleValue(int32_t id) {
+    const Control* control = Find(id);
+    if (!control) return {};
+    if (control->itemHandler) return control->itemHandler->AccessibleValue();
+    return control->IsEdit() ? control->text : std::string();
 }
 
 // ---- feedback and timers -----------------------------------------------------

@@ -29,6 +29,8 @@ struct Control {
     // Edits: the selection; its end is the caret.
     int32_t selectionStart = 0;
     int32_t selectionEnd = 0;
+    // How many characters typing may leave in an edit (SetEditLimit).
+    size_t textLimit = SIZE_MAX;
 
     // The pixels of the client area: owner-drawn buttons and child windows
     // have them from the start, other controls from their first GetItemDC.
@@ -105,6 +107,7 @@ public:
     Point ScreenToClient(Point screen) override;
     void MoveItem(int32_t id, const Rect& clientRect, bool repaint) override;
     void SelectAllText(int32_t id) override;
+    void SetEditLimit(int32_t id, uint32_t maxCharacters) override;
     void SetCheck(int32_t id, bool checked) override;
     bool GetCheck(int32_t id) override;
 
@@ -197,6 +200,27 @@ public:
     bool CanTakeFocus(int32_t index) const;  // enabled, in a dialog that takes input
     void MoveFocusTo(int32_t index);         // -1: the dialog window itself
     int32_t DefaultButtonId();
+    // Enter and Tab as the dialog manager takes them (the robot's keys, and
+    // keys queued for the running loop or an animation's queue draining).
+    void PressEnterKey();
+    void PressTabKey(bool backward);
+    // Moves the focus as the dialog manager does (WM_NEXTDLGCTL): an edit
+    // gets its whole text selected.
+    void FocusByKeyboard(int32_t index);
+    // The keyboard's dialog manager. The next (previous) shown and enabled
+    // tab stop after the control at index (-1: from the start), round the
+    // end; -1 when there is none.
+    int32_t NextTabStop(int32_t index, bool backward) const;
+    // The first shown and enabled label, group box or button, from the
+    // focused control on and round the end, whose text marks the letter
+    // with '&'; -1 when there is none.
+    int32_t MnemonicOwner(char letter) const;
+    // What assistive technology reads, as the platform's standard objects
+    // give it: a control's text without the '&' (an edit box or a list has
+    // the text of the label just before it in the template's order), and
+    // as the value the handler's, or an edit box's text.
+    std::string AccessibleName(int32_t id);
+    std::string AccessibleValue(int32_t id);
     // The colour the next ChooseColor answers with, as the user picking it
     // (headless has no chooser of its own to show).
     void AnswerNextColorChoice(std::optional<ColorRef> color) { colorAnswer_ = color; }

@@ -7,7 +7,7 @@
 // the installed driver, through a robot. The robot acts as the Win32
 // backend's does, so that scenario tests see the same on both.
 //
-// Input the driver queues (PostClick, PostEscape) is handled by the loop
+// Input the driver queues (PostClick, PostEscape, ...) is handled by the loop
 // once the driver's current action, or the driver, returns, unless a
 // handler pumps the queue before (PumpOneMessage).
 //
@@ -53,10 +53,41 @@ public:
         Settle();
     }
 
-    // The dialog manager turns Enter into the default button's command and
-    // Escape into Cancel.
-    void PressEnter() override { Command(dialog_.DefaultButtonId()); }
+    // The dialog manager turns Enter into a command (see
+    // DialogWindow::PressEnterKey) and Escape into Cancel.
+    void PressEnter() override {
+        if (dialog_.HasEnded()) return;
+        dialog_.PressEnterKey();
+        Settle();
+    }
     void PressEscape() override { Command(kIdCancel); }
+
+    void PressSpace() override {
+        if (dialog_.HasEnded()) return;
+        const Control* focused = FocusedControl();
+        if (focused && IsButton(*focused)) Click(focused->id);
+    }
+
+    void PressTab(bool backward) override {
+        if (dialog_.HasEnded()) return;
+        dialog_.PressTabKey(backward);
+        Settle();
+    }
+
+    void PressMnemonic(char letter) override {
+        if (dialog_.HasEnded() || !dialog_.CanTakeFocus(-1)) return;
+        const int32_t index = dialog_.MnemonicOwner(letter);
+        if (index < 0) return;
+        const Control& owner = dialog_.At(index);
+        if (IsButton(owner)) {
+            // As BM_CLICK: the button takes the focus with the mouse down.
+            dialog_.MoveFocusTo(index);
+            Click(owner.id);
+            return;
+        }
+        dialog_.FocusByKeyboard(dialog_.NextTabStop(index, false));
+        Settle();
+    }
 
     void FocusItem(int32_t id) override {
         const int32_t index = ReachableIndex(id);
@@ -80,6 +111,14 @@ public:
     void PickColor(int32_t pickerId, ColorRef color) override {
         dialog_.AnswerNextColorChoice(color);
         Click(pickerId);
+        dialog_.AnswerNextColorChoice(std::nullopt);
+    }
+
+    void PickColorByKey(int32_t pickerId, bool space, ColorRef color) override {
+        FocusItem(pickerId);
+        dialog_.AnswerNextColorChoice(color);
+        if (space) PressSpace();
+        else PressEnter();
         dialog_.AnswerNextColorChoice(std::nullopt);
     }
 
@@ -142,12 +181,10 @@ public:
 
     // The key goes to the window with the focus, or to the dialog when no
     // window has it (Windows gives keys to the active window then).
-    void PostEscape() override {
-        if (dialog_.HasEnded()) return;
-        UiThread& thread = UiThread::Current();
-        DialogWindow* focused = thread.FocusDialog();
-        thread.PostEscape(focused ? focused : &dialog_);
-    }
+    void PostEscape() override { PostKey(UiThread::Key::Escape); }
+
+    void PostEnter() override { PostKey(UiThread::Key::Enter); }
+    void PostTab() override { PostKey(UiThread::Key::Tab); }
 
     void PostMouseMove(int32_t id) override {
         if (!dialog_.HasEnded()) UiThread::Current().PostMouseMove(&dialog_, id);
@@ -158,6 +195,9 @@ public:
     void Wait(uint32_t milliseconds) override {
         if (!dialog_.HasEnded()) UiThread::Current().Advance(milliseconds);
     }
+
+    std::string AccessibleName(int32_t id) override { return dialog_.AccessibleName(id); }
+    std::string AccessibleValue(int32_t id) override { return dialog_.AccessibleValue(id); }
 
     int BeepCount() override { return dialog_.BeepCount(); }
     int DrawItemCount(int32_t id) override { return dialog_.DrawItemCount(id); }
@@ -176,6 +216,24 @@ private:
         return control.visible && control.enabled && dialog_.CanTakeFocus(index) ? index : -1;
     }
 
+    void PostKey(UiThread::Key key) {
+        if (dialog_.HasEnded()) return;
+        UiThread& thread = UiThread::Current();
+        DialogWindow* focused = thread.FocusDialog();
+        thread.PostKey(focused ? focused : &dialog_, key);
+    }
+
+    static bool IsButton(const Control& control) {
+        return control.kind == ControlKind::PushButton || control.kind == ControlKind::DefPushButton ||
+               control.kind == ControlKind::CheckBox || control.kind == ControlKind::OwnerDrawButton;
+    }
+
+    Control* FocusedControl() {
+        const UiThread& thread = UiThread::Current();
+        if (thread.FocusDialog() != &dialog_ || thread.FocusIndex() < 0) return nullptr;
+        return &dialog_.At(thread.FocusIndex());
+    }
+
     Control* FocusedEdit() {
         const UiThread& thread = UiThread::Current();
         if (thread.FocusDialog() != &dialog_ || thread.FocusIndex() < 0) return nullptr;
@@ -187,6 +245,9 @@ private:
         // ES_NUMBER drops other characters (the edit's own feedback is no
         // MessageBeep of the dialog).
         if ((edit.style & kNumber) && !std::isdigit(static_cast<unsigned char>(character))) return;
+        // An edit at its limit takes no more.
+        const size_t selected = size_t(edit.selectionEnd - edit.selectionStart);
+        if (edit.text.size() - selected + 1 > edit.textLimit) return;
         edit.text.replace(size_t(edit.selectionStart), size_t(edit.selectionEnd - edit.selectionStart), 1,
                           character);
         edit.selectionStart = edit.selectionEnd = edit.selectionStart + 1;

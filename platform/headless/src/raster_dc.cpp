@@ -363,6 +363,23 @@ void RasterDC::Rectangle(int32_t left, int32_t top, int32_t right, int32_t botto
     DrawOutline(rect, pen);
 }
 
+// As GDI: every other pixel along the outline inverted, on a checkerboard
+// fixed to the surface.
+void RasterDC::DrawFocusRect(const Rect& rect) {
+    if (rect.IsEmpty()) return;
+    const auto invert = [this](int32_t x, int32_t y) {
+        if ((x + y) % 2 == 0 && IsDrawable(x, y)) Store(x, y, Load(x, y) ^ 0xFFFFFF);
+    };
+    for (int32_t x = rect.left; x < rect.right; ++x) {
+        invert(x, rect.top);
+        if (rect.bottom - 1 > rect.top) invert(x, rect.bottom - 1);
+    }
+    for (int32_t y = rect.top + 1; y < rect.bottom - 1; ++y) {
+        invert(rect.left, y);
+        if (rect.right - 1 > rect.left) invert(rect.right - 1, y);
+    }
+}
+
 void RasterDC::FillRect(const Rect& rect, GdiObject brush) {
     const auto info = FindGdiObject(brush);
     if (!info || info->kind != ObjectKind::Brush) return;

@@ -48,6 +48,8 @@ public:
     void FillRect(const Rect& rect, GdiObject brush) override;
     void MoveTo(int32_t x, int32_t y) override { position_ = {x, y}; }
     void LineTo(int32_t x, int32_t y) override;
+    void DrawFocusRect(const Rect& rect) override;
+    int32_t PixelsPerInch() override { return kScreenPixelsPerInch; }
 
     GdiObject CreateRectRegion(const Rect& rect) override;
     void CombineRegionDiff(GdiObject dest, GdiObject a, GdiObject b) override;

@@ -100,7 +100,12 @@ void UiThread::PostClick(DialogWindow* dialog, int32_t id) {
     queue_.push_back({Posted::Kind::Click, dialog, {}, id});
 }
 
-void UiThread::PostEscape(DialogWindow* dialog) { queue_.push_back({Posted::Kind::EscapeKey, dialog, {}, 0}); }
+void UiThread::PostKey(DialogWindow* dialog, Key key) {
+    const Posted::Kind kind = key == Key::Escape  ? Posted::Kind::EscapeKey
+                              : key == Key::Enter ? Posted::Kind::EnterKey
+                                                  : Posted::Kind::TabKey;
+    queue_.push_back({kind, dialog, {}, 0});
+}
 
 void UiThread::PostMouseMove(DialogWindow* dialog, int32_t id) {
     queue_.push_back({Posted::Kind::MouseMove, dialog, {}, id});
@@ -128,6 +133,8 @@ void UiThread::Dispatch(const Posted& posted) {
         // dialog below a nested one is not the running loop's.
         if (!IsBlocked(dialog)) dialog->DeliverCommand(kIdCancel, Notify::ButtonClicked);
         break;
+    case Posted::Kind::EnterKey: dialog->PressEnterKey(); break;
+    case Posted::Kind::TabKey: dialog->PressTabKey(false); break;
     }
 }
 

@@ -33,9 +33,10 @@ public:
 
     void Post(DialogWindow* dialog, const DialogMessage& message);
     // The robot's queued input, behind what is already waiting: a click on
-    // a control, and an Escape key-down sent to a window of the dialog.
+    // a control, and a key-down sent to a window of the dialog.
+    enum class Key { Escape, Enter, Tab };
     void PostClick(DialogWindow* dialog, int32_t id);
-    void PostEscape(DialogWindow* dialog);
+    void PostKey(DialogWindow* dialog, Key key);
     void PostMouseMove(DialogWindow* dialog, int32_t id);
     // Removes the dialog's waiting messages with this identifier.
     void RemovePosted(DialogWindow* dialog, uint32_t message);
@@ -44,8 +45,8 @@ public:
     // is left.
     void Settle();
     // Takes one entry of the queue, or else paints one window that is due,
-    // as PeekMessage with PM_REMOVE and DispatchMessage: an Escape key-down
-    // is removed and handed back without being dispatched.
+    // as PeekMessage with PM_REMOVE and the dialog manager or DispatchMessage:
+    // an Escape key-down is removed and handed back without being dispatched.
     PumpResult PumpOne();
     // Lets virtual time pass, delivering due timers in order and settling
     // after each.
@@ -89,7 +90,7 @@ public:
 private:
     UiThread();
     struct Posted {
-        enum class Kind { Message, Click, EscapeKey, MouseMove };
+        enum class Kind { Message, Click, EscapeKey, EnterKey, TabKey, MouseMove };
         Kind kind;
         DialogWindow* dialog;  // the dialog whose window the entry is for
         DialogMessage message;  // Kind::Message

@@ -234,6 +234,35 @@ TEST_F(PaintEffectPreviewTest, AutomaticPreviewStartsWhenShownAndAfterEveryChang
     EXPECT_EQ(counts, (std::vector<size_t>{1, 2, 2}));
 }
 
+// A typed number plays the automatic preview once the typing pauses: each
+// key restarts the wait. One still waiting when the dialog ends plays
+// nothing, even if its timer's message comes after the end.
+TEST_F(PaintEffectPreviewTest, ATypedNumberPlaysOnceTypingPausesAndNotAfterTheDialogEnds) {
+    params.flags |= PEF_AUTOPREVIEW;
+    params.passes = 1;
+    std::vector<size_t> plays;
+    Run([&](qv::UserRobot& user) {
+        const size_t start = gPainter.calls.size();  // the animation as the dialog shows
+        auto played = [&] { plays.push_back(gPainter.calls.size() - start); };
+        user.FocusItem(Dlg::kGrainEdit);
+        user.TypeChars("1");
+        user.Wait(300);
+        user.TypeChars("2");
+        user.Wait(300);
+        played();  // the second key restarted the wait
+        user.Wait(150);
+        played();
+        user.Wait(1000);
+        played();  // once
+        user.TypeChars("3");
+        user.Click(qv::kIdOk);
+        qv::headless::SendDialogMessage(qv::Msg::Timer, Dlg::kTypingTimer, 0);
+        played();
+    });
+    EXPECT_EQ(plays, (std::vector<size_t>{0, 1, 1, 1}));
+    EXPECT_EQ(params.grain, 123u);
+}
+
 TEST_F(PaintEffectPreviewTest, DeviceContextsAndObjectsAreReleasedAfterAnimations) {
     size_t before = 0, after = 0;
     Run([&](qv::UserRobot& user) {

@@ -3,8 +3,9 @@
 // effects_tests and effects_win32_tests).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -109,10 +110,22 @@ std::vector<uint32_t> AllShapeCodes() {
 
 // ---- shapes ----------------------------------------------------------------------------
 
+// Pixels that one drawing fills completely and the other leaves blank: a
+// shape moved or resized by a fraction of a pixel changes only the blended
+// pixels of its edge, and has none of these. The closest two codes of the
+// catalogue differ in 80 at this size.
+constexpr size_t kFewestDifferentPixels = 20;
+size_t SolidlyDifferentPixels(const std::vector<ColorRef>& a, const std::vector<ColorRef>& b, ColorRef fill) {
+    size_t different = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        different += (a[i] == fill && b[i] == kBackground) || (a[i] == kBackground && b[i] == fill);
+    return different;
+}
+
 TEST_F(Draw3dShape, EveryShapeCodeDrawsInsideTheRectangleOnlyAndDiffersFromEveryOther) {
     const std::vector<uint32_t> codes = AllShapeCodes();
     ASSERT_EQ(codes.size(), 79u);
-    std::set<std::vector<ColorRef>> drawings;
+    std::vector<std::vector<ColorRef>> drawings;
     for (uint32_t code : codes) {
         ShapeCall call;
         call.shape = code;
@@ -121,8 +134,14 @@ TEST_F(Draw3dShape, EveryShapeCodeDrawsInsideTheRectangleOnlyAndDiffersFromEvery
         size_t filled = 0;
         for (ColorRef c : pixels) filled += c == kFore;
         EXPECT_GT(filled, 400u) << "shape " << code << " draws hardly anything";
-        EXPECT_TRUE(drawings.insert(pixels).second) << "shape " << code << " looks like an earlier one";
+        drawings.push_back(pixels);
     }
+    // Each differs from every other by whole pixels, not only along its edge.
+    for (size_t i = 0; i < codes.size(); ++i)
+        for (size_t j = i + 1; j < codes.size(); ++j) {
+            const size_t different = SolidlyDifferentPixels(drawings[i], drawings[j], kFore);
+            EXPECT_GE(different, kFewestDifferentPixels) << "shapes " << codes[i] << " and " << codes[j];
+        }
 }
 
 TEST_F(Draw3dShape, CurvedEdgesAreSmoothed) {
@@ -178,6 +197,72 @@ TEST_F(Draw3dShape, ImageBackStylesTileOrStretchTheBackgroundImage) {
     for (auto [x, y] : {std::pair{1, 1}, std::pair{118, 88}, std::pair{2, 85}})
         EXPECT_EQ(At(kRect.left + x, kRect.top + y), PatternColor(x * 25 / 120, y * 15 / 90)) << x << "," << y;
     EXPECT_EQ(Q_DeleteBitmapDC(imageDC), QV_SUCCESS);
+}
+
+TEST_F(Draw3dShape, BackgroundImagesBeyondThePaintersLimitsAreDrawnReduced) {
+    // Such an image is reduced by the smallest whole factor that brings it
+    // within 8192 a side and 16.7 megapixels, each pixel the mean of its
+    // block, and the reduced copy is tiled or stretched. Checks of whole
+    // blocks stay checks; one-pixel stripes become their mean.
+    constexpr ColorRef kLight = Rgb(230, 200, 40), kDark = Rgb(20, 60, 180);
+    auto checks = [=](int32_t x, int32_t y, int32_t cell) { return (x / cell + y / cell) % 2 ? kDark : kLight; };
+    const struct {
+        const char* what;
+        int32_t width, height, factor;
+        std::function<ColorRef(int32_t, int32_t)> pixel;
+        std::function<ColorRef(int32_t, int32_t)> reduced;
+    } cases[] = {
+        {"a side over 8192", 8193, 3, 2, [=](int32_t x, int32_t y) { return checks(x, y, 64); },
+         [=](int32_t x, int32_t y) { return checks(x, y, 32); }},
+        {"one-pixel stripes, a side over 8192", 3, 8200, 2,
+         [=](int32_t, int32_t y) { return y % 2 ? Rgb(0, 0, 0) : Rgb(255, 255, 255); },
+         [=](int32_t, int32_t) { return Rgb(128, 128, 128); }},
+        {"more than 16.7 megapixels", 4097, 4097, 2, [=](int32_t x, int32_t y) { return checks(x, y, 64); },
+         [=](int32_t x, int32_t y) { return checks(x, y, 32); }},
+        {"a 20-megapixel photo", 5472, 3648, 2, [=](int32_t x, int32_t y) { return checks(x, y, 64); },
+         [=](int32_t x, int32_t y) { return checks(x, y, 32); }},
+        // Read in pieces of whole blocks along its rows: 8188 x 1 pixels of
+        // 513 x 2 each.
+        {"a strip of 4.2 million pixels", 4200000, 2, 513,
+         [=](int32_t x, int32_t y) { return checks(x / 513, y, 16); },
+         [=](int32_t x, int32_t y) { return checks(x, y, 16); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestBitmap image(c.width, c.height);
+        ASSERT_TRUE(image.IsAllocated());
+        for (int32_t y = 0; y < c.height; ++y)
+            for (int32_t x = 0; x < c.width; ++x) image.Store(x, y, c.pixel(x, y));
+        QV_HDC imageDC = Q_CreateBitmapDC(image.get());
+        ASSERT_NE(imageDC, nullptr);
+        ShapeCall call;
+        call.fillStyle = 1;  // the background shows inside the shape too
+        call.backImage = imageDC;
+        call.backRect = {0, 0, c.width, c.height};
+        const int32_t reducedWidth = (c.width + c.factor - 1) / c.factor;
+        const int32_t reducedHeight = (c.height + c.factor - 1) / c.factor;
+        const int32_t width = kRect.right - kRect.left, height = kRect.bottom - kRect.top;
+        for (uint32_t backStyle : {3u, 4u}) {
+            call.backStyle = backStyle;
+            Drawn(call);
+            for (int32_t y = 0; y < height; ++y)
+                for (int32_t x = 0; x < width; ++x) {
+                    // Tiled from the top left corner, or stretched by taking
+                    // the reduced pixel under each.
+                    const ColorRef expected =
+                        backStyle == 3 ? c.reduced(x % reducedWidth, y % reducedHeight)
+                                       : c.reduced(x * reducedWidth / width, y * reducedHeight / height);
+                    const ColorRef shown = At(kRect.left + x, kRect.top + y);
+                    const int difference = std::max({std::abs(RedOf(shown) - RedOf(expected)),
+                                                     std::abs(GreenOf(shown) - GreenOf(expected)),
+                                                     std::abs(BlueOf(shown) - BlueOf(expected))});
+                    ASSERT_LE(difference, 1)
+                        << "back style " << backStyle << " at " << x << "," << y << ": " << std::hex << shown
+                        << " instead of " << expected;
+                }
+        }
+        EXPECT_EQ(Q_DeleteBitmapDC(imageDC), QV_SUCCESS);
+    }
 }
 
 TEST_F(Draw3dShape, FillStylesPaintTheShapesInsideAsNamed) {
@@ -315,6 +400,44 @@ TEST_F(Draw3dShape, HugeWidthsAndOffsetsStayInsideTheRectangle) {
     }
 }
 
+TEST_F(Draw3dShape, UnknownBorderAndBevelStylesDrawAsNoneAndAnUnknownFillAsSolid) {
+    // A rectangle (it has an inner bevel) with every band wide enough to show.
+    ShapeCall base;
+    base.backStyle = 1;
+    base.borderWidth = 4;
+    base.innerWidth = 3;
+    base.outerWidth = 3;
+    base.shadowX = 4;
+    base.shadowY = 3;
+    const struct {
+        const char* what;
+        uint32_t ShapeCall::*field;
+        uint32_t unknown, drawnAs, otherKnown;
+    } cases[] = {
+        {"fill style 8", &ShapeCall::fillStyle, 8, 0, 2},
+        {"fill style 0xFFFFFFFF", &ShapeCall::fillStyle, 0xFFFFFFFFu, 0, 7},
+        {"border style 6", &ShapeCall::borderStyle, 6, 0, 1},
+        {"border style 0x80000000", &ShapeCall::borderStyle, 0x80000000u, 0, 4},
+        {"inner style 3", &ShapeCall::innerStyle, 3, 0, 1},
+        {"inner style 5", &ShapeCall::innerStyle, 5, 0, 2},
+        {"outer style 3", &ShapeCall::outerStyle, 3, 0, 1},
+        {"outer style 0xFFFFFFFF", &ShapeCall::outerStyle, 0xFFFFFFFFu, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShapeCall call = base;
+        call.*c.field = c.otherKnown;
+        const std::vector<ColorRef> other = Drawn(call);
+        call.*c.field = c.drawnAs;
+        const std::vector<ColorRef> expected = Drawn(call);
+        ASSERT_NE(expected, other) << "the style makes no difference here";
+        call.*c.field = c.unknown;
+        Clear();
+        EXPECT_EQ(Draw(call), QV_SUCCESS);
+        EXPECT_EQ(Snapshot(canvas_), expected);
+    }
+}
+
 TEST_F(Draw3dShape, RefusedCallsPaintNothing) {
     Clear();
     const std::vector<ColorRef> before = Snapshot(canvas_);
@@ -327,10 +450,6 @@ TEST_F(Draw3dShape, RefusedCallsPaintNothing) {
         {"shape 1002", [](ShapeCall& c) { c.shape = 1002; }, QV_ERR_INVALID_ARG},
         {"shape 12000", [](ShapeCall& c) { c.shape = 12000; }, QV_ERR_INVALID_ARG},
         {"back style 5", [](ShapeCall& c) { c.backStyle = 5; }, QV_ERR_INVALID_ARG},
-        {"fill style 8", [](ShapeCall& c) { c.fillStyle = 8; }, QV_ERR_INVALID_ARG},
-        {"border style 6", [](ShapeCall& c) { c.borderStyle = 6; }, QV_ERR_INVALID_ARG},
-        {"inner style 3", [](ShapeCall& c) { c.innerStyle = 3; }, QV_ERR_INVALID_ARG},
-        {"outer style 3", [](ShapeCall& c) { c.outerStyle = 3; }, QV_ERR_INVALID_ARG},
         {"empty rectangle", [](ShapeCall& c) { c.rect = {20, 20, 20, 60}; }, QV_ERR_BAD_SIZE},
         {"upside down", [](ShapeCall& c) { c.rect = {20, 60, 80, 20}; }, QV_ERR_BAD_SIZE},
         {"too large", [](ShapeCall& c) { c.rect = {0, 0, 8193, 10}; }, QV_ERR_BAD_SIZE},

@@ -31,7 +31,8 @@ constexpr ColorRef kTransparentColor = Rgb(0, 0, 250);
 // A distinct colour for most pixels, never kBackground, kWandColor or
 // kTransparentColor.
 inline ColorRef PatternColor(int32_t x, int32_t y) {
-    return Rgb(uint8_t(x * 37 + y * 11), uint8_t(1 + (x * 13 + y * 29 + x * y) % 254), uint8_t((x * x + y * 7) % 200));
+    const uint32_t u = uint32_t(x), v = uint32_t(y);  // wraps instead of overflowing for very large images
+    return Rgb(uint8_t(u * 37 + v * 11), uint8_t(1 + (u * 13 + v * 29 + u * v) % 254), uint8_t((u * u + v * 7) % 200));
 }
 
 // ---- canvases ----------------------------------------------------------------------

@@ -7,6 +7,9 @@
 // nothing of what was shown.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -138,6 +141,123 @@ TEST(ShapeRaster, TheDialogsPreviewSizeMatchesThePixelByPixelFormForEveryCategor
         ASSERT_TRUE(RenderShapePixelByPixel(plain, s, nullptr));
         EXPECT_EQ(FirstDifference(fast, plain), "") << "shape " << code;
     }
+}
+
+// Paint in a row that nothing above or below holds up, or a gap that runs
+// through paint: a pixel wholly in the shape's or the shadow's colour whose
+// neighbours above and below are both wholly the back colour, or the other
+// way round. Smoothed edges blend over half a pixel on either side, so that
+// such a pixel needs a part (or a gap) exactly one pixel high with its edges
+// on pixel boundaries; the shapes' thinnest parts and the sharpest points,
+// which taper, never make one. A side test that miscounts the outline's
+// crossings in a row flips that row from the miscounted point to the edge of
+// the image, which leaves such a line.
+std::string LooseRowPaint(const PixelImage& image, ColorRef back, ColorRef fore, ColorRef shadow) {
+    auto solid = [&](int32_t x, int32_t y) { return image.At(x, y) == fore || image.At(x, y) == shadow; };
+    auto clear = [&](int32_t x, int32_t y) { return image.At(x, y) == back; };
+    for (int32_t y = 1; y + 1 < image.Height(); ++y)
+        for (int32_t x = 0; x < image.Width(); ++x) {
+            if (solid(x, y) && clear(x, y - 1) && clear(x, y + 1))
+                return "paint alone in its column at " + std::to_string(x) + "," + std::to_string(y);
+            if (clear(x, y) && solid(x, y - 1) && solid(x, y + 1))
+                return "a gap one pixel high at " + std::to_string(x) + "," + std::to_string(y);
+        }
+    return {};
+}
+
+TEST(ShapeRaster, NoRowHoldsPaintThatIsNotPartOfTheShapeOrItsShadow) {
+    // Plain settings, so that every painted pixel belongs to the shape (fore
+    // colour) or its shadow; sizes and offsets that put the outline's points
+    // at many fractions of a pixel, and exactly on pixel centres.
+    const struct {
+        int32_t width, height;
+    } sizes[] = {{31, 23}, {60, 45}, {97, 71}, {150, 110}, {200, 150}, {123, 200}, {255, 64}, {64, 255}, {152, 167}};
+    const struct {
+        int32_t x, y;
+    } offsets[] = {{0, 0}, {-5, 5}, {-5, 0}, {5, -5}, {0, -5}, {3, 7}, {-7, -2}, {5, 5}, {-1, 0}, {0, 2}};
+    const ColorRef back = Rgb(255, 255, 255), fore = Rgb(200, 0, 0), shadow = Rgb(90, 90, 90);
+    for (uint32_t code : AllShapeCodes())
+        for (const auto& size : sizes)
+            for (const auto& offset : offsets) {
+                ShapeStyle s;
+                s.shape = code;
+                s.backStyle = 1;
+                s.backColor = back;
+                s.foreColor = fore;
+                s.shadowColor = shadow;
+                s.shadowX = offset.x;
+                s.shadowY = offset.y;
+                PixelImage image(size.width, size.height);
+                ASSERT_TRUE(RenderShape(image, s, nullptr));
+                ASSERT_EQ(LooseRowPaint(image, back, fore, shadow), "")
+                    << "shape " << code << ", " << size.width << " x " << size.height << ", shadow " << offset.x
+                    << ", " << offset.y;
+            }
+}
+
+TEST(ShapeRaster, ABackgroundImageIsReducedByTheSmallestWholeFactorThatFitsTheLimits) {
+    const struct {
+        int64_t width, height;
+        int32_t factor;
+    } cases[] = {
+        {1, 1, 1},         {8192, 2048, 1},   {4096, 4096, 1}, {8193, 1, 2},       {1, 8193, 2},
+        {4097, 4096, 2},   {5472, 3648, 2},   {16384, 16384, 4}, {16385, 10, 3},   {100000, 1, 13},
+        {0, 5, 0},         {5, -1, 0},        {40000, 40000, 0}, {int64_t(1) << 31, 1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BackgroundReduction(c.width, c.height), c.factor) << c.width << " x " << c.height;
+}
+
+// Reads parts of an image as a device context does, counting the pixels.
+struct CountingReader {
+    const PixelImage& image;
+    int64_t pixelsRead = 0;
+    bool operator()(const Rect& area, uint8_t* bits) {
+        pixelsRead += int64_t(area.Width()) * area.Height();
+        for (int32_t y = area.top; y < area.bottom; ++y)
+            std::memcpy(bits + size_t(area.bottom - 1 - y) * size_t(area.Width()) * 4,
+                        image.Row(y) + size_t(area.left) * 4, size_t(area.Width()) * 4);
+        return true;
+    }
+};
+
+PixelImage Speckled(int32_t width, int32_t height) {
+    PixelImage image(width, height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            image.Set(x, y, Rgb(uint8_t(x * 19 + y), uint8_t(y * 31 + x * x), uint8_t((x * y) ^ (x + y))));
+    return image;
+}
+
+TEST(ShapeRaster, ThePartOfABackgroundThatIsReadDrawsTheSameAsTheWholeImage) {
+    const struct {
+        int32_t width, height;
+    } backgrounds[] = {{1, 1}, {13, 7}, {61, 45}, {200, 150}, {61, 200}, {300, 3}, {4, 90}},
+      drawings[] = {{61, 45}, {37, 1}, {1, 23}, {150, 40}};
+    for (const auto& b : backgrounds) {
+        const PixelImage whole = Speckled(b.width, b.height);
+        for (const auto& d : drawings)
+            for (uint32_t backStyle : {3u, 4u}) {
+                ShapeStyle s = StyleVariants(5005)[4];
+                s.backStyle = backStyle;
+                CountingReader reader{whole};
+                const std::unique_ptr<PixelImage> part =
+                    BackgroundForDrawing(backStyle, d.width, d.height, b.width, b.height, std::ref(reader));
+                ASSERT_NE(part, nullptr);
+                PixelImage fromPart = Shown(d.width, d.height), fromWhole = Shown(d.width, d.height);
+                ASSERT_TRUE(RenderShape(fromPart, s, part.get()));
+                ASSERT_TRUE(RenderShape(fromWhole, s, &whole));
+                ASSERT_EQ(FirstDifference(fromPart, fromWhole), "")
+                    << "background " << b.width << " x " << b.height << ", drawing " << d.width << " x " << d.height
+                    << ", back style " << backStyle;
+            }
+    }
+    // A large image stretched into a small drawing: the rows drawn, not the image.
+    const PixelImage photo(4000, 3000);
+    CountingReader reader{photo};
+    ASSERT_NE(BackgroundForDrawing(4, 61, 45, 4000, 3000, std::ref(reader)), nullptr);
+    EXPECT_LE(reader.pixelsRead, 45 * 4000);
+    EXPECT_EQ(BackgroundForDrawing(1, 61, 45, 4000, 3000, std::ref(reader)), nullptr) << "no image back style";
 }
 
 TEST(ShapeOutline, RowDistancesAreExactNearTheOutlineAndOnTheRightSideElsewhere) {

@@ -140,12 +140,14 @@ TEST_F(TransitionPreviewTest, EveryPassIsPaintedWithTheRecordsValuesInsideTheAre
     qv::Rect area;
     int draws = 0;
     const size_t gdiObjectsBefore = qv::headless::LiveGdiObjectCount();
+    QV_STATUSCALLBACK betweenAnimations = &KeepStatus;
     Run([&](qv::UserRobot& user) {
         const qv::Rect screen = user.View().GetItemWindowRect(Dlg::kPreviewArea);
         area = {0, 0, screen.Width(), screen.Height()};
         const int start = user.DrawItemCount(Dlg::kPreviewArea);
         user.Click(Dlg::kPreviewButton);
         draws = user.DrawItemCount(Dlg::kPreviewArea) - start;
+        Q_GetStatusCallback(&betweenAnimations, nullptr);
         user.Click(qv::kIdOk);
     });
     ASSERT_EQ(gPainters.calls.size(), 3u);
@@ -172,6 +174,7 @@ TEST_F(TransitionPreviewTest, EveryPassIsPaintedWithTheRecordsValuesInsideTheAre
         EXPECT_TRUE(c.callbackInstalled);
     }
     EXPECT_EQ(draws, 1) << "a completed animation needs no plain redraw";
+    EXPECT_EQ(betweenAnimations, nullptr) << "the run's suspended callback is put back after every pass";
     QV_STATUSCALLBACK callback = nullptr;
     void* userData = nullptr;
     Q_GetStatusCallback(&callback, &userData);
@@ -240,6 +243,33 @@ TEST_F(TransitionPreviewTest, ControlsAreDisabledDuringAnAnimationAndGivenBackBy
         EXPECT_TRUE(list);
         EXPECT_EQ(focusAfter, Dlg::kGrainEdit);
     }
+}
+
+// The area uncovered in the middle of an animation (a plain drawing request
+// while the queue is drained) is drawn plainly: the animation goes on, it is
+// not played again inside itself, and Cancel still only stops it.
+TEST_F(TransitionPreviewTest, APlainRedrawDuringAnAnimationLetsItGoOn) {
+    int drawsBeforePassTwo = -1;
+    bool ended = true, previewEnabledAfter = false;
+    Run([&](qv::UserRobot& user) {
+        const int start = user.DrawItemCount(Dlg::kPreviewArea);
+        gPainters.duringPass = [&](uint32_t pass) {
+            if (pass == 1) qv::headless::InvalidateItem(Dlg::kPreviewArea);  // drawn at the next empty pump
+            if (pass != 2) return;
+            drawsBeforePassTwo = user.DrawItemCount(Dlg::kPreviewArea) - start;
+            user.PostClick(qv::kIdCancel);
+        };
+        user.Click(Dlg::kPreviewButton);
+        ended = user.Ended();
+        gPainters.duringPass = nullptr;
+        previewEnabledAfter = user.View().IsItemEnabled(Dlg::kPreviewButton);
+        user.Click(qv::kIdOk);
+    });
+    ASSERT_EQ(gPainters.calls.size(), 2u) << "pass 1 whole, pass 2 stopped by Cancel";
+    EXPECT_EQ(gPainters.calls[1].pass, 2u);
+    EXPECT_EQ(drawsBeforePassTwo, 2) << "the animation's own drawing and the plain one";
+    EXPECT_FALSE(ended) << "Cancel after the plain drawing only stopped the animation";
+    EXPECT_TRUE(previewEnabledAfter);
 }
 
 TEST_F(TransitionPreviewTest, EscapeAndCancelStopTheAnimationInItsFirstPass) {
@@ -318,6 +348,44 @@ TEST_F(TransitionPreviewTest, OnlyANewEffectFromTheNestedDialogPlaysTheAutomatic
     EXPECT_EQ(afterNewGrain, 0u);
     EXPECT_EQ(params.effect, 2061u);
     EXPECT_EQ(params.grain, 30u);
+}
+
+// A typed number plays the automatic preview once the typing pauses: each
+// key restarts the wait. None plays under a nested dialog opened meanwhile,
+// nor once the dialog has ended, even if the timer's message comes then.
+TEST_F(TransitionPreviewTest, ATypedNumberPlaysOnceTypingPausesAndNotUnderANestedDialogOrAfterTheEnd) {
+    params.flags |= TRF_AUTOPREVIEW;
+    std::vector<size_t> plays;
+    Run([&](qv::UserRobot& user) {
+        const size_t start = Animations();
+        auto played = [&] { plays.push_back(Animations() - start); };
+        user.FocusItem(Dlg::kGrainEdit);
+        user.TypeChars("1");
+        user.Wait(300);
+        user.TypeChars("2");
+        user.Wait(300);
+        played();  // the second key restarted the wait
+        user.Wait(150);
+        played();
+        user.Wait(1000);
+        played();  // once
+        user.FocusItem(Dlg::kPassesEdit);
+        user.TypeChars("2");
+        qv::SetModalDriver([&](qv::UserRobot& nested) {
+            nested.Wait(1000);
+            played();
+            nested.Click(qv::kIdCancel);
+        });
+        user.Click(Dlg::kEffectButton);
+        user.FocusItem(Dlg::kPassesEdit);
+        user.TypeChars("3");
+        user.Click(qv::kIdOk);
+        qv::headless::SendDialogMessage(qv::Msg::Timer, Dlg::kTypingTimer, 0);
+        played();
+    });
+    EXPECT_EQ(plays, (std::vector<size_t>{0, 1, 1, 1, 1}));
+    EXPECT_EQ(params.grain, 12u);
+    EXPECT_EQ(params.passes, 3u);
 }
 
 // A dialog whose miniature for the nested dialog cannot be made.

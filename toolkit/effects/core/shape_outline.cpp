@@ -299,7 +299,7 @@ void ShapeOutline::AddPolygon(const std::vector<OutlinePoint>& points, bool subt
         area2 += a.x * b.y - b.x * a.y;
         if (length2 <= 0) continue;
         const float length = std::sqrt(length2);
-        part.edges.push_back({a.x, a.y, dx, dy, 1 / length2, along, length});
+        part.edges.push_back({a.x, a.y, dx, dy, 1 / length2, along, length, b.x, b.y});
         along += length;
     }
     if (part.edges.empty()) return;
@@ -328,9 +328,8 @@ OutlineDistance ShapeOutline::Finish(const Part& part, const Edge* nearest, floa
 OutlineDistance ShapeOutline::PartDistance(const Part& part, float x, float y) {
     bool inside = false;
     for (const Edge& e : part.edges) {
-        const float by = e.ay + e.dy;
-        if ((e.ay > y) != (by > y)) {
-            const float crossX = e.ax + (y - e.ay) / e.dy * e.dx;
+        if ((e.ay > y) != (e.by > y)) {
+            const float crossX = CrossingX(e, y);
             if (x < crossX) inside = !inside;
         }
     }
@@ -601,8 +600,7 @@ void ShapeOutline::DistancesOfRow(float y, float shiftX, int32_t width, float ou
     for (const Part& part : parts_) {
         const size_t start = out.crossings.size();
         for (const Edge& e : part.edges) {
-            const float by = e.ay + e.dy;
-            if ((e.ay > y) != (by > y)) out.crossings.push_back(e.ax + (y - e.ay) / e.dy * e.dx);
+            if ((e.ay > y) != (e.by > y)) out.crossings.push_back(CrossingX(e, y));
         }
         std::sort(out.crossings.begin() + ptrdiff_t(start), out.crossings.end());
         out.partCrossings.push_back(uint32_t(out.crossings.size()));

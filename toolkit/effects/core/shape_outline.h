@@ -76,14 +76,21 @@ public:
                         RowDistances& out) const;
 
 private:
+    // From (ax, ay) to (bx, by), the next point exactly as given: the
+    // inside test compares a row with both ends, and ay + dy may round to
+    // another value than the next edge's ay, which would count a crossing at
+    // that point twice or not at all and flip the side of the whole row.
     struct Edge {
         float ax, ay, dx, dy, inverseLength2, along, length;
+        float bx, by;
     };
     struct Part {
         std::vector<Edge> edges;
         bool subtract;
         float orientation;  // +1 counter-clockwise in screen coordinates, else -1
     };
+    // Where the row at height y crosses an edge that spans it.
+    static float CrossingX(const Edge& e, float y) { return e.ax + (y - e.ay) / e.dy * e.dx; }
     static OutlineDistance PartDistance(const Part& part, float x, float y);
     // The signed distance, arc length and normal from the nearest edge's
     // squared distance and offset (qx, qy) from the point.

@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "core/shape_outline.h"
 
@@ -279,23 +281,139 @@ private:
 
 }  // namespace
 
-bool IsValidShapeStyle(const ShapeStyle& style) {
-    return IsShapeCode(style.shape) && style.backStyle < kShapeBackStyles && style.fillStyle < kShapeFillStyles &&
-           style.borderStyle < kShapeBorderStyles && style.innerStyle < kShapeBevelStyles &&
-           style.outerStyle < kShapeBevelStyles;
+int32_t BackgroundReduction(int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0 || width > kMaxBackgroundPixels || height > kMaxBackgroundPixels ||
+        width * height > kMaxBackgroundPixels)
+        return 0;
+    auto fits = [&](int64_t factor) {
+        const int64_t w = (width + factor - 1) / factor, h = (height + factor - 1) / factor;
+        return w <= kMaxShapeExtent && h <= kMaxShapeExtent && w * h <= kMaxShapePixels;
+    };
+    // No factor below the one that brings the longer side within the limit fits.
+    int64_t factor = (std::max(width, height) + kMaxShapeExtent - 1) / kMaxShapeExtent;
+    while (!fits(factor)) ++factor;
+    return int32_t(factor);
 }
+
+namespace {
+
+// Each read takes about this many bytes at most (but always one block).
+constexpr int64_t kReadBytes = int64_t(1) << 24;
+// Rows between two that are needed are read with them when they hold fewer
+// pixels than this: about what another read costs (under Wine a read of a
+// bitmap's context costs some 40 microseconds, a pixel some 10 nanoseconds).
+constexpr int64_t kJoinPixels = 4096;
+
+// The means of the factor x factor blocks of the width x height image at
+// the given block columns and rows (both lists ascending, repeats allowed):
+// pixel (i, j) is block (columns[i], rows[j]). Read in pieces of whole
+// blocks: runs of columns within the byte budget, and bands of the rows.
+std::unique_ptr<PixelImage> SampledBlocks(int64_t width, int64_t height, int64_t factor,
+                                          const std::vector<int32_t>& columns, const std::vector<int32_t>& rows,
+                                          const ImageReader& read) {
+    auto image = std::make_unique<PixelImage>(int32_t(columns.size()), int32_t(rows.size()), Uninitialised{});
+    const int64_t blockRows = std::min(factor, height);
+    auto end = [factor](int32_t block, int64_t limit) { return std::min((int64_t(block) + 1) * factor, limit); };
+    std::vector<uint8_t> bits;
+    for (size_t i0 = 0; i0 < columns.size();) {
+        const int64_t left = int64_t(columns[i0]) * factor;
+        size_t i1 = i0 + 1;
+        while (i1 < columns.size() && (end(columns[i1], width) - left) * blockRows * 4 <= kReadBytes) ++i1;
+        const int64_t right = end(columns[i1 - 1], width), pieceWidth = right - left;
+        for (size_t j0 = 0; j0 < rows.size();) {
+            const int64_t top = int64_t(rows[j0]) * factor;
+            int64_t bottom = end(rows[j0], height);
+            size_t j1 = j0 + 1;
+            for (; j1 < rows.size(); ++j1) {
+                const int64_t gap = int64_t(rows[j1]) * factor - bottom;
+                const int64_t extended = std::max(bottom, end(rows[j1], height));
+                if ((extended - top) * pieceWidth * 4 > kReadBytes || gap * pieceWidth > kJoinPixels) break;
+                bottom = extended;
+            }
+            const int64_t bandHeight = bottom - top;
+            bits.resize(size_t(pieceWidth) * size_t(bandHeight) * 4);
+            if (!read(Rect{int32_t(left), int32_t(top), int32_t(right), int32_t(bottom)}, bits.data())) return nullptr;
+            for (size_t j = j0; j < j1; ++j) {
+                const int64_t rowFrom = int64_t(rows[j]) * factor - top, rowTo = end(rows[j], height) - top;
+                for (size_t i = i0; i < i1; ++i) {
+                    const int64_t columnFrom = int64_t(columns[i]) * factor - left;
+                    const int64_t columnTo = end(columns[i], width) - left;
+                    uint64_t blue = 0, green = 0, red = 0;
+                    for (int64_t row = rowFrom; row < rowTo; ++row) {
+                        // Rows come bottom-up.
+                        const uint8_t* pixel = bits.data() + (size_t(bandHeight - 1 - row) * size_t(pieceWidth) +
+                                                              size_t(columnFrom)) * 4;
+                        for (int64_t column = columnFrom; column < columnTo; ++column, pixel += 4) {
+                            blue += pixel[0];
+                            green += pixel[1];
+                            red += pixel[2];
+                        }
+                    }
+                    const uint64_t count = uint64_t((rowTo - rowFrom) * (columnTo - columnFrom));
+                    auto mean = [count](uint64_t total) { return uint8_t((total + count / 2) / count); };
+                    image->Set(int32_t(i), int32_t(j), Rgb(mean(red), mean(green), mean(blue)));
+                }
+            }
+            j0 = j1;
+        }
+        i0 = i1;
+    }
+    return image;
+}
+
+// Block indices 0 .. count - 1, or the one under each of `drawn` pixels
+// spread over count blocks.
+std::vector<int32_t> Blocks(int64_t count, int32_t drawn, bool tiled) {
+    std::vector<int32_t> blocks;
+    if (tiled) {
+        for (int64_t k = 0; k < std::min<int64_t>(count, drawn); ++k) blocks.push_back(int32_t(k));
+    } else {
+        for (int32_t k = 0; k < drawn; ++k) blocks.push_back(int32_t(int64_t(k) * count / drawn));
+    }
+    return blocks;
+}
+
+}  // namespace
+
+std::unique_ptr<PixelImage> BackgroundForDrawing(uint32_t backStyle, int32_t drawWidth, int32_t drawHeight,
+                                                 int64_t width, int64_t height, const ImageReader& read) {
+    if ((backStyle != 3 && backStyle != 4) || drawWidth <= 0 || drawHeight <= 0) return nullptr;
+    const int64_t factor = BackgroundReduction(width, height);
+    if (factor == 0) return nullptr;
+    const bool tiled = backStyle == 3;
+    return SampledBlocks(width, height, factor, Blocks((width + factor - 1) / factor, drawWidth, tiled),
+                         Blocks((height + factor - 1) / factor, drawHeight, tiled), read);
+}
+
+bool IsValidShapeStyle(const ShapeStyle& style) { return IsShapeCode(style.shape) && style.backStyle < kShapeBackStyles; }
+
+namespace {
+
+// The settings as drawn: unknown border and bevel styles as none, an
+// unknown fill style as solid.
+ShapeStyle DrawnStyle(ShapeStyle style) {
+    if (style.fillStyle >= kShapeFillStyles) style.fillStyle = 0;
+    if (style.borderStyle >= kShapeBorderStyles) style.borderStyle = 0;
+    if (style.innerStyle >= kShapeBevelStyles) style.innerStyle = 0;
+    if (style.outerStyle >= kShapeBevelStyles) style.outerStyle = 0;
+    return style;
+}
+
+}  // namespace
 
 bool RenderShape(PixelImage& image, const ShapeStyle& style, const PixelImage* background) {
     if (!IsValidShapeStyle(style) || image.Width() <= 0 || image.Height() <= 0) return false;
     if (background && (background->Width() <= 0 || background->Height() <= 0)) background = nullptr;
-    ShapeRenderer(image, style, background).Render();
+    const ShapeStyle drawn = DrawnStyle(style);
+    ShapeRenderer(image, drawn, background).Render();
     return true;
 }
 
 bool RenderShapePixelByPixel(PixelImage& image, const ShapeStyle& style, const PixelImage* background) {
     if (!IsValidShapeStyle(style) || image.Width() <= 0 || image.Height() <= 0) return false;
     if (background && (background->Width() <= 0 || background->Height() <= 0)) background = nullptr;
-    ShapeRenderer(image, style, background).RenderPixelByPixel();
+    const ShapeStyle drawn = DrawnStyle(style);
+    ShapeRenderer(image, drawn, background).RenderPixelByPixel();
     return true;
 }
 

@@ -1,6 +1,6 @@
-// The text painter's raster core: lines laid out and wrapped, a coverage
-// mask of the text block turned about the rectangle's centre, and the
-// twelve styles composed over the rectangle's pixels. Glyphs come from the
+// The text painter's raster core: lines laid out and wrapped, the upright
+// text block turned, the twelve styles drawn around it, and the whole
+// drawing placed by its alignment inside the rectangle. Glyphs come from the
 // platform (qv::TextRenderer), so the core works for any font.
 #pragma once
 #include <cstdint>
@@ -27,19 +27,29 @@ bool IsTextStyleCode(uint32_t styleWord);
 std::vector<std::string> LayoutTextLines(const std::string& text, bool wrap, int32_t maxWidth,
                                          const std::function<int32_t(const std::string&)>& measure);
 
-// Coverage of the upright text block, one byte per pixel, rows top-down. It
-// may be a window of the block: origin is where the window's top-left lies
-// in the rectangle's coordinates before turning.
-struct CoverageMask {
+// The length a line may take when wrapped: the longest line of one line
+// height, turned by angle (tenths of a degree), that fits a rectangle of
+// width by height. The width itself for upright text, the height for a
+// quarter turn; never below 1.
+int32_t WrapLength(int32_t width, int32_t height, int32_t angle, int32_t lineHeight);
+
+// The upright text block: its layout box (the widest line by the lines'
+// height), how far letters may reach out of it (italic and overhanging
+// glyphs), and the coverage of any window of it, which the platform renders.
+struct TextBlock {
     int32_t width = 0;
     int32_t height = 0;
-    Point origin;
-    std::vector<uint8_t> coverage;
+    int32_t overhang = 0;
+    // Coverage (0 to 255) of the window (block coordinates, inside the box
+    // and its overhang), one byte per pixel, rows top-down, window-sized;
+    // false when it cannot be rendered.
+    std::function<bool(const Rect& window, std::vector<uint8_t>& coverage)> render;
 };
 
 struct TextLook {
-    uint32_t style = 0;  // code 0 to 11
-    int32_t angle = 0;   // tenths of a degree, counter-clockwise
+    uint32_t style = 0;      // code 0 to 11
+    uint32_t alignment = 0;  // kTextAlignHorzMask and kTextAlignVertMask bits
+    int32_t angle = 0;       // tenths of a degree, counter-clockwise
     int32_t shadowX = 0;
     int32_t shadowY = 0;
     ColorRef textColor = 0;
@@ -47,17 +57,24 @@ struct TextLook {
     ColorRef borderColor = 0;
 };
 
-// A foreground image stretched over the rectangle fills the letters; rows
-// top-down, 4 bytes B, G, R, 0 per pixel.
+// A foreground image stretched over the upright block fills the letters
+// and turns with them; rows top-down, 4 bytes B, G, R, 0 per pixel.
 struct ForegroundImage {
     int32_t width = 0;
     int32_t height = 0;
     const uint8_t* pixels = nullptr;
 };
 
-// Composes the text over image (the rectangle's pixels). Nothing outside
-// the image is touched.
-void ComposeText(PixelImage& image, const CoverageMask& block, const TextLook& look,
+// Turns the block and composes its style over image (the rectangle's
+// pixels). The box of everything the style paints is placed by the
+// alignment as the screen shows it: left puts its leftmost pixel on the
+// image's left edge, top its topmost on the top edge, at every angle. When
+// a drop shadow makes the drawing larger than the image, the letters alone
+// are placed and the shadow falls outside; letters larger than the image
+// both ways are aligned upright and turned about the image's centre, so that
+// they cross it. Nothing outside the image is touched. False when the block
+// could not be rendered.
+bool ComposeText(PixelImage& image, const TextBlock& block, const TextLook& look,
                  const ForegroundImage* foreground);
 
 }  // namespace qv::effects

@@ -165,11 +165,19 @@ typedef int32_t(QVDLG_API* QV_EFX_PAINTTRANSITION)(QV_HDC dc, uint32_t fillStyle
                                                     uint32_t rasterOperation);
 /* Draws text in *rect on dc: in font (the stock GUI font when null; the
  * font's own escapement and orientation are not used), turned by `angle`
- * tenths of a degree counter-clockwise about the rectangle's centre. The
- * style word holds the style code in bits 0-3, the line alignment in bits
- * 4-5 (0 left, 0x10 centre, 0x20 right), the block's vertical place in bits
- * 8-9 (0 top, 0x100 middle, 0x200 bottom) and word wrap at the rectangle's
- * width in bit 12 (0x1000). "\n" starts a new line. The style codes:
+ * tenths of a degree counter-clockwise. The style word holds the style code
+ * in bits 0-3, the horizontal alignment in bits 4-5 (0 left, 0x10 centre,
+ * 0x20 right; also the lines' alignment among themselves), the vertical one
+ * in bits 8-9 (0 top, 0x100 middle, 0x200 bottom) and word wrap in bit 12
+ * (0x1000), at the longest line of the text's direction that fits the
+ * rectangle (its width for upright text, its height at a quarter turn).
+ * "\n" starts a new line. The text is turned first; then the box of all it
+ * paints (border, halo, extrusion, shadow) is placed by the alignment as the
+ * screen shows it: left against the rectangle's left edge, top against its
+ * top, at every angle. When a shadow makes that box larger than the
+ * rectangle, the letters alone are placed; letters larger than the
+ * rectangle both ways are aligned upright and turned about its centre, so
+ * that they cross it. The style codes:
  *   0 plain; 1 outlined (1-pixel border); 8 heavy outline (3 pixels);
  *   2 embossed (the border colour as the light, the shadow colour as the
  *   shade); 9 engraved (the reverse); 3 hollow outline (the border only);
@@ -178,9 +186,9 @@ typedef int32_t(QVDLG_API* QV_EFX_PAINTTRANSITION)(QV_HDC dc, uint32_t fillStyle
  *   and the faces bordered; 5 drop shadow and 6 soft shadow, offset by
  *   (shadowX, shadowY) pixels; 7 outlined with a drop shadow.
  * With foreDC (a context with a bitmap selected, as Q_CreateBitmapDC makes),
- * its image stretched over the rectangle fills the letters. Nothing is
- * painted outside the rectangle. A null or empty text paints nothing and
- * succeeds. Fails, painting nothing:
+ * its image stretched over the upright text fills the letters and turns
+ * with them. Nothing is painted outside the rectangle. A null or empty
+ * text paints nothing and succeeds. Fails, painting nothing:
  *   QV_ERR_INVALID_ARG  dc or rect is null, the style code is above 11, or
  *                       font is not a font;
  *   QV_ERR_BAD_SIZE     the rectangle is empty or a side exceeds 8192 pixels;

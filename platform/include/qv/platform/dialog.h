@@ -113,11 +113,18 @@ struct DialogMessage {
 };
 
 // A framework object that draws a control itself (colour pickers): the
-// control's own window hands it the owner-draw requests forwarded to it.
+// control's own window hands it the owner-draw requests forwarded to it, and
+// asks it how the control meets the keyboard and assistive technology.
 class ItemHandler {
 public:
     virtual ~ItemHandler() = default;
     virtual void OnDrawItem(const DrawItemRequest& request) = 0;
+    // Enter on the focused control clicks it, as Space does, instead of
+    // going to the dialog's default button.
+    virtual bool ClicksOnEnter() const { return false; }
+    // What assistive technology reads as the control's value ("" for none);
+    // its name is the control's text.
+    virtual std::string AccessibleValue() const { return {}; }
 };
 
 // A child window made by the framework (the image viewer): it paints itself.
@@ -197,6 +204,9 @@ public:
     virtual Point ScreenToClient(Point screen) = 0;
     virtual void MoveItem(int32_t id, const Rect& clientRect, bool repaint) = 0;
     virtual void SelectAllText(int32_t id) = 0;  // EM_SETSEL 0, -1
+    // Edits: at most maxCharacters characters can be typed or pasted in
+    // (EM_LIMITTEXT); 0 lets none in. Text set with SetItemText is not cut.
+    virtual void SetEditLimit(int32_t id, uint32_t maxCharacters) = 0;
     virtual void SetCheck(int32_t id, bool checked) = 0;
     virtual bool GetCheck(int32_t id) = 0;
 

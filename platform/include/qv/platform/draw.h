@@ -51,6 +51,13 @@ public:
     virtual void FillRect(const Rect& rect, GdiObject brush) = 0;
     virtual void MoveTo(int32_t x, int32_t y) = 0;
     virtual void LineTo(int32_t x, int32_t y) = 0;  // end point excluded, as GDI
+    // The system's focus rectangle: a dotted one-pixel outline along the
+    // inside of rect that inverts the pixels under it (drawn twice, it is
+    // gone), as the platform's own controls show their focus.
+    virtual void DrawFocusRect(const Rect& rect) = 0;
+    // The device's pixels per logical inch (96 at 100 %), for drawing that
+    // scales with the display's setting.
+    virtual int32_t PixelsPerInch() = 0;
 
     // Clipping, with rectangular regions and their difference.
     virtual GdiObject CreateRectRegion(const Rect& rect) = 0;

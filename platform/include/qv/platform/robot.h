@@ -25,8 +25,21 @@ public:
     // selection or is inserted at the caret, one change notification each.
     virtual void TypeChars(const std::string& characters) = 0;
     virtual void PressBackspace() = 0;
-    virtual void PressEnter() = 0;   // default button (OK)
+    // Enter, as the dialog manager takes it: the focused control when it
+    // asks for the key (a colour picker, which opens its chooser), else the
+    // focused push button, else the default button (OK).
+    virtual void PressEnter() = 0;
     virtual void PressEscape() = 0;  // Cancel
+    // Space on the focused control: a button, check box or colour picker is
+    // clicked by it.
+    virtual void PressSpace() = 0;
+    // Tab (Shift+Tab with backward): the focus moves to the next (previous)
+    // shown and enabled tab stop in the template's order, round the end.
+    virtual void PressTab(bool backward = false) = 0;
+    // Alt with a letter: the first shown and enabled label or button from
+    // the focus on whose text the letter is marked with '&'. A button is
+    // clicked; a label gives the focus to the next tab stop after it.
+    virtual void PressMnemonic(char letter) = 0;
     // Moves the focus to a control as a mouse click into it would (the
     // control losing it gets its kill-focus notification). Edits then have
     // their whole text selected.
@@ -37,6 +50,10 @@ public:
     // Clicks a colour picker and answers the colour chooser it opens with
     // color (the chooser itself is not shown while a driver runs).
     virtual void PickColor(int32_t pickerId, ColorRef color) = 0;
+    // The same from the keyboard: the focus moves to the picker, then Enter
+    // (or Space) is pressed, and a colour chooser that opens is answered
+    // with color.
+    virtual void PickColorByKey(int32_t pickerId, bool space, ColorRef color) = 0;
     // Clicks a push button that opens the platform's open-file dialog, and
     // answers that dialog as the user would: types path into its file name
     // box and presses Open, or (CancelFileChoice) presses Cancel.
@@ -61,6 +78,10 @@ public:
     // and the Escape key pressed in the control with the focus.
     virtual void PostClick(int32_t id) = 0;
     virtual void PostEscape() = 0;
+    // Enter and Tab queued likewise; the dialog manager takes them where the
+    // focus is when they are handled.
+    virtual void PostEnter() = 0;
+    virtual void PostTab() = 0;
     // The mouse moving over a control (or the dialog, when the control is
     // hidden or disabled), queued likewise: the window under it is asked for
     // its cursor.
@@ -72,6 +93,11 @@ public:
     // Lets time pass while the modal loop runs (virtual clock in headless,
     // real time on Win32), delivering due timers.
     virtual void Wait(uint32_t milliseconds) = 0;
+
+    // What assistive technology reads of a control: its name and its value
+    // ("" for none).
+    virtual std::string AccessibleName(int32_t id) = 0;
+    virtual std::string AccessibleValue(int32_t id) = 0;
 
     // What the dialog did that the user perceives.
     virtual int BeepCount() = 0;

@@ -1,6 +1,7 @@
 // System services the frame needs: memory checks and loading libraries.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 #include "qv/platform/geometry.h"
 
@@ -8,6 +9,19 @@ namespace qv {
 
 // The system's button-face colour (COLOR_BTNFACE).
 ColorRef SystemButtonFaceColor();
+
+// Colours of the system's scheme that controls drawn by the framework use,
+// so that they look as the platform's own controls do.
+enum class SystemColor {
+    ButtonFace,  // COLOR_BTNFACE
+    ButtonText,  // COLOR_BTNTEXT
+    GrayText,    // COLOR_GRAYTEXT: what is disabled
+};
+ColorRef GetSystemColor(SystemColor color);
+
+// The screen's pixels per logical inch (96 at 100 %, 144 at 150 %): what the
+// dialogs' layout scales with, and what drawing in pixels scales with too.
+int32_t ScreenPixelsPerInch();
 
 // True when every byte of [address, address + size) lies in committed memory
 // that is readable and writable (no guard or no-access pages). Reads nothing.

@@ -51,6 +51,12 @@ constexpr Rect kScreenRect{0, 0, 1280, 1024};
 
 // SystemButtonFaceColor(): COLOR_BTNFACE of Windows' and Wine's default scheme.
 constexpr ColorRef kButtonFaceColor = 0xF0F0F0;
+// GetSystemColor's other colours, of the same scheme.
+constexpr ColorRef kButtonTextColor = 0x000000;
+constexpr ColorRef kGrayTextColor = 0x6D6D6D;
+
+// The screen's pixels per logical inch (DrawContext::PixelsPerInch).
+constexpr int32_t kScreenPixelsPerInch = 96;
 
 // ---- time and feedback -------------------------------------------------------
 

@@ -27,6 +27,8 @@ public:
     void FillRect(const Rect& rect, GdiObject brush) override;
     void MoveTo(int32_t x, int32_t y) override;
     void LineTo(int32_t x, int32_t y) override;
+    void DrawFocusRect(const Rect& rect) override;
+    int32_t PixelsPerInch() override;
 
     GdiObject CreateRectRegion(const Rect& rect) override;
     void CombineRegionDiff(GdiObject dest, GdiObject a, GdiObject b) override;

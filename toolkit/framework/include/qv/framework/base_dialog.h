@@ -23,7 +23,9 @@ public:
     int32_t DoModal();
     void EndDialog(int32_t result);
 
-    virtual bool OnInitDialog() override;  // DoDataExchange, then SetDialogStrings
+    // DoDataExchange, then SetDialogStrings; then trees and colour pickers
+    // without a name of their own are named after their labels.
+    virtual bool OnInitDialog() override;
     virtual void OnOK();                   // ends the loop with 1
     virtual void OnCancel();               // ends the loop with 2
     virtual void SetDialogStrings();
@@ -124,6 +126,7 @@ private:
     void AttachView(qv::DialogView* view) override;
     intptr_t OnMessage(const qv::DialogMessage& message) override;
     CQVControl* BoundControl(int32_t id) const;
+    void NameControlsAfterTheirLabels();
     bool IsFromUnreachableControl(const qv::DialogMessage& message);
     bool FailDataExchange(int32_t id, const std::string& message);
 

@@ -3,6 +3,7 @@
 // to the parent as WM_NOTIFY code 1 with the colour after the header.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "qv/framework/control.h"
 #include "qvdlgefx14n.h"
@@ -29,10 +30,17 @@ public:
     bool OnReflectedCommand(int32_t code) override;
     bool OnContextHelp() override;
     void OnDrawItem(const qv::DrawItemRequest& request) override;
+    // Enter opens the chooser, as Space and a click do.
+    bool ClicksOnEnter() const override { return true; }
+    // The colour as a screen reader says it: "red 255, green 0, blue 0".
+    std::string AccessibleValue() const override;
 
 private:
     void OnBound() override;
     void Redraw();
+    // The window's state once bound (the dialog may enable or disable the
+    // window itself), else the state set with EnableWindow.
+    bool IsEnabled() const;
 
     uint32_t m_color = 0;
     bool m_bEnabled = true;
