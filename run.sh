@@ -63,63 +63,82 @@ ensure_packages() {
 
 # ---- builds -----------------------------------------------------------------
 
-configure_and_build() {  # dir, extra cmake args...
+# The cmake arguments of each build directory.
+build_arguments() {
+  case "$(basename "$1")" in
+    win32) echo "-DCMAKE_TOOLCHAIN_FILE=$ROOT/cmake/mingw-i686.cmake" ;;
+    sanitize) echo "-DQV_SANITIZE=ON" ;;
+  esac
+}
+
+configure_and_build() {  # dir, [targets...]: only these, else everything
   local dir=$1; shift
   if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    # shellcheck disable=SC2046
+    cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo $(build_arguments "$dir") >/dev/null
   fi
-  cmake --build "$dir" -j "$JOBS"
+  local targets=() t
+  for t in "$@"; do targets+=(--target "$t"); done
+  cmake --build "$dir" -j "$JOBS" "${targets[@]}"
 }
 
 build_native() { ensure_packages "${NATIVE_PACKAGES[@]}"; configure_and_build "$BUILD/native"; }
-build_sanitize() { ensure_packages "${NATIVE_PACKAGES[@]}"; configure_and_build "$BUILD/sanitize" -DQV_SANITIZE=ON; }
-build_win32() {
+build_sanitize() { ensure_packages "${NATIVE_PACKAGES[@]}"; configure_and_build "$BUILD/sanitize"; }
+build_win32() {  # [targets...]: only these, else everything
   ensure_packages "${NATIVE_PACKAGES[@]}" "${WIN32_PACKAGES[@]}"
-  configure_and_build "$BUILD/win32" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-i686.cmake"
+  configure_and_build "$BUILD/win32" "$@"
 }
 
 # ---- Wine and a display -----------------------------------------------------
 
-XVFB_PID=""
-WINE_STARTED=""
+XVFB_PIDS=()
+PREFIX_JOBS=()    # Wine prefixes being made in the background
+WINE_PREFIXES=()  # prefixes whose Wine server this script started
 
 cleanup() {
-  if [ -n "$WINE_STARTED" ]; then
-    WINEPREFIX=$WINEPREFIX wineserver -k >/dev/null 2>&1 || true
-  fi
-  if [ -n "$XVFB_PID" ]; then
-    kill "$XVFB_PID" 2>/dev/null || true
-    wait "$XVFB_PID" 2>/dev/null || true
-  fi
+  local prefix pid
+  for pid in "${PREFIX_JOBS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for prefix in "${WINE_PREFIXES[@]}"; do
+    WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+  done
+  for pid in "${XVFB_PIDS[@]}"; do
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
 }
 trap cleanup EXIT
 
-start_display() {
-  if [ -n "${DISPLAY:-}" ] && [ -z "${QV_FORCE_XVFB:-}" ]; then return 0; fi
+# An Xvfb of our own on a free display; its name in REPLY.
+start_xvfb() {
   local n
   for n in $(seq 90 130); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
   done
   Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-  XVFB_PID=$!
-  export DISPLAY=":$n"
+  local pid=$!
+  XVFB_PIDS+=("$pid")
   local i
   for i in $(seq 1 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && return 0
-    kill -0 "$XVFB_PID" 2>/dev/null || break
+    if [ -e "/tmp/.X11-unix/X$n" ]; then REPLY=":$n"; return 0; fi
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.1
   done
   log "Xvfb did not start on :$n"
   return 1
 }
 
-start_wine() {  # [prefix]: another prefix than the main one
-  export WINEPREFIX=${1:-$BUILD/wineprefix}
-  export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree=;mshtml="
+start_display() {
+  if [ -n "${DISPLAY:-}" ] && [ -z "${QV_FORCE_XVFB:-}" ]; then return 0; fi
+  start_xvfb
+  export DISPLAY=$REPLY
+}
+
+# Makes the prefix (when it is not there yet) as the tests need it and keeps
+# its Wine server running; DISPLAY and WINEPREFIX are set by the caller.
+prepare_prefix() {
   mkdir -p "$BUILD"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    log "making the Wine prefix"
+    log "making the Wine prefix $WINEPREFIX"
     wineboot -i >/dev/null 2>&1
   fi
   if [ ! -f "$WINEPREFIX/.qv-unmanaged" ]; then
@@ -136,11 +155,54 @@ start_wine() {  # [prefix]: another prefix than the main one
   fi
   install_wine_fonts
   wineserver -p >/dev/null 2>&1 || true
-  WINE_STARTED=1
+  WINE_PREFIXES+=("$WINEPREFIX")
   # The first Wine process of a server starts Wine's background services, which
   # keep its output open: start them here, detached from ctest's pipes, or
   # ctest waits for them after the first test program has finished.
   wineboot >/dev/null 2>&1 </dev/null || true
+}
+
+start_wine() {  # [prefix]: another prefix than the main one
+  export WINEPREFIX=${1:-$BUILD/wineprefix}
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree=;mshtml="
+  prepare_prefix
+}
+
+# Displays for the test programs that show dialogs: display 0 is DISPLAY with
+# the prefix of start_wine, each further one an Xvfb and a prefix of its own
+# (a Wine server each, so that no two programs share a focus). Writes the
+# ctest resource file that hands them out (cmake/wine-run.sh reads which
+# one a test got) and exports QV_DISPLAY_<n> and QV_WINEPREFIX_<n>. The
+# prefixes are made in the background (PREFIX_JOBS), e.g. while the Win32
+# build runs; finish_test_displays waits for them and checks each.
+DISPLAY_COUNT=${QV_DISPLAYS:-$(( JOBS < 3 ? JOBS : 3 ))}
+start_test_displays() {
+  start_display
+  export WINEPREFIX=$BUILD/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+  local n entries="" display prefix
+  for n in $(seq 0 $(( DISPLAY_COUNT - 1 ))); do
+    display=$DISPLAY prefix=$WINEPREFIX
+    if [ "$n" -gt 0 ]; then
+      start_xvfb
+      display=$REPLY prefix=$BUILD/wineprefix-$n
+    fi
+    export "QV_DISPLAY_$n=$display" "QV_WINEPREFIX_$n=$prefix"
+    WINE_PREFIXES+=("$prefix")
+    (export DISPLAY=$display WINEPREFIX=$prefix; prepare_prefix) </dev/null &
+    PREFIX_JOBS+=($!)
+    entries+="${entries:+, }{\"id\": \"$n\", \"slots\": 1}"
+  done
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"display": [%s]}]}\n' "$entries" >"$BUILD/displays.json"
+}
+
+finish_test_displays() {
+  local job n
+  for job in "${PREFIX_JOBS[@]}"; do wait "$job"; done
+  for n in $(seq 0 $(( DISPLAY_COUNT - 1 ))); do
+    local display_var=QV_DISPLAY_$n prefix_var=QV_WINEPREFIX_$n
+    (export DISPLAY=${!display_var} WINEPREFIX=${!prefix_var}; check_wine_environment) || return 1
+  done
 }
 
 # This Wine finds fonts only in the prefix's C:\windows\Fonts and through
@@ -197,26 +259,55 @@ run_dpi_scenarios() {
         status=1
       wineserver -k >/dev/null 2>&1 || true
       exit $status
-    ) || failed=1
+    ) && TESTS_PASSED=$((TESTS_PASSED + 1)) || { failed=1; TESTS_FAILED=$((TESTS_FAILED + 1)); }
   done
   return $failed
 }
 
 # ---- commands ---------------------------------------------------------------
 
+# Test counts of the whole run, summed over the parts by run_ctest.
+TESTS_PASSED=0
+TESTS_FAILED=0
+
+# Runs one build's ctest in parallel and adds its counts to the run's.
+# ctest writes its own log file (no pipe: a Wine process may leave a
+# service holding a pipe open).
+run_ctest() {  # build dir, extra ctest args...
+  local dir=$1; shift
+  local out=$dir/ctest-summary.log status=0
+  (cd "$dir" && ctest --output-on-failure -j "$JOBS" --output-log "$out" "$@") || status=1
+  local line total failed
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$out" | tail -n 1 || true)
+  if [ -n "$line" ]; then
+    total=${line##* }
+    failed=$(sed -E 's/.* ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  else
+    total=1 failed=1  # ctest itself did not run to its end
+  fi
+  TESTS_PASSED=$(( TESTS_PASSED + total - failed ))
+  TESTS_FAILED=$(( TESTS_FAILED + failed ))
+  return $status
+}
+
 cmd_test() {
-  log "native build and tests"
+  local status=0
+  log "native build"
   build_native
-  (cd "$BUILD/native" && ctest --output-on-failure -j "$JOBS")
-  log "Win32 build and tests under Wine"
-  ensure_packages "${PACKAGE_PACKAGES[@]}" "${GALLERY_PACKAGES[@]}"
+  log "native tests"
+  run_ctest "$BUILD/native" || status=1
+  log "Win32 build: the DLL family, its tests, and the portable tests built for Windows"
+  ensure_packages "${NATIVE_PACKAGES[@]}" "${WIN32_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${GALLERY_PACKAGES[@]}"
+  start_test_displays  # the Wine prefixes are made while the build runs
   build_win32
-  start_display
-  start_wine
-  check_wine_environment
-  # One Wine program at a time: dialogs on one display take the focus from each other.
-  (cd "$BUILD/win32" && ctest --output-on-failure -j 1)
-  run_dpi_scenarios
+  finish_test_displays
+  # Programs that show real dialogs each take one of the displays (two on one
+  # display would take the focus from each other); the others run beside them.
+  log "Win32 tests and portable tests under Wine ($DISPLAY_COUNT displays for the programs with dialogs)"
+  run_ctest "$BUILD/win32" --resource-spec-file "$BUILD/displays.json" || status=1
+  run_dpi_scenarios || status=1
+  printf 'tests: %d passed, %d failed\n' "$TESTS_PASSED" "$TESTS_FAILED"
+  return $status
 }
 
 cmd_sanitize() {
@@ -227,7 +318,9 @@ cmd_sanitize() {
 }
 
 cmd_demo() {
-  build_win32
+  # Only what the demo needs: the DLL family and the demo (qvdemo depends on
+  # the DLLs it loads at run time), and the prefix check.
+  build_win32 qvdemo wine_environment_check
   local args=("$@")
   if [ -z "${DISPLAY:-}" ]; then
     # No screen to show the dialog on: capture it instead.
@@ -242,15 +335,35 @@ cmd_demo() {
   (cd "$BUILD/win32/bin" && wine ./qvdemo.exe "${args[@]}")
 }
 
+# Runs each program given, announcing it with its place in the list.
+run_each() {  # label, command prefix ("" or wine), programs...
+  local label=$1 runner=$2; shift 2
+  local i=0 failed=0 program
+  for program in "$@"; do
+    i=$((i + 1))
+    log "$label $i/$#: $(basename "$program")"
+    if [ -n "$runner" ]; then
+      (cd "$(dirname "$program")" && $runner "./$(basename "$program")") || failed=1
+    else
+      "$program" || failed=1
+    fi
+  done
+  return $failed
+}
+
 cmd_bench() {
   local only=${1:-}  # e.g. "shape": only shape_bench
+  local programs=() b failed=0
   build_native
-  local b
-  for b in "$BUILD"/native/bench/${only:+$only}*_bench; do [ -x "$b" ] && "$b"; done
+  for b in "$BUILD"/native/bench/${only:+$only}*_bench; do [ -x "$b" ] && programs+=("$b"); done
+  run_each "native benchmark" "" "${programs[@]}" || failed=1
   build_win32
   start_display
   start_wine
-  for b in "$BUILD"/win32/bin/${only:+$only}*_bench.exe; do [ -f "$b" ] && (cd "$BUILD/win32/bin" && wine "$b"); done
+  programs=()
+  for b in "$BUILD"/win32/bin/${only:+$only}*_bench.exe; do [ -f "$b" ] && programs+=("$b"); done
+  run_each "Win32 benchmark" wine "${programs[@]}" || failed=1
+  return $failed
 }
 
 # The robustness suite at full length: event-sequence fuzzing of every dialog
@@ -283,6 +396,22 @@ robust_arguments() {
   esac
 }
 
+# While the given background processes run, a line every half minute: how
+# many are still running and for how long.
+report_progress() {  # label, pids...
+  local label=$1; shift
+  local started=$SECONDS running pid
+  while :; do
+    running=0
+    for pid in "$@"; do kill -0 "$pid" 2>/dev/null && running=$((running + 1)); done
+    [ "$running" -eq 0 ] && return 0
+    sleep 5
+    if (( (SECONDS - started) % 30 < 5 && SECONDS - started >= 30 )); then
+      log "$label: $running of $# still running after $((SECONDS - started)) s"
+    fi
+  done
+}
+
 cmd_robust() {
   local parts=${QV_ROBUST_PARTS:-fuzz replay client others}
   local seed=${QV_ROBUST_SEED:-1}
@@ -311,6 +440,7 @@ cmd_robust() {
          corpus "${seeds[@]}" >"$logs/fuzz-$j.log" 2>&1) &
       pids+=($!)
     done
+    report_progress "fuzzers" "${pids[@]}"
     for j in "${!pids[@]}"; do
       if ! wait "${pids[$j]}"; then failed=1; log "fuzzer $((j + 1)) failed: $logs/fuzz-$((j + 1)).log"; fi
     done
@@ -326,6 +456,7 @@ cmd_robust() {
          --inputs $(( inputs / jobs )) --seed $(( seed * 1000 + j )) >"$logs/replay-$j.log" 2>&1) &
       pids+=($!)
     done
+    report_progress "replays" "${pids[@]}"
     for j in "${!pids[@]}"; do
       if ! wait "${pids[$j]}"; then failed=1; log "replay $((j + 1)) failed: $logs/replay-$((j + 1)).log"; fi
     done

@@ -1,5 +1,6 @@
 # Cross build of the 32-bit Windows DLL family with MinGW-w64; programs run
 # through Wine (see cmake/wine-run.sh).
+# The maths flags of every i686 target (SSE2) are set in the top CMakeLists.txt.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)

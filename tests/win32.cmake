@@ -31,12 +31,10 @@ qv_test(win32_platform_tests
     ${QV_WIN32_TEST_DIR}/message_pump_test.cpp
     ${QV_WIN32_TEST_DIR}/system_test.cpp
     ${CMAKE_CURRENT_BINARY_DIR}/win32_test_templates.rc
-  LIBS qv_platform)
+  LIBS qv_platform
+  DISPLAY)
 target_include_directories(win32_platform_tests PRIVATE ${QV_WIN32_TEST_DIR})
 add_dependencies(win32_platform_tests qv_probe_beside qv_probe_planted)
-# Two Wine programs that show dialogs on one display at the same time take
-# the focus from each other: this one runs alone.
-set_tests_properties(win32_platform_tests PROPERTIES RUN_SERIAL TRUE)
 
 # The Wine prefix's fonts: the templates' font with its base units, and the
 # text dialog's default face. run.sh runs it before the other Win32 tests so
@@ -46,3 +44,4 @@ target_include_directories(wine_environment_check PRIVATE ${PROJECT_SOURCE_DIR}/
 target_link_libraries(wine_environment_check PRIVATE gdi32)
 target_link_options(wine_environment_check PRIVATE -static)
 add_test(NAME wine_environment_check COMMAND wine_environment_check)
+qv_needs_display(wine_environment_check)

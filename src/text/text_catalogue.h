@@ -47,9 +47,10 @@ int32_t NormalisedAngle(int32_t angle);
 
 // The angle edit's text for an angle in tenths: "%.2f" of degrees.
 std::string AngleText(int32_t angle);
-// The decimal number of degrees at the start of text (0 when there is none)
-// in tenths, truncated toward zero. A value whose tenths do not fit 32 bits
-// is clamped to the 32-bit range first, so that reading never overflows.
+// The number of degrees at the start of text, in the forms strtod reads (0
+// when there is none), in tenths truncated toward zero, computed exactly
+// from the digits. A value whose tenths do not fit 32 bits is clamped to the
+// 32-bit range, so that reading never overflows.
 int32_t ReadAngleTenths(const char* text);
 // The angle reduced below a full turn, keeping its sign (3700 -> 100,
 // -4000 -> -400).

@@ -3,13 +3,15 @@
 //
 // Under Wine the program is a client of the built DLLs, which it loads by
 // name, and counts kernel handles (GetHandleInformation over the handle
-// range: this Wine's GetProcessHandleCount answers 0), windows, TLS slots
-// and committed memory (summed with VirtualQuery: PrivateUsage is 0 here).
-// Before it holds any DLL itself, it also loads, calls and frees each DLL
-// of the family R times (the dialog library also with its dialog opened on
-// a long-lived second thread): nothing may grow, memory by less than B KB.
-// Natively it runs the dialog table on the headless backend and counts its
-// GDI objects, device contexts and loads of the effects library.
+// range: this Wine's GetProcessHandleCount answers 0), GDI objects
+// (GetObjectType over the GDI handle table: GetGuiResources answers 0),
+// windows, TLS slots and committed memory (summed with VirtualQuery:
+// PrivateUsage is 0 here). Before it holds any DLL itself, it also loads,
+// calls and frees each DLL of the family R times (the dialog library also
+// with its dialog opened on a long-lived second thread): nothing may grow,
+// memory by less than B KB. Natively it runs the dialog table on the
+// headless backend and counts its GDI objects, device contexts, fonts and
+// loads of the effects library.
 //
 //   robust_cycles [--cycles N] [--warmup W] [--max-growth-kb K] [--only NAME]
 //                 [--reloads R] [--reload-growth-below-kb B]
@@ -31,14 +33,16 @@
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 #include <windows.h>
 #include <winternl.h>
 
+#include "../support/gdi_objects.h"
 #include "dialog_closer.h"
 #include "qvefx14n.h"
 #else
 #include "qv/headless/headless.h"
+#include "qv/platform/font.h"
 #include "qv/platform/robot.h"
 #include "qvefx14n_module.h"
 #endif
@@ -65,7 +69,7 @@ struct Api {
 };
 Api gApi;
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 template <class Fn>
 void Find(HMODULE module, const char* name, Fn& function) {
     function = module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
@@ -112,6 +116,15 @@ Record NewRecord(QVBITMAPHANDLE* image) {
     record.structSize = sizeof record;
     record.bitmap = image;
     return record;
+}
+
+void DeleteFont(QVDLG_HFONT font) {
+    if (!font) return;
+#if defined(QV_WIN32_BACKEND)
+    DeleteObject(static_cast<HGDIOBJ>(font));
+#else
+    qv::DeleteFontObject(font);
+#endif
 }
 
 const CycledDialog kDialogs[] = {
@@ -183,7 +196,9 @@ const CycledDialog kDialogs[] = {
          p.shadowX = 3;
          p.shadowY = 4;
          p.flags = 0x7FF8u /* every row */ | TXF_SHOWPREVIEW;
-         return gApi.getText(nullptr, &p);
+         const int32_t status = gApi.getText(nullptr, &p);
+         DeleteFont(p.font);  // with the Font button shown, the default font is the caller's
+         return status;
      }},
 };
 
@@ -195,7 +210,7 @@ struct Census {
     std::string detail;                    // what grew, where the platform can tell
 };
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 
 // Handle values are multiples of 4; probing far beyond the highest one seen
 // in practice costs a fraction of a second.
@@ -266,6 +281,7 @@ Census TakeCensus(bool keepHandles) {
     long windows = 0;
     EnumWindows(CountWindow, reinterpret_cast<LPARAM>(&windows));
     census.counts["windows"] = windows;
+    census.counts["GDI objects"] = long(qv::testing::LiveGdiObjectCount());
     census.counts["TLS slots"] = TlsSlotsInUse();
     census.memoryKb["committed private"] = CommittedKb(MEM_PRIVATE);
     census.memoryKb["committed total"] = CommittedKb(0);
@@ -520,6 +536,7 @@ bool ReloadOnce(const ReloadedLibrary& library, CallThread& second, std::string*
 Census TakeCensus(bool) {
     Census census;
     census.counts["GDI objects"] = long(qv::headless::LiveGdiObjectCount());
+    census.counts["fonts"] = long(qv::headless::LiveFontCount());
     census.counts["device contexts"] = long(qv::headless::LiveRasterDCCount());
     census.counts["effects library loads"] = qv::headless::LoadCount("QVEFX14N.DLL");
     census.counts["item DCs not released"] = long(qv::headless::UnreleasedItemDCCount());
@@ -591,7 +608,7 @@ bool Growth(const Census& before, const Census& after, long allowedKb, std::stri
     return grew;
 }
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 // Each DLL of the family loaded, called and freed options.reloads times
 // while the program holds none of them: nothing may be left behind (memory:
 // less than reloadGrowthBelowKb). True when something grew or failed.
@@ -624,7 +641,7 @@ bool RunReloadCycles(const Options& options) {
 int main(int argc, char** argv) {
     const Options options = ReadOptions(argc, argv);
     const bool trace = std::getenv("QV_CYCLES_TRACE") != nullptr;
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
     const bool reloadsGrew = RunReloadCycles(options);  // before the program holds a DLL of its own
 #else
     const bool reloadsGrew = false;

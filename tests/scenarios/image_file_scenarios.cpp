@@ -15,7 +15,7 @@
 #include "image_file_probe.h"
 #include "qv/platform/robot.h"
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 #include <windows.h>
 #endif
 
@@ -55,7 +55,7 @@ QV_DEFINE_MESSAGE_MAP(CQVImageProbeDlg, CQVBaseDialog,
 class ImageFileScenario : public ::testing::Test {
 protected:
     void SetUp() override {
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
         static qv::TemplateModule module = image_file_probe::kModule;
         module.nativeModule = ::GetModuleHandleA(nullptr);
         module_ = &module;

@@ -28,7 +28,7 @@
 #include "text/text_dlg.h"
 #include "transition/transition_dlg.h"
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 #include <objbase.h>
 
 #include "qv/win32/dialog_window.h"
@@ -612,7 +612,7 @@ std::string ColorWords(uint32_t color) {
            std::to_string((color >> 16) & 0xFF);
 }
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 // A screen reader's objects come through COM.
 struct ComForTheTest {
     ComForTheTest() { ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
@@ -679,7 +679,7 @@ TEST(AccessibilityScenario, TreesAndTheEffectDialogsEditBoxesAreNamedAfterTheirL
 
 // ---- texts that do not fit ------------------------------------------------------------
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 // How wide a text is in a control's font.
 int TextWidth(HWND control, const std::string& text) {
     HDC dc = ::GetDC(control);

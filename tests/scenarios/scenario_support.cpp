@@ -5,7 +5,7 @@
 #include "frame/module.h"
 #include "gradient/gradient_dlg.h"
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 #include <windows.h>
 #else
 #include "qvefx14n_module.h"
@@ -13,7 +13,7 @@
 
 void ScenarioStartUp() {
     Q_DlgInit();
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
     QvDialogLibraryAttach(GetModuleHandleA(nullptr));
 #else
     QvDialogLibraryAttach(nullptr);

@@ -478,7 +478,7 @@ void ExpectRowsApart(qv::DialogView& view, uint32_t flags) {
 
 TEST(ShapeScenario, NoTwoShownRowsOverlapForAnyCombinationOfRowFlags) {
     std::vector<uint32_t> combinations;
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
     // Every Wine dialog costs time: each row hidden alone, every other row, none.
     combinations = {0, 0x0AAA, 0x0555, 0x0FFF};
     for (uint32_t bit = 0; bit < 12; ++bit) combinations.push_back(0x0FFF & ~(1u << bit));

@@ -13,10 +13,13 @@
 #include "qv/platform/font.h"
 #include "scenario_support.h"
 #include "../support/image_fixtures.h"
+#include "text/text_catalogue.h"
 #include "text/text_dlg.h"
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 #include <windows.h>
+
+#include "../support/gdi_objects.h"
 #else
 #include "qv/headless/headless.h"
 #endif
@@ -248,6 +251,39 @@ TEST(TextScenario, UnknownStyleShowsTheFirstEntryDisablesItsControlsAndStays) {
     });
     EXPECT_TRUE(borderAfterPick);
     EXPECT_EQ(p.style, 8u);
+    DeleteFont(p.font);
+}
+
+TEST(TextScenario, AnglesComeBackUnchangedAfterOpeningAndCancel) {
+    // Tenths whose reading as a binary product falls just below the integer.
+    for (int32_t angle : {453, 901, 3, -127, -3599, 3599, 3600, -3600, 7}) {
+        SCOPED_TRACE(angle);
+        TextRecord text;
+        TEXTPARAMS p = MakeParams(kAllRows, text);
+        p.angle = angle;
+        std::string shown;
+        const int32_t status = RunTextScenario(p, [&](qv::UserRobot& user) {
+            shown = user.View().GetItemText(Dlg::kAngleEdit);
+            user.Click(qv::kIdCancel);
+        });
+        EXPECT_EQ(status, DLG_STATUS_CANCEL);
+        EXPECT_EQ(p.angle, angle) << shown;
+        DeleteFont(p.font);
+    }
+}
+
+TEST(TextScenario, EveryAngleTextReadsBackThroughTheEdit) {
+    TextRecord text;
+    TEXTPARAMS p = MakeParams(kAllRows, text);
+    std::vector<std::string> wrong;
+    RunTextScenario(p, [&](qv::UserRobot& user) {
+        for (int32_t angle = -3600; angle <= 3600; ++angle) {
+            user.View().SetItemText(Dlg::kAngleEdit, AngleText(angle));
+            if (p.angle != ReduceAngle(angle)) wrong.push_back(AngleText(angle) + " -> " + std::to_string(p.angle));
+        }
+        user.Click(qv::kIdCancel);
+    });
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " angles changed, first " << wrong.front();
     DeleteFont(p.font);
 }
 
@@ -516,7 +552,7 @@ TEST(TextScenario, PickingAFontReplacesTheOldOneAndSetsTheColour) {
     EXPECT_EQ(description.height, -24);
     EXPECT_EQ(description.orientation, 300);
     EXPECT_EQ(p.textColor, 0x00AA55u);
-#if !defined(_WIN32)
+#if !defined(QV_WIN32_BACKEND)
     const qv::headless::FontChooserRecord request = qv::headless::LastFontChooserRequest();
     EXPECT_EQ(request.structSize, 60u);
     EXPECT_EQ(request.flags, 0x00040141u);
@@ -614,8 +650,8 @@ TEST(TextScenario, HiddenRowsCloseUp) {
 
 // GDI objects of the process (fonts included).
 size_t GdiObjectCount() {
-#if defined(_WIN32)
-    return size_t(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+#if defined(QV_WIN32_BACKEND)
+    return qv::testing::LiveGdiObjectCount();
 #else
     return qv::headless::LiveGdiObjectCount() + qv::headless::LiveFontCount();
 #endif

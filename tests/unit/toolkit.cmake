@@ -20,6 +20,5 @@ else()
   # The image file dialog as a client uses it, its real open-file dialog
   # driven as a user would.
   qv_test(filedlg_client_tests SOURCES unit/toolkit/open_image_file_test.cpp
-    LIBS qvdlgfile14n qvkrn14n qv_platform ole32)
-  set_tests_properties(filedlg_client_tests PROPERTIES RUN_SERIAL TRUE)
+    LIBS qvdlgfile14n qvkrn14n qv_platform ole32 DISPLAY)
 endif()

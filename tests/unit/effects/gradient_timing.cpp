@@ -11,7 +11,7 @@
 
 #include "qvefx14n.h"
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 #include <windows.h>
 #else
 #include "qv/headless/headless.h"
@@ -73,7 +73,7 @@ void TimeTarget(const char* target, QV_EFX_GRADIENTFILLRECT paint, QV_HDC dc) {
 
 }  // namespace
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 
 int main() {
     HMODULE module = LoadLibraryA("QVEFX14N.DLL");

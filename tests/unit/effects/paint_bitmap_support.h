@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 #include <windows.h>
 #else
 #include "qv/headless/headless.h"
@@ -37,7 +37,7 @@ inline ColorRef PatternColor(int32_t x, int32_t y) {
 
 // ---- canvases ----------------------------------------------------------------------
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 
 // A memory DC with a top-down 32-bit DIB section, kBackground at first.
 class Canvas {
@@ -175,7 +175,7 @@ template <class Fn>
 class EffectsEntry {
 public:
     explicit EffectsEntry(const char* name) {
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
         module_ = LoadLibraryA("QVEFX14N.DLL");
         if (module_) entry_ = reinterpret_cast<Fn>(reinterpret_cast<void (*)()>(GetProcAddress(module_, name)));
 #else
@@ -185,7 +185,7 @@ public:
 #endif
     }
     ~EffectsEntry() {
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
         if (module_) FreeLibrary(module_);
 #else
         if (module_) FreeToolkitLibrary(module_);
@@ -198,7 +198,7 @@ public:
     Fn get() const { return entry_; }
 
 private:
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
     HMODULE module_ = nullptr;
 #else
     ModuleHandle module_ = nullptr;

@@ -314,7 +314,7 @@ TEST_F(PaintBitmap, AnyAnswerButOneStopsThePassAtOnce) {
 // Leaves one pixel of the canvas out of its clipping: the painter must then
 // draw through the context's operations instead of writing its pixels.
 void ClipOutPixel(const Canvas& canvas, int32_t x, int32_t y) {
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
     HRGN pixel = CreateRectRgn(x, y, x + 1, y + 1);
     ExtSelectClipRgn(static_cast<HDC>(canvas.Handle()), pixel, RGN_DIFF);
     DeleteObject(pixel);
@@ -330,7 +330,7 @@ void ClipOutPixel(const Canvas& canvas, int32_t x, int32_t y) {
 }
 
 void RemoveClipping(const Canvas& canvas) {
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
     SelectClipRgn(static_cast<HDC>(canvas.Handle()), nullptr);
 #else
     canvas.Context()->SelectClipRegion(0);
@@ -340,7 +340,7 @@ void RemoveClipping(const Canvas& canvas) {
 // Paints the whole canvas (inside its clipping) in a marker colour, so that
 // a step that painted a pixel again would show.
 void FillWithMarker(const Canvas& canvas, ColorRef marker) {
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
     HBRUSH brush = CreateSolidBrush(marker);
     const RECT all{0, 0, canvas.Width(), canvas.Height()};
     FillRect(static_cast<HDC>(canvas.Handle()), &all, brush);
@@ -732,7 +732,7 @@ TEST_F(PaintBitmap, TwoThreadsPaintingAtOnceEachLeaveTheirImage) {
     }
 }
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 
 TEST(PaintBitmapDll, IsExportedByItsUndecoratedNameOnly) {
     HMODULE module = LoadLibraryA("QVEFX14N.DLL");

@@ -90,14 +90,14 @@ int main() {
 
     Canvas memory(kSide, kHeight);
     TimeTarget(
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
         "memory DC, 32-bit DIB",
 #else
         "headless raster DC",
 #endif
         painter, memory.Handle(), bitmap.get());
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
     HWND window = CreateWindowExA(0, "STATIC", "paint timing", WS_POPUP | WS_VISIBLE, 0, 0, kSide, kHeight, nullptr,
                                   nullptr, nullptr, nullptr);
     MSG message;

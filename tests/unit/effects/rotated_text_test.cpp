@@ -13,7 +13,7 @@
 #include "core/text/text_raster.h"
 #include "qvefx14n.h"
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 #include <windows.h>
 #else
 #include "qv/headless/headless.h"
@@ -31,7 +31,7 @@ constexpr uint32_t kBorder = 0xFF0000;
 class Surface {
 public:
     Surface(int32_t width, int32_t height) : width_(width), height_(height) {
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
         info.bmiHeader.biWidth = width;
@@ -49,7 +49,7 @@ public:
         Fill(kBackground);
     }
     ~Surface() {
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
         ::SelectObject(dc_, previous_);
         ::DeleteObject(section_);
         ::DeleteDC(dc_);
@@ -59,7 +59,7 @@ public:
     }
     QV_HDC Handle() const { return handle_; }
     uint32_t At(int32_t x, int32_t y) const {
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
         ::GdiFlush();
         const uint8_t* p = static_cast<const uint8_t*>(bits_) + (size_t(y) * width_ + x) * 4;
         return uint32_t(p[2]) | (uint32_t(p[1]) << 8) | (uint32_t(p[0]) << 16);
@@ -72,7 +72,7 @@ public:
             for (int32_t x = 0; x < width_; ++x) Set(x, y, color);
     }
     void Set(int32_t x, int32_t y, uint32_t color) {
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
         uint8_t* p = static_cast<uint8_t*>(bits_) + (size_t(y) * width_ + x) * 4;
         p[0] = uint8_t(color >> 16), p[1] = uint8_t(color >> 8), p[2] = uint8_t(color), p[3] = 0;
 #else
@@ -133,7 +133,7 @@ public:
 private:
     int32_t width_, height_;
     QV_HDC handle_ = nullptr;
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
     HDC dc_ = nullptr;
     HBITMAP section_ = nullptr;
     HGDIOBJ previous_ = nullptr;
@@ -144,7 +144,7 @@ private:
 };
 
 QV_EFX_DRAWROTATED3DTEXT Painter() {
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
     static HMODULE library = ::LoadLibraryA("QVEFX14N.DLL");
     return library ? reinterpret_cast<QV_EFX_DRAWROTATED3DTEXT>(::GetProcAddress(library, "Q_EfxDrawRotated3dText"))
                    : nullptr;
@@ -155,7 +155,7 @@ QV_EFX_DRAWROTATED3DTEXT Painter() {
 
 // A bold 20-pixel font (Tahoma where it is installed).
 QVDLG_HFONT MakeFont(int32_t height = -20) {
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
     LOGFONTA font{};
     font.lfHeight = height;
     font.lfWeight = FW_BOLD;
@@ -171,7 +171,7 @@ QVDLG_HFONT MakeFont(int32_t height = -20) {
 }
 
 void DeleteFont(QVDLG_HFONT font) {
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
     ::DeleteObject(font);
 #else
     qv::DeleteFontObject(reinterpret_cast<qv::FontHandle>(font));
@@ -402,7 +402,7 @@ TEST(RotatedTextPainter, ForegroundImageTurnsWithTheLetters) {
     }
 }
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 // Italic and overhanging glyphs reach out of the line's measured width: the
 // painter shows them whole, as GDI's own TextOut does.
 TEST(RotatedTextPainter, ItalicLettersShowWholeAsGdiDrawsThem) {
@@ -524,7 +524,7 @@ TEST(TextLayout, WrapLengthIsTheLongestTurnedLineThatFits) {
 
 }  // namespace
 
-#if !defined(_WIN32)
+#if !defined(QV_WIN32_BACKEND)
 namespace {
 
 TEST(TextLayout, LinesBreakAtLineBreaksAndWrapBetweenWordsOrCharacters) {

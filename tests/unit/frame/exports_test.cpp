@@ -1,8 +1,6 @@
 // The argument checks of the five exported functions, in their order:
 // dialogs kernel, record memory, record size.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -11,6 +9,7 @@
 
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
+#include "../../support/test_pages.h"
 
 namespace {
 
@@ -36,19 +35,12 @@ const std::vector<ExportedFunction>& Functions() {
 // placed at the end of the first runs into memory it may not touch.
 class GuardedPages {
 public:
-    GuardedPages() {
-        page_ = size_t(sysconf(_SC_PAGESIZE));
-        base_ = static_cast<uint8_t*>(mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE,
-                                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-        mprotect(base_ + page_, page_, PROT_NONE);
-    }
-    ~GuardedPages() { munmap(base_, 2 * page_); }
-    uint8_t* EndOfWritable(size_t bytes) { return base_ + page_ - bytes; }
-    void MakeFirstPageReadOnly() { mprotect(base_, page_, PROT_READ); }
+    GuardedPages() { pages_.SetAccess(1, qv::testing::PageAccess::None); }
+    uint8_t* EndOfWritable(size_t bytes) { return pages_.Page(1) - bytes; }
+    void MakeFirstPageReadOnly() { pages_.SetAccess(0, qv::testing::PageAccess::ReadOnly); }
 
 private:
-    size_t page_ = 0;
-    uint8_t* base_ = nullptr;
+    qv::testing::TestPages pages_{2};
 };
 
 class ExportsTest : public ::testing::Test {

@@ -1,8 +1,6 @@
 // System services of the headless backend: the read-write memory check,
 // the in-process library registry and the system colours.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -10,6 +8,7 @@
 
 #include "qv/headless/headless.h"
 #include "qv/platform/system.h"
+#include "../../support/test_pages.h"
 
 namespace {
 
@@ -17,21 +16,17 @@ namespace {
 class PagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        page = size_t(sysconf(_SC_PAGESIZE));
-        void* mapped = mmap(nullptr, 4 * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        ASSERT_NE(mapped, MAP_FAILED);
-        base = static_cast<uint8_t*>(mapped);
-        ASSERT_EQ(mprotect(Page(0), page, PROT_READ | PROT_WRITE), 0);
-        // Read-write too, but a mapping of its own: a range must cross over.
-        ASSERT_EQ(mprotect(Page(1), page, PROT_READ | PROT_WRITE | PROT_EXEC), 0);
-        ASSERT_EQ(mprotect(Page(2), page, PROT_READ), 0);
-        // Page 3 stays PROT_NONE.
-    }
-    void TearDown() override {
-        if (base) munmap(base, 4 * page);
+        ASSERT_TRUE(pages.Valid());
+        page = pages.PageSize();
+        base = pages.Page(0);
+        // Page 1 read-write too, but a mapping of its own: a range must cross over.
+        ASSERT_TRUE(pages.SetAccess(1, qv::testing::PageAccess::ReadWriteExecute));
+        ASSERT_TRUE(pages.SetAccess(2, qv::testing::PageAccess::ReadOnly));
+        ASSERT_TRUE(pages.SetAccess(3, qv::testing::PageAccess::None));
     }
     uint8_t* Page(size_t index) { return base + index * page; }
 
+    qv::testing::TestPages pages{4};
     size_t page = 0;
     uint8_t* base = nullptr;
 };
@@ -56,15 +51,14 @@ TEST_F(PagesTest, OnlyRangesWhollyInReadWriteMappingsPass) {
 }
 
 TEST(MemoryTest, RangesRunningIntoUnmappedMemoryFail) {
-    const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    void* mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    ASSERT_NE(mapped, MAP_FAILED);
-    auto* bytes = static_cast<uint8_t*>(mapped);
-    ASSERT_EQ(munmap(bytes + page, page), 0);
+    qv::testing::TestPages pages(2);
+    ASSERT_TRUE(pages.Valid());
+    const size_t page = pages.PageSize();
+    uint8_t* bytes = pages.Page(0);
+    ASSERT_TRUE(pages.Release(1));
     EXPECT_TRUE(qv::IsReadWriteMemory(bytes + page - 36, 36));
     EXPECT_FALSE(qv::IsReadWriteMemory(bytes + page - 36, 37));
     EXPECT_FALSE(qv::IsReadWriteMemory(bytes + page, 1));
-    munmap(bytes, page);
 }
 
 TEST(MemoryTest, OrdinaryObjectsPassAndNullWrappingOrConstantDataFail) {

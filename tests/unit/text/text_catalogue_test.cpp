@@ -1,6 +1,7 @@
 // The text dialog's fixed data against its tables.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cstring>
 #include <set>
 
@@ -8,6 +9,10 @@
 #include "text/text_catalogue.h"
 
 namespace {
+
+// Every build rounds each double operation to double: the 32-bit x86 build
+// does its maths in SSE2 registers, not in the x87 unit's 80 bits.
+static_assert(FLT_EVAL_METHOD == 0, "doubles are evaluated in double precision");
 
 TEST(TextCatalogueTest, StyleListOrderAndCodes) {
     const uint32_t codes[kTextStyleCount] = {0, 1, 8, 2, 9, 3, 10, 4, 11, 5, 6, 7};
@@ -80,12 +85,31 @@ TEST(TextCatalogueTest, AngleReading) {
         {"37", 370}, {"370", 3700}, {"abc", 0}, {"", 0}, {"12.34", 123}, {"-0.05", 0}, {"-12.39x", -123},
         {"99999999999999999999", INT32_MAX}, {"-99999999999999999999", INT32_MIN}, {"1e400", INT32_MAX},
         {"nan", 0},
+        // Tenths whose binary product with 10 falls just below the integer.
+        {"45.3", 453}, {"90.1", 901}, {"0.3", 3}, {"-12.7", -127}, {"45.30", 453}, {"0.7", 7}, {"-0.1", -1},
+        // Exact in decimal: digits beyond the tenths are cut, never rounded up.
+        {"45.2999999999999", 452}, {"-45.2999999999999", -452}, {"0.0999999999999", 0},
+        // The other forms a C reading of a number takes.
+        {"  \t45.3", 453}, {"+45.3", 453}, {".5", 5}, {"5.", 50}, {"4.53e1", 453}, {"4530E-2", 453},
+        {"45.3e", 453}, {"45.3e+", 453}, {"0e999999", 0}, {"1e-999999", 0}, {"-inf", INT32_MIN},
+        {"Infinity", INT32_MAX}, {"0x1A", 260}, {"0x1.8p1", 30}, {"0X.8", 5}, {"0x", 0}, {"0x1p-4", 0},
+        {"0x1p-3", 1}, {"-0x1p31", INT32_MIN}, {"0x1p28", INT32_MAX}, {"0x1p27", 1342177280}, {".", 0}, {"-", 0},
+        // The 32-bit bounds themselves.
+        {"214748364.7", INT32_MAX}, {"214748364.8", INT32_MAX}, {"-214748364.8", INT32_MIN},
+        {"-214748364.9", INT32_MIN}, {"214748364.6", INT32_MAX - 1},
     };
     for (const Case& c : cases) EXPECT_EQ(ReadAngleTenths(c.text), c.tenths) << c.text;
     EXPECT_EQ(ReadAngleTenths(nullptr), 0);
     EXPECT_EQ(ReduceAngle(3700), 100);
     EXPECT_EQ(ReduceAngle(-4000), -400);
     EXPECT_EQ(ReduceAngle(3600), 0);
+}
+
+TEST(TextCatalogueTest, AngleTextAtTheBounds) {
+    EXPECT_EQ(AngleText(0), "0.00");
+    EXPECT_EQ(AngleText(INT32_MAX), "214748364.70");
+    EXPECT_EQ(AngleText(INT32_MIN), "-214748364.80");
+    EXPECT_EQ(ReadAngleTenths(AngleText(INT32_MIN).c_str()), INT32_MIN);
 }
 
 TEST(TextCatalogueTest, DefaultFont) {

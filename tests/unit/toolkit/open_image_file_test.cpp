@@ -21,7 +21,7 @@
 #include "qv/filedlg/image_file_info.h"
 #include "qvtoolkit.h"
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 #include <dlgs.h>
 #include <objbase.h>
 
@@ -42,7 +42,7 @@ struct Leftovers {
     size_t globalBlocks = 0;
     size_t imageBlocks = 0;
     static Leftovers Now() {
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
         return {};
 #else
         return {qv::headless::LiveGlobalBlockCount(), qv::kernel::RegisteredImageBlocks()};
@@ -78,7 +78,7 @@ protected:
     }
 
     int32_t OpenAnswered(const std::optional<std::string>& path) {
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
         qv::win32::OpenFileAnswer answer(nullptr, path ? *path : std::string());
         const int32_t status = Q_DlgOpenImageFile(nullptr, &openFile_, &options_);
         EXPECT_TRUE(answer.Answered()) << "the open-file dialog was not seen";
@@ -357,7 +357,7 @@ TEST_F(OpenImageFileTest, PaletteGreySixteenBitAndTransparentImagesOfEveryFormat
     for (const ImageKind& kind : ImageKinds()) {
         ++index;
         SCOPED_TRACE(kind.name + std::string(", file ") + std::to_string(index));
-#if !defined(_WIN32)
+#if !defined(QV_WIN32_BACKEND)
         if (!kind.nativeCodec) continue;
 #endif
         check(kind, Fixture("kind" + std::to_string(index), kind.bytes));
@@ -413,7 +413,7 @@ TEST_F(OpenImageFileTest, WithoutLoadBitmapTheFileIsDescribedButNotDecoded) {
     EXPECT_TRUE(Leftovers::Now() == before_);
 }
 
-#if !defined(_WIN32)
+#if !defined(QV_WIN32_BACKEND)
 TEST_F(OpenImageFileTest, TheDialogGetsTheCallersTitleAndBufferAndAPathTooLongForItFails) {
     const int shown = qv::headless::TotalOpenFileDialogCount();
     EXPECT_EQ(Open(std::string(300, 'a')), QV_ERR_DIALOG);
@@ -435,7 +435,7 @@ TEST_F(OpenImageFileTest, BadArgumentsAreRefusedBeforeTheDialogOpens) {
     std::memset(&options, 0, sizeof options);
     options.structSize = QVOPENIMAGEOPTIONS_SIZE;
     options.options = QVOPEN_LOADIMAGE;
-#if !defined(_WIN32)
+#if !defined(QV_WIN32_BACKEND)
     const int shown = qv::headless::TotalOpenFileDialogCount();
 #endif
 
@@ -452,12 +452,12 @@ TEST_F(OpenImageFileTest, BadArgumentsAreRefusedBeforeTheDialogOpens) {
     openFile.lpstrFile = name;
     openFile.nMaxFile = 0;
     EXPECT_EQ(Q_DlgOpenImageFile(nullptr, &openFile, &options), QV_ERR_INVALID_ARG);
-#if !defined(_WIN32)
+#if !defined(QV_WIN32_BACKEND)
     EXPECT_EQ(qv::headless::TotalOpenFileDialogCount(), shown);
 #endif
 }
 
-#if defined(_WIN32)
+#if defined(QV_WIN32_BACKEND)
 struct HelpCall {
     int count = 0;
     uint32_t kind = 0;

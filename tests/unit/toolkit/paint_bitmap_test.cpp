@@ -192,8 +192,8 @@ TEST(PaintPalette, IsMadeOnlyForPaletteDevices) {
 
 // ---- Paint settings ------------------------------------------------------------
 
-using GetSetting = int32_t (*)(const QVBITMAPHANDLE*);
-using SetSetting = int32_t (*)(QVBITMAPHANDLE*, int32_t);
+using GetSetting = int32_t(QVDLG_API*)(const QVBITMAPHANDLE*);
+using SetSetting = int32_t(QVDLG_API*)(QVBITMAPHANDLE*, int32_t);
 
 struct Setting {
     GetSetting get;
