@@ -216,6 +216,7 @@ int main(int argc, char** argv) {
     bool withImage = true;
     unsigned delayMs = 1500;
     int clickButton = 0;
+    std::string sampleText = "Rotated 3D text";
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -225,7 +226,11 @@ int main(int argc, char** argv) {
             const std::string assignment = argv[++i];
             const size_t eq = assignment.find('=');
             const Field* f = eq == std::string::npos ? nullptr : FindField(*dialog, assignment.substr(0, eq));
-            if (!f || f->kind == FieldKind::Pointer || f->kind == FieldKind::Text) {
+            if (f && f->kind == FieldKind::Text) {
+                sampleText = assignment.substr(eq + 1);
+                continue;
+            }
+            if (!f || f->kind == FieldKind::Pointer) {
                 std::fprintf(stderr, "qvdemo: cannot set '%s'\n", assignment.c_str());
                 return 2;
             }
@@ -251,7 +256,8 @@ int main(int argc, char** argv) {
     QVBITMAPHANDLE image = {};
     QVBITMAPHANDLE foreImage = {};
     QVBITMAPHANDLE backImage = {};
-    char text[256] = "Rotated 3D text";
+    char text[256] = {};
+    std::snprintf(text, sizeof text, "%s", sampleText.c_str());
     if (withImage) {
         const bool loaded = imagePath ? LoadBmpFile(imagePath, &image) : MakeSampleImage(&image, 320, 240);
         if (!loaded) {
