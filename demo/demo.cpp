@@ -298,6 +298,12 @@ int main(int argc, char** argv) {
     if (screenshotPath) ArmDialogScreenshot(screenshotPath, delayMs, clickButton);
     const int32_t status = CallDialog(dialog->name, record.data());
     PrintRecord(*dialog, record.data(), status, screenshotPath != nullptr);
+    // A screenshot asked for and not saved fails the run, so that scripts
+    // and users do not look for a file that is not there.
+    const bool screenshotMissing = screenshotPath && !ScreenshotTaken();
+    if (screenshotMissing)
+        std::fprintf(stderr, "qvdemo: could not save the screenshot to %s (a relative path starts in the demo's own directory)\n",
+                     screenshotPath);
 
     // The font the text dialog leaves in the record is the caller's.
     if (const Field* f = FindField(*dialog, "font")) {
@@ -309,5 +315,5 @@ int main(int argc, char** argv) {
     Q_FreeBitmap(&foreImage);
     Q_FreeBitmap(&backImage);
     Q_DlgFree();
-    return 0;
+    return screenshotMissing ? 1 : 0;
 }
