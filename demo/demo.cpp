@@ -195,6 +195,8 @@ int32_t CallDialog(const char* name, uint8_t* record) {
 
 }  // namespace
 
+constexpr uint32_t kTextBufferSize = 256;
+
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const DialogInfo* dialog = nullptr;
@@ -252,11 +254,18 @@ int main(int argc, char** argv) {
         }
     }
 
+    const Field* textMaxField = FindField(*dialog, "textMax");
+    const bool textMaxSet = textMaxField && ReadField(record.data(), *textMaxField) != 0;
+    if (textMaxSet && ReadField(record.data(), *textMaxField) > kTextBufferSize) {
+        std::fprintf(stderr, "qvdemo: textMax is at most %u, the demo's text buffer\n", unsigned(kTextBufferSize));
+        return 2;
+    }
+
     Q_DlgInit();
     QVBITMAPHANDLE image = {};
     QVBITMAPHANDLE foreImage = {};
     QVBITMAPHANDLE backImage = {};
-    char text[256] = {};
+    char text[kTextBufferSize] = {};
     std::snprintf(text, sizeof text, "%s", sampleText.c_str());
     if (withImage) {
         const bool loaded = imagePath ? LoadBmpFile(imagePath, &image) : MakeSampleImage(&image, 320, 240);
@@ -279,7 +288,8 @@ int main(int argc, char** argv) {
     if (const Field* f = FindField(*dialog, "text")) {
         char* p = text;
         std::memcpy(record.data() + f->offset, &p, sizeof p);
-        WriteField(record.data(), *FindField(*dialog, "textMax"), sizeof text);
+        // The buffer's size, unless --set gave a smaller textMax.
+        if (!textMaxSet) WriteField(record.data(), *FindField(*dialog, "textMax"), sizeof text);
     }
 
     if (backImagePath) {

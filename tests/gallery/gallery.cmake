@@ -14,3 +14,13 @@ add_test(NAME demo_screenshot_unsaved
          WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set_tests_properties(demo_screenshot_unsaved PROPERTIES
   PASS_REGULAR_EXPRESSION "qvdemo: could not save the screenshot" RUN_SERIAL TRUE TIMEOUT 120)
+
+# The demo's --set reaches the text and its buffer's size: the dialog keeps
+# textMax - 1 characters of the sample text and OK writes them back.
+add_test(NAME demo_text_max
+         COMMAND qvdemo text --delay 200 --set "text=Rotated 3D text" --set textMax=8
+                 --screenshot demo-text-max.bmp
+         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set_tests_properties(demo_text_max PROPERTIES
+  PASS_REGULAR_EXPRESSION "\"status\":100,\"screenshot\":true,.*\"text\":\"Rotated\",\"textMax\":8,"
+  RUN_SERIAL TRUE TIMEOUT 120)
