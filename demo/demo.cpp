@@ -195,6 +195,8 @@ int32_t CallDialog(const char* name, uint8_t* record) {
 
 }  // namespace
 
+constexpr uint32_t kTextBufferSize = 256;
+
 int main(int argc, char** argv) {
     if (argc < 2) return Usage();
     const DialogInfo* dialog = nullptr;
@@ -216,6 +218,7 @@ int main(int argc, char** argv) {
     bool withImage = true;
     unsigned delayMs = 1500;
     int clickButton = 0;
+    std::string sampleText = "Rotated 3D text";
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -225,7 +228,11 @@ int main(int argc, char** argv) {
             const std::string assignment = argv[++i];
             const size_t eq = assignment.find('=');
             const Field* f = eq == std::string::npos ? nullptr : FindField(*dialog, assignment.substr(0, eq));
-            if (!f || f->kind == FieldKind::Pointer || f->kind == FieldKind::Text) {
+            if (f && f->kind == FieldKind::Text) {
+                sampleText = assignment.substr(eq + 1);
+                continue;
+            }
+            if (!f || f->kind == FieldKind::Pointer) {
                 std::fprintf(stderr, "qvdemo: cannot set '%s'\n", assignment.c_str());
                 return 2;
             }
@@ -247,11 +254,19 @@ int main(int argc, char** argv) {
         }
     }
 
+    const Field* textMaxField = FindField(*dialog, "textMax");
+    const bool textMaxSet = textMaxField && ReadField(record.data(), *textMaxField) != 0;
+    if (textMaxSet && ReadField(record.data(), *textMaxField) > kTextBufferSize) {
+        std::fprintf(stderr, "qvdemo: textMax is at most %u, the demo's text buffer\n", unsigned(kTextBufferSize));
+        return 2;
+    }
+
     Q_DlgInit();
     QVBITMAPHANDLE image = {};
     QVBITMAPHANDLE foreImage = {};
     QVBITMAPHANDLE backImage = {};
-    char text[256] = "Rotated 3D text";
+    char text[kTextBufferSize] = {};
+    std::snprintf(text, sizeof text, "%s", sampleText.c_str());
     if (withImage) {
         const bool loaded = imagePath ? LoadBmpFile(imagePath, &image) : MakeSampleImage(&image, 320, 240);
         if (!loaded) {
@@ -273,7 +288,8 @@ int main(int argc, char** argv) {
     if (const Field* f = FindField(*dialog, "text")) {
         char* p = text;
         std::memcpy(record.data() + f->offset, &p, sizeof p);
-        WriteField(record.data(), *FindField(*dialog, "textMax"), sizeof text);
+        // The buffer's size, unless --set gave a smaller textMax.
+        if (!textMaxSet) WriteField(record.data(), *FindField(*dialog, "textMax"), sizeof text);
     }
 
     if (backImagePath) {
@@ -292,6 +308,12 @@ int main(int argc, char** argv) {
     if (screenshotPath) ArmDialogScreenshot(screenshotPath, delayMs, clickButton);
     const int32_t status = CallDialog(dialog->name, record.data());
     PrintRecord(*dialog, record.data(), status, screenshotPath != nullptr);
+    // A screenshot asked for and not saved fails the run, so that scripts
+    // and users do not look for a file that is not there.
+    const bool screenshotMissing = screenshotPath && !ScreenshotTaken();
+    if (screenshotMissing)
+        std::fprintf(stderr, "qvdemo: could not save the screenshot to %s (a relative path starts in the demo's own directory)\n",
+                     screenshotPath);
 
     // The font the text dialog leaves in the record is the caller's.
     if (const Field* f = FindField(*dialog, "font")) {
@@ -303,5 +325,5 @@ int main(int argc, char** argv) {
     Q_FreeBitmap(&foreImage);
     Q_FreeBitmap(&backImage);
     Q_DlgFree();
-    return 0;
+    return screenshotMissing ? 1 : 0;
 }

@@ -112,9 +112,18 @@ public:
         HGDIOBJ old = SelectObject(dc_, font_);
         SetBkMode(dc_, TRANSPARENT);
         SetTextColor(dc_, RGB(0, 0, 0));
-        DrawTextA(dc_, text.c_str(), int(text.size()), &label, DT_CENTER | DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);
+        constexpr UINT kFormat = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
+        // A label needing more lines than the sheet gives it would be cut.
+        RECT needed = label;
+        DrawTextA(dc_, text.c_str(), int(text.size()), &needed, kFormat | DT_CALCRECT);
+        if (needed.bottom > label.bottom) {
+            std::fprintf(stderr, "qvgallery: the label \"%s\" does not fit its cell\n", text.c_str());
+            labelsFit_ = false;
+        }
+        DrawTextA(dc_, text.c_str(), int(text.size()), &label, kFormat | DT_END_ELLIPSIS);
         SelectObject(dc_, old);
     }
+    bool LabelsFit() const { return labelsFit_; }
 
     bool Save(const std::string& directory, const std::string& name) const {
         if (!image_->SaveBmp(directory + "\\" + name + ".bmp")) return false;
@@ -136,6 +145,7 @@ private:
     std::unique_ptr<Image24> image_;
     HDC dc_ = nullptr;
     HFONT font_ = nullptr;
+    bool labelsFit_ = true;
 };
 
 // What every sheet is painted with.
@@ -152,7 +162,7 @@ std::unique_ptr<Sheet> GradientSheet(Context& context) {
     std::vector<const GradientStyle*> styles;
     for (const GradientCategory& category : kGradientCategories)
         for (size_t i = 0; i < category.itemCount; ++i) styles.push_back(&category.items[i]);
-    auto sheet = std::make_unique<Sheet>(int(styles.size()), 6, 150, 96, 2);
+    auto sheet = std::make_unique<Sheet>(int(styles.size()), 6, 150, 96, 3);
     for (int cell = 0; cell < sheet->Cells(); ++cell) {
         const RECT picture = sheet->Picture(cell);
         context.painters.gradient(sheet->Dc(), &picture, styles[cell]->code, RGB(230, 30, 40), RGB(20, 60, 200), 64);
@@ -372,7 +382,7 @@ int main(int argc, char** argv) {
         if (!chosen) continue;
         const DWORD start = GetTickCount();
         const std::unique_ptr<Sheet> sheet = maker.make(context);
-        const bool made = sheet->Ready() && sheet->Save(directory, maker.name);
+        const bool made = sheet->Ready() && sheet->LabelsFit() && sheet->Save(directory, maker.name);
         std::printf("qvgallery: %-16s %3d cells, %5lu ms%s\n", maker.name, sheet->Cells(),
                     GetTickCount() - start, made ? "" : "  FAILED");
         std::fflush(stdout);

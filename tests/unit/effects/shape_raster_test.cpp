@@ -7,6 +7,7 @@
 // nothing of what was shown.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -279,6 +280,36 @@ TEST(ShapeOutline, RowDistancesAreExactNearTheOutlineAndOnTheRightSideElsewhere)
                 EXPECT_EQ(row.distance[size_t(x)].along, exact.along) << x << "," << y;
             }
         }
+    }
+}
+
+
+TEST(ShapeOutline, ACalloutsPointerAndBodyShareOneOutline) {
+    // Bevels and the border are bands measured from the outline: where the
+    // pointer meets the body there must be no outline, or the bands cut the
+    // pointer off. The nearest outline point of each inside point lies on
+    // the shape's edge: close round it there is some outside.
+    constexpr float kPi = 3.14159265f;
+    for (uint32_t code : {11000u, 11001u, 11002u, 11003u, 11004u, 11005u, 11008u, 11009u, 11010u, 11011u, 11012u,
+                          11013u, 11014u}) {
+        SCOPED_TRACE(code);
+        const ShapeOutline outline = BuildShapeOutline(code, 0.0f, 0.0f, 200.0f, 160.0f);
+        int inside = 0;
+        for (float y = 0.5f; y < 160; y += 2)
+            for (float x = 0.5f; x < 200; x += 2) {
+                const OutlineDistance d = outline.Distance(x, y);
+                if (d.distance > -2) continue;
+                ++inside;
+                const float qx = x - d.normalX * d.distance, qy = y - d.normalY * d.distance;
+                bool outsideNear = false;
+                for (int k = 0; k < 16 && !outsideNear; ++k) {
+                    const float a = 2 * kPi * float(k) / 16;
+                    outsideNear = outline.Distance(qx + 1.5f * std::cos(a), qy + 1.5f * std::sin(a)).distance > 0;
+                }
+                ASSERT_TRUE(outsideNear) << "the outline nearest to " << x << "," << y << " runs inside the shape at "
+                                         << qx << "," << qy;
+            }
+        EXPECT_GT(inside, 1000);
     }
 }
 

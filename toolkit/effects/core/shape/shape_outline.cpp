@@ -217,6 +217,73 @@ Points Wave(const Box& box) {
     return Map(box, unit);
 }
 
+// Where the segment from a to b last crosses the closed polygon: the edge
+// and the crossing point. False when it does not cross.
+bool LastCrossing(const Points& polygon, const OutlinePoint& a, const OutlinePoint& b, size_t& edge,
+                  OutlinePoint& at) {
+    float best = -1;
+    const size_t n = polygon.size();
+    for (size_t k = 0; k < n; ++k) {
+        const OutlinePoint& p = polygon[k];
+        const OutlinePoint& q = polygon[(k + 1) % n];
+        const float rx = b.x - a.x, ry = b.y - a.y, sx = q.x - p.x, sy = q.y - p.y;
+        const float cross = rx * sy - ry * sx;
+        if (cross == 0) continue;
+        const float t = ((p.x - a.x) * sy - (p.y - a.y) * sx) / cross;
+        const float u = ((p.x - a.x) * ry - (p.y - a.y) * rx) / cross;
+        if (t < 0 || t > 1 || u < 0 || u >= 1 || t <= best) continue;
+        best = t;
+        edge = k;
+        at = {a.x + t * rx, a.y + t * ry};
+    }
+    return best >= 0;
+}
+
+bool InTriangle(const OutlinePoint& p, const OutlinePoint& a, const OutlinePoint& b, const OutlinePoint& c) {
+    auto side = [&](const OutlinePoint& u, const OutlinePoint& v) {
+        return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x);
+    };
+    const float d1 = side(a, b), d2 = side(b, c), d3 = side(c, a);
+    return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
+}
+
+// The body's outline with a pointer grown out of it: a triangle whose base
+// (base0, base1) lies inside the body and whose tip lies outside. The
+// body's stretch between the triangle's sides is replaced by the way out
+// to the tip and back, so that body and pointer have one outline: bands
+// measured from the outline (bevels, border) then run round the pointer
+// and never across its foot. False when the sides do not cross the body.
+bool GrowPointer(Points& body, const OutlinePoint& base0, const OutlinePoint& base1, const OutlinePoint& tip) {
+    size_t edge0 = 0, edge1 = 0;
+    OutlinePoint cross0{}, cross1{};
+    if (!LastCrossing(body, base0, tip, edge0, cross0) || !LastCrossing(body, base1, tip, edge1, cross1))
+        return false;
+    const size_t n = body.size();
+    // Going forward from cross0, does the body reach cross1 through the
+    // triangle (the stretch to replace) or round the other way?
+    bool forwardInside;
+    if (edge0 == edge1) {
+        const OutlinePoint& p = body[edge0];
+        const float d0 = std::hypot(cross0.x - p.x, cross0.y - p.y), d1 = std::hypot(cross1.x - p.x, cross1.y - p.y);
+        forwardInside = d0 <= d1;
+    } else {
+        forwardInside = InTriangle(body[(edge0 + 1) % n], base0, base1, tip);
+    }
+    // The stretch forward from `first` to `last` goes; the way round the tip
+    // takes its place, and the body goes on from `last` back to `first`
+    // (all the way round when both lie on one edge).
+    const OutlinePoint& first = forwardInside ? cross0 : cross1;
+    const OutlinePoint& last = forwardInside ? cross1 : cross0;
+    const size_t firstEdge = forwardInside ? edge0 : edge1, lastEdge = forwardInside ? edge1 : edge0;
+    Points grown{first, tip, last};
+    for (size_t k = (lastEdge + 1) % n;; k = (k + 1) % n) {
+        grown.push_back(body[k]);
+        if (k == firstEdge) break;
+    }
+    body = std::move(grown);
+    return true;
+}
+
 // A callout body in the unit rectangle of the box, with its pointer triangles.
 enum class Body { Rect, Rounded, Oval };
 
@@ -224,12 +291,19 @@ void AddCallout(ShapeOutline& outline, const Box& box, Body body, float u0, floa
                 std::initializer_list<Unit> pointers) {
     const Box inner{box.left + u0 * box.width, box.top + v0 * box.height, (u1 - u0) * box.width,
                     (v1 - v0) * box.height};
+    Points outlinePoints;
     switch (body) {
-    case Body::Rect: outline.AddPolygon(Map(inner, {{0, 0}, {1, 0}, {1, 1}, {0, 1}})); break;
-    case Body::Rounded: outline.AddPolygon(RoundedRect(inner, 0.25f * std::min(inner.width, inner.height))); break;
-    case Body::Oval: outline.AddPolygon(Ellipse(inner)); break;
+    case Body::Rect: outlinePoints = Map(inner, {{0, 0}, {1, 0}, {1, 1}, {0, 1}}); break;
+    case Body::Rounded: outlinePoints = RoundedRect(inner, 0.25f * std::min(inner.width, inner.height)); break;
+    case Body::Oval: outlinePoints = Ellipse(inner); break;
     }
-    for (const Unit& pointer : pointers) outline.AddPolygon(Map(box, pointer));
+    std::vector<Points> apart;
+    for (const Unit& pointer : pointers) {
+        const Points p = Map(box, pointer);
+        if (!GrowPointer(outlinePoints, p[0], p[1], p[2])) apart.push_back(p);
+    }
+    outline.AddPolygon(outlinePoints);
+    for (const Points& p : apart) outline.AddPolygon(p);
 }
 
 const Unit kPointerBottomLeft = {{0.18f, 0.68f}, {0.38f, 0.68f}, {0.06f, 1}};
@@ -262,10 +336,14 @@ void AddCalloutShape(ShapeOutline& outline, const Box& box, uint32_t item) {
     case 11: AddCallout(outline, box, Body::Rect, 0.22f, 0, 1, 1, {{{0.24f, 0.38f}, {0.24f, 0.62f}, {0, 0.5f}}}); break;
     case 12: AddCallout(outline, box, Body::Rect, 0, 0, 0.78f, 1, {{{0.76f, 0.38f}, {0.76f, 0.62f}, {1, 0.5f}}}); break;
     case 13: AddCallout(outline, box, Body::Rect, 0, 0, 1, 0.72f, {kPointerBottomLeft, kPointerBottomRight}); break;
-    default:
-        outline.AddPolygon(Map(box, {{0, 0.1f}, {1, 0.1f}, {0.9f, 0.35f}, {1, 0.6f}, {0, 0.6f}, {0.1f, 0.35f}}));
-        outline.AddPolygon(Map(box, {{0.42f, 0.58f}, {0.58f, 0.58f}, {0.5f, 1}}));
+    default: {
+        Points banner = Map(box, {{0, 0.1f}, {1, 0.1f}, {0.9f, 0.35f}, {1, 0.6f}, {0, 0.6f}, {0.1f, 0.35f}});
+        const Points pointer = Map(box, {{0.42f, 0.58f}, {0.58f, 0.58f}, {0.5f, 1}});
+        const bool grown = GrowPointer(banner, pointer[0], pointer[1], pointer[2]);
+        outline.AddPolygon(banner);
+        if (!grown) outline.AddPolygon(pointer);
         break;
+    }
     }
 }
 
