@@ -321,7 +321,14 @@ cmd_demo() {
   # Only what the demo needs: the DLL family and the demo (qvdemo depends on
   # the DLLs it loads at run time), and the prefix check.
   build_win32 qvdemo wine_environment_check
-  local args=("$@")
+  # The demo runs from the build's bin directory: file arguments given
+  # relative to where run.sh was called are made absolute first.
+  local args=() a next_is_path=""
+  for a in "$@"; do
+    if [ -n "$next_is_path" ]; then a=$(realpath -m -- "$a"); next_is_path=""; fi
+    case "$a" in --image|--back-image|--screenshot) next_is_path=1 ;; esac
+    args+=("$a")
+  done
   if [ -z "${DISPLAY:-}" ]; then
     # No screen to show the dialog on: capture it instead.
     mkdir -p "$ROOT/out"
