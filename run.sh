@@ -153,6 +153,15 @@ prepare_prefix() {
     wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     touch "$WINEPREFIX/.qv-no-crash-dialog"
   fi
+  if [ ! -f "$WINEPREFIX/.qv-open-mru" ]; then
+    # This Wine's open-file dialog leaks a registry key at every opening while
+    # its list of last folders has no MRUList value, as in a new prefix until a
+    # file is first chosen: robust_cycles would count those keys as handles the
+    # file dialog library holds. An empty list is what Windows starts with.
+    wine reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\ComDlg32\LastVisitedMRU' \
+      /v MRUList /d '' /f >/dev/null 2>&1
+    touch "$WINEPREFIX/.qv-open-mru"
+  fi
   install_wine_fonts
   wineserver -p >/dev/null 2>&1 || true
   WINE_PREFIXES+=("$WINEPREFIX")
