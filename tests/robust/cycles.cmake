@@ -18,7 +18,8 @@ else()
   target_link_libraries(robust_cycles PRIVATE qvdlgefx qvefx14n)
 endif()
 add_test(NAME ${QV_TEST_PREFIX}robust_cycles COMMAND robust_cycles --cycles 20 --warmup 2 --max-growth-kb 192)
-set_tests_properties(${QV_TEST_PREFIX}robust_cycles PROPERTIES TIMEOUT 300)
+# A guard against a hang only: on a loaded two-core machine a run takes minutes.
+set_tests_properties(${QV_TEST_PREFIX}robust_cycles PROPERTIES TIMEOUT 900)
 if(QV_WIN32)
   qv_needs_display(robust_cycles)  # real dialogs
 endif()
