@@ -4,60 +4,26 @@
 #include <cstring>
 #include <utility>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <mutex>
-#endif
+#include "qv/platform/threads.h"
 
 namespace qv::effects {
 
 namespace {
 
-// The library's runtime on Win32 has no std::mutex: a slim reader/writer
-// lock, which needs neither set-up nor clean-up, guards the store there.
-class StoreLock {
-public:
-#if defined(_WIN32)
-    void lock() { AcquireSRWLockExclusive(&lock_); }
-    void unlock() { ReleaseSRWLockExclusive(&lock_); }
-
-private:
-    SRWLOCK lock_ = SRWLOCK_INIT;
-#else
-    void lock() { mutex_.lock(); }
-    void unlock() { mutex_.unlock(); }
-
-private:
-    std::mutex mutex_;
-#endif
-};
-
 struct Store {
-    StoreLock lock;
+    qv::Lock lock;  // the library's runtime on Win32 has no std::mutex
     std::vector<std::unique_ptr<RevealSetup>> setups;  // oldest first
 };
 
 // Destroyed when the library is unloaded (or the process ends), with what it keeps.
 Store gStore;
 
-class Locked {
-public:
-    explicit Locked(StoreLock& lock) : lock_(lock) { lock_.lock(); }
-    ~Locked() { lock_.unlock(); }
-    Locked(const Locked&) = delete;
-    Locked& operator=(const Locked&) = delete;
-
-private:
-    StoreLock& lock_;
-};
-
 }  // namespace
 
 std::unique_ptr<RevealSetup> TakeRevealSetup(const SetupKey& key) {
     std::unique_ptr<RevealSetup> taken;
     {
-        Locked locked(gStore.lock);
+        qv::LockGuard locked(gStore.lock);
         auto& setups = gStore.setups;
         const auto found = std::find_if(setups.begin(), setups.end(), [&](const auto& s) { return s->key == key; });
         if (found == setups.end()) return nullptr;
@@ -72,7 +38,7 @@ void KeepRevealSetup(std::unique_ptr<RevealSetup> setup) {
     // Set-ups that leave the store are freed after the lock is released.
     std::vector<std::unique_ptr<RevealSetup>> freed;
     {
-        Locked locked(gStore.lock);
+        qv::LockGuard locked(gStore.lock);
         auto& setups = gStore.setups;
         for (auto it = setups.begin(); it != setups.end();) {
             if ((*it)->key == setup->key) {
@@ -92,12 +58,12 @@ void KeepRevealSetup(std::unique_ptr<RevealSetup> setup) {
 
 void ReleaseRevealSetups() {
     std::vector<std::unique_ptr<RevealSetup>> freed;
-    Locked locked(gStore.lock);
+    qv::LockGuard locked(gStore.lock);
     freed.swap(gStore.setups);
 }
 
 size_t KeptRevealSetups() {
-    Locked locked(gStore.lock);
+    qv::LockGuard locked(gStore.lock);
     return gStore.setups.size();
 }
 
