@@ -2,8 +2,10 @@
 # The gallery command's rendering (demo/make_gallery.sh) on the built
 # programs, into a directory of its own: every picture is a PNG file of the
 # size that was rendered and not of one colour; every contact sheet has a
-# cell for each entry of its catalogue and no two cells alike; and the
-# committed docs/gallery holds the same set of files.
+# cell for each entry of its catalogue and no two cells alike; the committed
+# docs/gallery holds the same set of files, and its contact sheets the same
+# pixels (the painters are deterministic; the dialog pictures are not compared,
+# an animated preview is caught at whatever frame the screenshot falls on).
 #
 #   gallery_test.sh SOURCE_DIR BIN_DIR WORK_DIR
 set -euo pipefail
@@ -52,6 +54,13 @@ for entry in $sheets; do
   [ "$shown" -eq "$count" ] || fail "$name: $shown cell signatures for $count cells"
   [ "$alike" -eq 0 ] || fail "$name: $alike groups of cells show the same picture"
   echo "$name: $count cells, $(sort -u <<<"$signatures" | wc -l) different"
+  committed_png=$source/docs/gallery/$name.png
+  if [ -s "$committed_png" ]; then
+    made_pixels=$("$identify_program" -format '%#' "$png")
+    committed_pixels=$("$identify_program" -format '%#' "$committed_png")
+    [ "$made_pixels" = "$committed_pixels" ] ||
+      fail "$name.png differs from the committed docs/gallery/$name.png: run ./run.sh gallery and look at the change"
+  fi
 done
 
 committed=$(cd "$source/docs/gallery" 2>/dev/null && ls *.png 2>/dev/null | sort | tr '\n' ' ' || true)
@@ -59,4 +68,4 @@ made=$(cd "$dir/png" && ls *.png | sort | tr '\n' ' ')
 [ "$committed" = "$made" ] || fail "docs/gallery holds [$committed], the gallery command makes [$made]: run ./run.sh gallery"
 
 if [ "$failures" -gt 0 ]; then echo "gallery: $failures failures"; exit 1; fi
-echo "gallery: every picture written and every sheet's cells different"
+echo "gallery: every picture written, every sheet's cells different and as committed"
