@@ -57,7 +57,9 @@ protected:
     virtual void CleanUpRun() {}
 
     qv::ModuleHandle m_hEffectsLib = nullptr;
-    int32_t m_nResult = 1;
+    // What an OK gives: kModalEndedByOk for DLG_STATUS_OK, else the status
+    // itself.
+    int32_t m_nResult = qv::kModalEndedByOk;
 
 private:
     bool LoadEffectsLibrary();

@@ -49,7 +49,7 @@ const CQVShapeDlg::OptionRow CQVShapeDlg::kOptionRows[12] = {
     {SHF_SHOWOUTERWIDTH, {kOuterWidthLabel, kOuterWidthEdit}, 2},
 };
 
-CQVShapeDlg::CQVShapeDlg(qv::ParentWindow parent) : CQVEffectsDialog(kTemplateId, parent, kKind) { m_nResult = 1; }
+CQVShapeDlg::CQVShapeDlg(qv::ParentWindow parent) : CQVEffectsDialog(kTemplateId, parent, kKind) { m_nResult = qv::kModalEndedByOk; }
 
 CQVShapeDlg::~CQVShapeDlg() {
     if (qv::IsAllocated(&m_backImage)) Q_FreeBitmap(&m_backImage);
@@ -97,7 +97,7 @@ bool CQVShapeDlg::OnInitDialog() {
     m_outerShadowColorPicker.SetRGB(m_params.outerShadowColor);
     m_shadowColorPicker.SetRGB(m_params.shadowColor);
     if (!InitControls()) {
-        EndDialog(3);
+        EndDialog(qv::kModalSetUpFailed);
         return false;
     }
     View().SetFocusItem(kShapeTree);
@@ -356,7 +356,7 @@ void CQVShapeDlg::TakeBackImage(QVBITMAPHANDLE& loaded) {
 
 void CQVShapeDlg::OnOK() {
     CQVEffectsDialog::OnOK();
-    m_nResult = 1;
+    m_nResult = qv::kModalEndedByOk;
     CopyShapeParamsOut(*m_pParams, m_params);
     if (qv::IsAllocated(&m_backImage) && m_bHasBackTarget) {
         Q_CopyBitmap(m_pParams->backBitmap, &m_backImage, QV_BITMAPHANDLE_SIZE);
@@ -367,5 +367,5 @@ void CQVShapeDlg::OnOK() {
 void CQVShapeDlg::OnCancel() {
     CQVEffectsDialog::OnCancel();
     m_bClosing = true;
-    m_nResult = 101;
+    m_nResult = DLG_STATUS_CANCEL;
 }
