@@ -45,7 +45,7 @@ const CQVPaintEffectDlg::ValueRow CQVPaintEffectDlg::kValueRows[4] = {
      kPassesRange.maximum},
 };
 
-CQVPaintEffectDlg::CQVPaintEffectDlg(qv::ParentWindow parent) : CQVEffectsDialog(kTemplateId, parent, kKind) {}
+CQVPaintEffectDlg::CQVPaintEffectDlg(qv::ParentWindow parent) : CQVRecordDialog(kTemplateId, parent, kKind) {}
 
 CQVPaintEffectDlg::~CQVPaintEffectDlg() { m_viewer.ClearImage(0, 0); }
 

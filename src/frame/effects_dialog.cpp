@@ -67,9 +67,7 @@ int32_t CQVEffectsDialog::MapResult(int32_t loopResult) const {
     return DLG_STATUS_DIALOG_FAILED;
 }
 
-int32_t CQVEffectsDialog::RunSequence(void* record) {
-    if (!record) return DLG_STATUS_INVALID_PARAMETER;
-    BindRecord(record);
+int32_t CQVEffectsDialog::RunBoundSequence() {
     SetHelpCallback(RecordHelpCallback());
     SetHelpCallBackUserData(RecordHelpUserData());
 

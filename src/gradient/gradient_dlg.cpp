@@ -18,7 +18,7 @@ QV_DEFINE_MESSAGE_MAP(
     qv::OnCommand(qv::Notify::EditChange, CQVGradientDlg::kStepsEdit, &CQVGradientDlg::OnStepsChange),
     qv::OnCommand(qv::Notify::EditKillFocus, CQVGradientDlg::kStepsEdit, &CQVGradientDlg::OnStepsKillFocus))
 
-CQVGradientDlg::CQVGradientDlg(qv::ParentWindow parent) : CQVEffectsDialog(kTemplateId, parent, kKind) {
+CQVGradientDlg::CQVGradientDlg(qv::ParentWindow parent) : CQVRecordDialog(kTemplateId, parent, kKind) {
     m_nResult = qv::kModalEndedByOk;
 }
 

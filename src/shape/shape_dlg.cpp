@@ -49,7 +49,9 @@ const CQVShapeDlg::OptionRow CQVShapeDlg::kOptionRows[12] = {
     {SHF_SHOWOUTERWIDTH, {kOuterWidthLabel, kOuterWidthEdit}, 2},
 };
 
-CQVShapeDlg::CQVShapeDlg(qv::ParentWindow parent) : CQVEffectsDialog(kTemplateId, parent, kKind) { m_nResult = qv::kModalEndedByOk; }
+CQVShapeDlg::CQVShapeDlg(qv::ParentWindow parent) : CQVRecordDialog(kTemplateId, parent, kKind) {
+    m_nResult = qv::kModalEndedByOk;
+}
 
 CQVShapeDlg::~CQVShapeDlg() {
     if (qv::IsAllocated(&m_backImage)) Q_FreeBitmap(&m_backImage);
@@ -57,8 +59,7 @@ CQVShapeDlg::~CQVShapeDlg() {
 
 int32_t CQVShapeDlg::RunShapeDialog(SHAPEPARAMS* params) { return RunSequence(params); }
 
-void CQVShapeDlg::BindRecord(void* record) {
-    m_pParams = static_cast<SHAPEPARAMS*>(record);
+void CQVShapeDlg::TakeWorkingCopy() {
     CopyShapeParamsIn(m_params, *m_pParams);
     m_bHasBackTarget = m_params.backBitmap != nullptr;
     m_nFlags = WorkingShapeFlags(m_params.flags);

@@ -33,7 +33,9 @@ QV_DEFINE_MESSAGE_MAP(
     qv::OnCommand(qv::Notify::EditKillFocus, CQVTextDlg::kShadowYEdit, &CQVTextDlg::OnAngleKillFocus),
     qv::On(qv::Msg::DrawItem, qv::kAnyCode, qv::kAnyControl, &CQVTextDlg::OnDrawItem))
 
-CQVTextDlg::CQVTextDlg(qv::ParentWindow parent) : CQVEffectsDialog(kTemplateId, parent, kKind) { m_nResult = qv::kModalEndedByOk; }
+CQVTextDlg::CQVTextDlg(qv::ParentWindow parent) : CQVRecordDialog(kTemplateId, parent, kKind) {
+    m_nResult = qv::kModalEndedByOk;
+}
 
 CQVTextDlg::~CQVTextDlg() = default;
 

@@ -43,7 +43,7 @@ const CQVTransitionDlg::ValueRow CQVTransitionDlg::kValueRows[4] = {
     {kPassesEdit, kPassesBar, &TRANSITIONPARAMS::passes, kPassesRange.minimum, kPassesRange.maximum},
 };
 
-CQVTransitionDlg::CQVTransitionDlg(qv::ParentWindow parent) : CQVEffectsDialog(kTemplateId, parent, kKind) {
+CQVTransitionDlg::CQVTransitionDlg(qv::ParentWindow parent) : CQVRecordDialog(kTemplateId, parent, kKind) {
     m_nResult = 0;
 }
 
