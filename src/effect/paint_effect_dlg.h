@@ -8,7 +8,7 @@
 #include <initializer_list>
 
 #include "common/typing_pause.h"
-#include "frame/effects_dialog.h"
+#include "common/effects_dialog.h"
 #include "qv/framework/bitmap.h"
 #include "qv/framework/color_picker.h"
 #include "qv/framework/image_viewer.h"

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/effects_dialog.h"
+#include "common/effects_dialog.h"
 #include "qv/framework/color_picker.h"
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"

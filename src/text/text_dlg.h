@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/effects_dialog.h"
+#include "common/effects_dialog.h"
 #include "qv/framework/color_picker.h"
 #include "qv/platform/font.h"
 #include "qvdlgefx14n.h"

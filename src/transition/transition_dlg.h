@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "frame/effects_dialog.h"
+#include "common/effects_dialog.h"
 #include "common/typing_pause.h"
 #include "gradient/gradient_dlg.h"
 #include "qv/framework/color_picker.h"

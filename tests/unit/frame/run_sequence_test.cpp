@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/effects_dialog.h"
+#include "common/effects_dialog.h"
 #include "qv/headless/headless.h"
 #include "qv/platform/robot.h"
 #include "qvtoolkit.h"
