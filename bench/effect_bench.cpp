@@ -27,7 +27,7 @@
 #include "bench_figures.h"
 #include "effect/effect_catalogue.h"
 #include "effect/paint_effect_dlg.h"
-#include "frame/effects_dialog.h"
+#include "common/effects_dialog.h"
 #include "qv/platform/system.h"
 #include "gradient_bench_setup.h"
 #include "qv/platform/robot.h"

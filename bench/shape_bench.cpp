@@ -21,7 +21,7 @@
 #include "bare_dialog.h"
 #include "bench_figures.h"
 #include "common/preview_frame.h"
-#include "frame/effects_dialog.h"
+#include "common/effects_dialog.h"
 #include "gradient_bench_setup.h"
 #include "qv/platform/robot.h"
 #include "qvdlgefx14n.h"

@@ -65,7 +65,7 @@ int32_t ModalDialog::Run(HMODULE module, int32_t templateId, HWND parent) {
                                              reinterpret_cast<LPARAM>(this));
     Detach();  // the window is gone in any case
     if (driverFailure_) std::rethrow_exception(driverFailure_);
-    if (!created_) return -1;
+    if (!created_) return kModalNoWindow;
     // The dialog manager's loop ends on WM_QUIT, posts it again and returns
     // whatever result the dialog box was given first (OK under Wine): a loop
     // that nobody ended is told apart by the pending quit.
@@ -311,9 +311,9 @@ int32_t RunModalDialog(const DialogTemplate& dialogTemplate, ParentWindow parent
     const TemplateModule* module = FindTemplateModule(&dialogTemplate);
     HMODULE nativeModule = module ? static_cast<HMODULE>(module->nativeModule) : nullptr;
     // A resource identifier is a 16-bit number.
-    if (!nativeModule || dialogTemplate.id <= 0 || dialogTemplate.id > 0xFFFF) return -1;
+    if (!nativeModule || dialogTemplate.id <= 0 || dialogTemplate.id > 0xFFFF) return kModalNoWindow;
     if (!::FindResourceA(nativeModule, MAKEINTRESOURCEA(dialogTemplate.id), reinterpret_cast<LPCSTR>(RT_DIALOG)))
-        return -1;
+        return kModalNoWindow;
     return dialog.Run(nativeModule, dialogTemplate.id, static_cast<HWND>(parent));
 }
 

@@ -45,7 +45,7 @@ const CQVPaintEffectDlg::ValueRow CQVPaintEffectDlg::kValueRows[4] = {
      kPassesRange.maximum},
 };
 
-CQVPaintEffectDlg::CQVPaintEffectDlg(qv::ParentWindow parent) : CQVEffectsDialog(kTemplateId, parent, kKind) {}
+CQVPaintEffectDlg::CQVPaintEffectDlg(qv::ParentWindow parent) : CQVRecordDialog(kTemplateId, parent, kKind) {}
 
 CQVPaintEffectDlg::~CQVPaintEffectDlg() { m_viewer.ClearImage(0, 0); }
 
@@ -102,7 +102,7 @@ bool CQVPaintEffectDlg::OnInitDialog() {
     view.ShowItem(kWandColorPicker, false);
 
     if (!InitControls()) {
-        EndDialog(3);
+        EndDialog(qv::kModalSetUpFailed);
         return false;
     }
     view.SetFocusItem(kEffectTree);
@@ -396,13 +396,13 @@ void CQVPaintEffectDlg::OnOK() {
         // Stop the animation; the posted OK is handled once it has returned,
         // and no restart queued before it plays first.
         m_bAbortRequest = true;
-        m_nResult = 101;
+        m_nResult = DLG_STATUS_CANCEL;
         View().RemovePostedMessages(UM_RESTARTPREVIEW);
         View().PostMessage(qv::Msg::Command, qv::kIdOk, 0);
         return;
     }
     m_bAbortRequest = false;
-    m_nResult = 1;
+    m_nResult = qv::kModalEndedByOk;
     CQVEffectsDialog::OnOK();
 }
 
@@ -410,7 +410,7 @@ void CQVPaintEffectDlg::OnCancel() {
     if (m_bPreviewRunning) {
         // Cancel stops the animation and any restart still queued.
         m_bAbortRequest = true;
-        m_nResult = 101;
+        m_nResult = DLG_STATUS_CANCEL;
         View().RemovePostedMessages(UM_RESTARTPREVIEW);
         return;
     }

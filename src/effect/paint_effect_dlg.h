@@ -8,7 +8,7 @@
 #include <initializer_list>
 
 #include "common/typing_pause.h"
-#include "frame/effects_dialog.h"
+#include "common/effects_dialog.h"
 #include "qv/framework/bitmap.h"
 #include "qv/framework/color_picker.h"
 #include "qv/framework/image_viewer.h"
@@ -22,7 +22,7 @@ using PaintBitmapFn = int32_t QVDLG_API(QV_HDC dc, const QVBITMAPHANDLE* bitmap,
                                         QVDLG_COLORREF transparentColor, uint32_t wandSize,
                                         QVDLG_COLORREF wandColor, uint32_t rasterOperation);
 
-class CQVPaintEffectDlg : public CQVEffectsDialog {
+class CQVPaintEffectDlg : public CQVRecordDialog<PAINTEFFECTPARAMS> {
 public:
     static constexpr uint32_t kTemplateId = 4600;
     static constexpr uint32_t kKind = 8;
@@ -68,12 +68,8 @@ protected:
     // Plays one animation if one has been requested.
     virtual void PaintPreview();
 
-    void BindRecord(void* record) override { m_pParams = static_cast<PAINTEFFECTPARAMS*>(record); }
-    QVDLG_HELPCALLBACK RecordHelpCallback() const override { return m_pParams->helpCallback; }
-    void* RecordHelpUserData() const override { return m_pParams->helpUserData; }
     std::vector<EntryPointSlot> EntryPoints() override;
     int32_t CheckAfterLoad() override;
-    QVBITMAPHANDLE* NeutralisedBitmap() const override { return m_pParams->bitmap; }
     void PrepareRun() override;
 
 private:
@@ -129,7 +125,6 @@ private:
 
     static int32_t QVDLG_API PreviewStatusCallback(int32_t value, void* userData);
 
-    PAINTEFFECTPARAMS* m_pParams = nullptr;
     bool m_bAbortRequest = false;
     bool m_bRepaintRequest = false;
     bool m_bPreviewRunning = false;

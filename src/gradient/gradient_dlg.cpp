@@ -18,8 +18,8 @@ QV_DEFINE_MESSAGE_MAP(
     qv::OnCommand(qv::Notify::EditChange, CQVGradientDlg::kStepsEdit, &CQVGradientDlg::OnStepsChange),
     qv::OnCommand(qv::Notify::EditKillFocus, CQVGradientDlg::kStepsEdit, &CQVGradientDlg::OnStepsKillFocus))
 
-CQVGradientDlg::CQVGradientDlg(qv::ParentWindow parent) : CQVEffectsDialog(kTemplateId, parent, kKind) {
-    m_nResult = 1;
+CQVGradientDlg::CQVGradientDlg(qv::ParentWindow parent) : CQVRecordDialog(kTemplateId, parent, kKind) {
+    m_nResult = qv::kModalEndedByOk;
 }
 
 CQVGradientDlg::~CQVGradientDlg() = default;
@@ -43,7 +43,7 @@ bool CQVGradientDlg::OnInitDialog() {
     m_endColorPicker.SetHelp(contextHelp, GetHelpCallback(), GetHelpCallBackUserData());
     m_startColorPicker.SetHelp(contextHelp, GetHelpCallback(), GetHelpCallBackUserData());
     if (!InitControls()) {
-        EndDialog(3);
+        EndDialog(qv::kModalSetUpFailed);
         return false;
     }
     View().SetFocusItem(kStyleTree);
@@ -178,15 +178,15 @@ void CQVGradientDlg::OnOK() {
         return;
     }
     if (steps != m_pParams->steps) m_pParams->steps = steps;
-    m_nResult = 1;
-    EndDialog(1);
+    m_nResult = qv::kModalEndedByOk;
+    EndDialog(qv::kModalEndedByOk);
 }
 
 void CQVGradientDlg::OnCancel() {
     View().KillTimer(kStepsTimer);
     m_bClosing = true;
-    m_nResult = 101;
-    EndDialog(2);
+    m_nResult = DLG_STATUS_CANCEL;
+    EndDialog(qv::kModalEndedByCancel);
 }
 
 intptr_t CQVGradientDlg::DrawGradientPreview(const qv::DialogMessage& message) {

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/effects_dialog.h"
+#include "common/effects_dialog.h"
 #include "qv/framework/color_picker.h"
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
@@ -14,7 +14,7 @@ using GradientFillRectFn = int32_t QVDLG_API(QV_HDC dc, const QV_RECT* rect, uin
                                              QVDLG_COLORREF startColor, QVDLG_COLORREF endColor,
                                              uint32_t steps);
 
-class CQVGradientDlg : public CQVEffectsDialog {
+class CQVGradientDlg : public CQVRecordDialog<GRADIENTPARAMS> {
 public:
     static constexpr uint32_t kTemplateId = 6800;
     static constexpr uint32_t kKind = 11;
@@ -51,11 +51,7 @@ protected:
     void SetDialogStrings() override;
 
     // Run sequence hooks.
-    void BindRecord(void* record) override { m_pParams = static_cast<GRADIENTPARAMS*>(record); }
-    QVDLG_HELPCALLBACK RecordHelpCallback() const override { return m_pParams->helpCallback; }
-    void* RecordHelpUserData() const override { return m_pParams->helpUserData; }
     std::vector<EntryPointSlot> EntryPoints() override;
-    QVBITMAPHANDLE* NeutralisedBitmap() const override { return m_pParams->bitmap; }
     void PrepareRun() override { m_bStarted = true; }
 
 private:
@@ -79,7 +75,6 @@ private:
     void AcceptSteps(uint32_t steps);
     void PaintPreviewArea(const qv::DrawItemRequest& request);
 
-    GRADIENTPARAMS* m_pParams = nullptr;
     bool m_bClosing = false;
     GradientFillRectFn* m_pfnGradientFillRect = nullptr;
     bool m_bAutoPreview = false;

@@ -49,7 +49,9 @@ const CQVShapeDlg::OptionRow CQVShapeDlg::kOptionRows[12] = {
     {SHF_SHOWOUTERWIDTH, {kOuterWidthLabel, kOuterWidthEdit}, 2},
 };
 
-CQVShapeDlg::CQVShapeDlg(qv::ParentWindow parent) : CQVEffectsDialog(kTemplateId, parent, kKind) { m_nResult = 1; }
+CQVShapeDlg::CQVShapeDlg(qv::ParentWindow parent) : CQVRecordDialog(kTemplateId, parent, kKind) {
+    m_nResult = qv::kModalEndedByOk;
+}
 
 CQVShapeDlg::~CQVShapeDlg() {
     if (qv::IsAllocated(&m_backImage)) Q_FreeBitmap(&m_backImage);
@@ -57,8 +59,7 @@ CQVShapeDlg::~CQVShapeDlg() {
 
 int32_t CQVShapeDlg::RunShapeDialog(SHAPEPARAMS* params) { return RunSequence(params); }
 
-void CQVShapeDlg::BindRecord(void* record) {
-    m_pParams = static_cast<SHAPEPARAMS*>(record);
+void CQVShapeDlg::TakeWorkingCopy() {
     CopyShapeParamsIn(m_params, *m_pParams);
     m_bHasBackTarget = m_params.backBitmap != nullptr;
     m_nFlags = WorkingShapeFlags(m_params.flags);
@@ -97,7 +98,7 @@ bool CQVShapeDlg::OnInitDialog() {
     m_outerShadowColorPicker.SetRGB(m_params.outerShadowColor);
     m_shadowColorPicker.SetRGB(m_params.shadowColor);
     if (!InitControls()) {
-        EndDialog(3);
+        EndDialog(qv::kModalSetUpFailed);
         return false;
     }
     View().SetFocusItem(kShapeTree);
@@ -356,7 +357,7 @@ void CQVShapeDlg::TakeBackImage(QVBITMAPHANDLE& loaded) {
 
 void CQVShapeDlg::OnOK() {
     CQVEffectsDialog::OnOK();
-    m_nResult = 1;
+    m_nResult = qv::kModalEndedByOk;
     CopyShapeParamsOut(*m_pParams, m_params);
     if (qv::IsAllocated(&m_backImage) && m_bHasBackTarget) {
         Q_CopyBitmap(m_pParams->backBitmap, &m_backImage, QV_BITMAPHANDLE_SIZE);
@@ -367,5 +368,5 @@ void CQVShapeDlg::OnOK() {
 void CQVShapeDlg::OnCancel() {
     CQVEffectsDialog::OnCancel();
     m_bClosing = true;
-    m_nResult = 101;
+    m_nResult = DLG_STATUS_CANCEL;
 }

@@ -6,7 +6,7 @@
 #pragma once
 #include <cstdint>
 
-#include "frame/effects_dialog.h"
+#include "common/effects_dialog.h"
 #include "qv/framework/color_picker.h"
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
@@ -22,7 +22,7 @@ using Draw3dShapeFn = int32_t QVDLG_API(QV_HDC dc, uint32_t shape, const QV_RECT
                                         uint32_t outerStyle, uint32_t outerWidth, int32_t shadowX, int32_t shadowY,
                                         QVDLG_COLORREF shadowColor, uint32_t reserved);
 
-class CQVShapeDlg : public CQVEffectsDialog {
+class CQVShapeDlg : public CQVRecordDialog<SHAPEPARAMS> {
 public:
     static constexpr uint32_t kTemplateId = 6500;
     static constexpr uint32_t kKind = 9;
@@ -91,10 +91,8 @@ protected:
     void SetDialogStrings() override;
 
     // Run sequence hooks: the record is copied into the working copy when
-    // bound; no paint settings are touched.
-    void BindRecord(void* record) override;
-    QVDLG_HELPCALLBACK RecordHelpCallback() const override { return m_pParams->helpCallback; }
-    void* RecordHelpUserData() const override { return m_pParams->helpUserData; }
+    // kept; no paint settings are touched.
+    void TakeWorkingCopy() override;
     std::vector<EntryPointSlot> EntryPoints() override;
 
     // Takes a loaded background image: keeps a copy and frees the loaded
@@ -152,7 +150,6 @@ private:
     intptr_t OnShadowOffsetChange(int32_t edit, int32_t SHAPEPARAMS::*field);
     void DrawShapePreview(const qv::DrawItemRequest& request);
 
-    SHAPEPARAMS* m_pParams = nullptr;
     SHAPEPARAMS m_params{};
     QVBITMAPHANDLE m_backImage{};
     uint32_t m_nFlags = 0;

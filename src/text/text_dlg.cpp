@@ -33,7 +33,9 @@ QV_DEFINE_MESSAGE_MAP(
     qv::OnCommand(qv::Notify::EditKillFocus, CQVTextDlg::kShadowYEdit, &CQVTextDlg::OnAngleKillFocus),
     qv::On(qv::Msg::DrawItem, qv::kAnyCode, qv::kAnyControl, &CQVTextDlg::OnDrawItem))
 
-CQVTextDlg::CQVTextDlg(qv::ParentWindow parent) : CQVEffectsDialog(kTemplateId, parent, kKind) { m_nResult = 1; }
+CQVTextDlg::CQVTextDlg(qv::ParentWindow parent) : CQVRecordDialog(kTemplateId, parent, kKind) {
+    m_nResult = qv::kModalEndedByOk;
+}
 
 CQVTextDlg::~CQVTextDlg() = default;
 
@@ -413,11 +415,11 @@ void CQVTextDlg::OnOK() {
         std::memcpy(m_pText, m_strText.data(), length);
         m_pText[length] = '\0';
     }
-    m_nResult = 1;
+    m_nResult = qv::kModalEndedByOk;
 }
 
 void CQVTextDlg::OnCancel() {
     CQVEffectsDialog::OnCancel();
     m_bClosing = true;
-    m_nResult = 101;
+    m_nResult = DLG_STATUS_CANCEL;
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/effects_dialog.h"
+#include "common/effects_dialog.h"
 #include "qv/framework/color_picker.h"
 #include "qv/platform/font.h"
 #include "qvdlgefx14n.h"
@@ -18,7 +18,7 @@ using DrawRotated3dTextFn = int32_t QVDLG_API(QV_HDC dc, const char* text, const
                                               QVDLG_COLORREF textColor, QVDLG_COLORREF shadowColor,
                                               QVDLG_COLORREF borderColor, QVDLG_HFONT font, QV_HDC foreDC);
 
-class CQVTextDlg : public CQVEffectsDialog {
+class CQVTextDlg : public CQVRecordDialog<TEXTPARAMS> {
 public:
     static constexpr uint32_t kTemplateId = 6600;
     static constexpr uint32_t kKind = 10;
@@ -70,13 +70,9 @@ protected:
     void SetDialogStrings() override;
 
     // Run sequence hooks.
-    void BindRecord(void* record) override { m_pParams = static_cast<TEXTPARAMS*>(record); }
-    QVDLG_HELPCALLBACK RecordHelpCallback() const override { return m_pParams->helpCallback; }
-    void* RecordHelpUserData() const override { return m_pParams->helpUserData; }
     std::vector<EntryPointSlot> EntryPoints() override;
     int32_t CheckBeforeLoad() override;
     int32_t CheckAfterLoad() override;
-    QVBITMAPHANDLE* NeutralisedBitmap() const override { return m_pParams->bitmap; }
     void CleanUpRun() override;
 
     // Has the preview drawn at once (an owner-draw request of its own).
@@ -119,7 +115,6 @@ private:
     // for a buffer of size 0.
     size_t KeptTextLength() const { return m_pParams->textMax > 0 ? size_t(m_pParams->textMax) - 1 : 0; }
 
-    TEXTPARAMS* m_pParams = nullptr;
     char* m_pText = nullptr;  // the record's text buffer, or null when it cannot be used
     DrawRotated3dTextFn* m_pfnDrawRotated3dText = nullptr;
     bool m_bAutoPreview = false;

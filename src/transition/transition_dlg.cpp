@@ -43,7 +43,7 @@ const CQVTransitionDlg::ValueRow CQVTransitionDlg::kValueRows[4] = {
     {kPassesEdit, kPassesBar, &TRANSITIONPARAMS::passes, kPassesRange.minimum, kPassesRange.maximum},
 };
 
-CQVTransitionDlg::CQVTransitionDlg(qv::ParentWindow parent) : CQVEffectsDialog(kTemplateId, parent, kKind) {
+CQVTransitionDlg::CQVTransitionDlg(qv::ParentWindow parent) : CQVRecordDialog(kTemplateId, parent, kKind) {
     m_nResult = 0;
 }
 
@@ -357,7 +357,7 @@ intptr_t CQVTransitionDlg::OnEffectClicked(const qv::DialogMessage&) {
     QVBITMAPHANDLE miniature{};
     if (MakeNestedPreviewBitmap(miniature) != QV_SUCCESS) {
         Q_FreeBitmap(&miniature);
-        EndDialog(2);
+        EndDialog(qv::kModalEndedByCancel);
         return 0;
     }
     PAINTEFFECTPARAMS nested =
@@ -409,7 +409,7 @@ void CQVTransitionDlg::OnOK() {
         return;
     }
     CQVEffectsDialog::OnOK();
-    m_nResult = 1;
+    m_nResult = qv::kModalEndedByOk;
 }
 
 void CQVTransitionDlg::OnCancel() {
@@ -419,5 +419,5 @@ void CQVTransitionDlg::OnCancel() {
     }
     m_bClosing = true;
     m_nResult = DLG_STATUS_CANCEL;
-    EndDialog(2);
+    EndDialog(qv::kModalEndedByCancel);
 }

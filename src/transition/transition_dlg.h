@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "frame/effects_dialog.h"
+#include "common/effects_dialog.h"
 #include "common/typing_pause.h"
 #include "gradient/gradient_dlg.h"
 #include "qv/framework/color_picker.h"
@@ -24,7 +24,7 @@ using PaintTransitionFn = int32_t QVDLG_API(QV_HDC dc, uint32_t fillStyle, QVDLG
 using PatternFillRectFn = int32_t QVDLG_API(QV_HDC dc, const QV_RECT* rect, uint32_t pattern,
                                             QVDLG_COLORREF backColor, QVDLG_COLORREF foreColor);
 
-class CQVTransitionDlg : public CQVEffectsDialog {
+class CQVTransitionDlg : public CQVRecordDialog<TRANSITIONPARAMS> {
 public:
     static constexpr uint32_t kTemplateId = 12500;
     static constexpr uint32_t kKind = 12;
@@ -73,12 +73,8 @@ protected:
     void OnDialogClosed() override { m_typingPause.Cancel(View()); }
 
     // Run sequence hooks.
-    void BindRecord(void* record) override { m_pParams = static_cast<TRANSITIONPARAMS*>(record); }
-    QVDLG_HELPCALLBACK RecordHelpCallback() const override { return m_pParams->helpCallback; }
-    void* RecordHelpUserData() const override { return m_pParams->helpUserData; }
     std::vector<EntryPointSlot> EntryPoints() override;
     int32_t CheckAfterLoad() override;
-    QVBITMAPHANDLE* NeutralisedBitmap() const override { return m_pParams->bitmap; }
 
     // The nested runs, which tests replace to answer for the nested dialogs.
     virtual int32_t RunNestedPaintEffect(PAINTEFFECTPARAMS& nested);
@@ -136,7 +132,6 @@ private:
     void PaintTransitionPreview(const qv::DrawItemRequest& request);
     static int32_t QVDLG_API TransitionStatusCallback(int32_t value, void* userData);
 
-    TRANSITIONPARAMS* m_pParams = nullptr;
     bool m_bAbortRequest = false;
     bool m_bClosing = false;
     bool m_bRepaintRequest = false;

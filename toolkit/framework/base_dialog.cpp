@@ -11,7 +11,7 @@ CQVBaseDialog::~CQVBaseDialog() = default;
 
 int32_t CQVBaseDialog::DoModal() {
     const qv::DialogTemplate* dialogTemplate = qv::FindDialogTemplate(int32_t(m_nTemplateId));
-    if (!dialogTemplate) return -1;
+    if (!dialogTemplate) return qv::kModalNoWindow;
     return qv::RunModalDialog(*dialogTemplate, m_parent, *this);
 }
 
@@ -100,9 +100,9 @@ void CQVBaseDialog::NameControlsAfterTheirLabels() {
     }
 }
 
-void CQVBaseDialog::OnOK() { EndDialog(1); }
+void CQVBaseDialog::OnOK() { EndDialog(qv::kModalEndedByOk); }
 
-void CQVBaseDialog::OnCancel() { EndDialog(2); }
+void CQVBaseDialog::OnCancel() { EndDialog(qv::kModalEndedByCancel); }
 
 void CQVBaseDialog::SetDialogStrings() {}
 

@@ -310,7 +310,7 @@ int32_t RunModalDialog(const DialogTemplate& dialogTemplate, ParentWindow parent
                        DialogController& controller) {
     using namespace headless;
     UiThread& thread = UiThread::Current();
-    if (std::exchange(thread.failNextCreation, false) || !IsUsableTemplate(dialogTemplate)) return -1;
+    if (std::exchange(thread.failNextCreation, false) || !IsUsableTemplate(dialogTemplate)) return kModalNoWindow;
     // The driver belongs to this dialog alone; nested dialogs get none.
     const ModalDriver driver = std::exchange(thread.pendingDriver, nullptr);
 

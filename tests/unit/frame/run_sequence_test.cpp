@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/effects_dialog.h"
+#include "common/effects_dialog.h"
 #include "qv/headless/headless.h"
 #include "qv/platform/robot.h"
 #include "qvtoolkit.h"
@@ -35,9 +35,9 @@ using FakeEntry = int32_t QVDLG_API(int32_t);
 std::vector<std::string> gLog;
 
 // The test dialog: records each hook of the sequence as it runs.
-class CQVTestDlg : public CQVEffectsDialog {
+class CQVTestDlg : public CQVRecordDialog<GRADIENTPARAMS> {
 public:
-    explicit CQVTestDlg(uint32_t templateId = kTestTemplateId) : CQVEffectsDialog(templateId, nullptr, 11) {}
+    explicit CQVTestDlg(uint32_t templateId = kTestTemplateId) : CQVRecordDialog(templateId, nullptr, 11) {}
 
     int32_t Run(GRADIENTPARAMS* params) { return RunSequence(params); }
 
@@ -45,18 +45,12 @@ public:
     int32_t checkAfterLoad = 0;
     bool endInInit = false;
     int32_t resultOnOk = 1;
-    GRADIENTPARAMS* m_pParams = nullptr;
     FakeEntry* m_pfnPaint = nullptr;
     FakeEntry* m_pfnOther = nullptr;
     std::vector<std::string> entryNames{"Q_EfxPaint", "Q_EfxOther"};
 
 protected:
-    void BindRecord(void* record) override {
-        m_pParams = static_cast<GRADIENTPARAMS*>(record);
-        gLog.push_back("bind");
-    }
-    QVDLG_HELPCALLBACK RecordHelpCallback() const override { return m_pParams->helpCallback; }
-    void* RecordHelpUserData() const override { return m_pParams->helpUserData; }
+    void TakeWorkingCopy() override { gLog.push_back("bind"); }
     std::vector<EntryPointSlot> EntryPoints() override {
         std::vector<EntryPointSlot> slots;
         slots.push_back(BindEntryPoint(entryNames[0].c_str(), m_pfnPaint));
@@ -71,7 +65,6 @@ protected:
         gLog.push_back("check-after:" + std::to_string(qv::headless::LoadCount("QVEFX14N.DLL")));
         return checkAfterLoad;
     }
-    QVBITMAPHANDLE* NeutralisedBitmap() const override { return m_pParams->bitmap; }
     void PrepareRun() override { gLog.push_back("prepare"); }
     void CleanUpRun() override {
         QV_STATUSCALLBACK callback = nullptr;
@@ -88,7 +81,7 @@ protected:
     bool OnInitDialog() override {
         CQVEffectsDialog::OnInitDialog();
         gLog.push_back("init");
-        if (endInInit) EndDialog(3);
+        if (endInInit) EndDialog(qv::kModalSetUpFailed);
         return true;
     }
     void OnOK() override {
@@ -298,6 +291,52 @@ TEST_F(RunSequenceTest, RecordHelpCallbackReplacesOneSetBefore) {
     EXPECT_EQ(dialog.Run(&params), DLG_STATUS_CANCEL);
     EXPECT_EQ(dialog.GetHelpCallback(), nullptr);
     EXPECT_EQ(dialog.GetHelpCallBackUserData(), nullptr);
+}
+
+// A dialog over any record type, with no hooks of its own.
+template <class Record>
+class CQVPlainRecordDlg : public CQVRecordDialog<Record> {
+public:
+    CQVPlainRecordDlg() : CQVRecordDialog<Record>(kTestTemplateId, nullptr, 11) {}
+    int32_t Run(Record* record) { return this->RunSequence(record); }
+
+protected:
+    std::vector<EntryPointSlot> EntryPoints() override { return {}; }
+};
+
+// Runs a plain dialog over a record of the type that points to the test's
+// bitmap; the settings the driver saw inside the loop.
+template <class Record>
+std::vector<int32_t> SettingsInsideTheLoop(QVBITMAPHANDLE& bitmap, LoopObservation& seen) {
+    Record record{};
+    record.structSize = sizeof record;
+    record.bitmap = &bitmap;
+    record.helpCallback = CallerHelp;
+    record.helpUserData = &gCallerData;
+    seen = LoopObservation{};
+    CQVPlainRecordDlg<Record> dialog;
+    qv::SetModalDriver([&](qv::UserRobot& user) {
+        seen.ran = true;
+        seen.settings[0] = Q_GetPaintSetting1(&bitmap);
+        seen.settings[1] = Q_GetPaintSetting2(&bitmap);
+        seen.settings[2] = Q_GetPaintSetting3(&bitmap);
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(dialog.Run(&record), DLG_STATUS_OK);
+    EXPECT_TRUE(seen.ran);
+    EXPECT_EQ(dialog.GetHelpCallback(), &CallerHelp);
+    EXPECT_EQ(dialog.GetHelpCallBackUserData(), &gCallerData);
+    return {seen.settings[0], seen.settings[1], seen.settings[2]};
+}
+
+TEST_F(RunSequenceTest, EveryRecordButTheShapesHasItsBitmapNeutralised) {
+    const std::vector<int32_t> neutral = {100, 0, 0}, untouched = {7, 8, 9};
+    EXPECT_EQ(SettingsInsideTheLoop<GRADIENTPARAMS>(bitmap, seen), neutral);
+    EXPECT_EQ(SettingsInsideTheLoop<PAINTEFFECTPARAMS>(bitmap, seen), neutral);
+    EXPECT_EQ(SettingsInsideTheLoop<TRANSITIONPARAMS>(bitmap, seen), neutral);
+    EXPECT_EQ(SettingsInsideTheLoop<TEXTPARAMS>(bitmap, seen), neutral);
+    EXPECT_EQ(SettingsInsideTheLoop<SHAPEPARAMS>(bitmap, seen), untouched);
+    ExpectRestored();
 }
 
 }  // namespace

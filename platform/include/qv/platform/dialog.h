@@ -322,14 +322,21 @@ public:
 // The caller's window as the dialog's parent (an HWND on Win32; may be null).
 using ParentWindow = void*;
 
-// What RunModalDialog returns when the application's request to quit (the
-// platform's WM_QUIT) ended the modal loop before the dialog ended itself.
-constexpr int32_t kModalLoopQuit = -2;
+// The results of a modal loop that have a meaning of their own. A dialog
+// may give EndDialog any other value; the loop returns it as given.
+enum ModalResult : int32_t {
+    kModalEndedByOk = 1,      // OK ended the dialog (the framework's OnOK)
+    kModalEndedByCancel = 2,  // Cancel, Escape or the close box ended it
+    kModalSetUpFailed = 3,    // the dialog ended itself while it initialised
+    kModalNoWindow = -1,      // the template is unusable or the window could not be created
+    // The application's request to quit (the platform's WM_QUIT) ended the
+    // loop before the dialog ended itself.
+    kModalLoopQuit = -2,
+};
 
 // Runs a modal dialog built from the template on the calling thread and
-// returns the value given to EndDialog, -1 when the window could not be
-// created, or kModalLoopQuit; a request to quit is posted again for the
-// caller's own loop.
+// returns the value given to EndDialog, kModalNoWindow, or kModalLoopQuit;
+// a request to quit is posted again for the caller's own loop.
 int32_t RunModalDialog(const DialogTemplate& dialogTemplate, ParentWindow parent,
                        DialogController& controller);
 

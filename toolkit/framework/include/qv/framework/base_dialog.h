@@ -18,16 +18,17 @@ public:
     CQVBaseDialog(const CQVBaseDialog&) = delete;
     CQVBaseDialog& operator=(const CQVBaseDialog&) = delete;
 
-    // Runs the dialog modally; returns the EndDialog result, or -1 when the
-    // template is missing or the window could not be created.
+    // Runs the dialog modally; returns the EndDialog result, or
+    // qv::kModalNoWindow when the template is missing or the window could
+    // not be created.
     int32_t DoModal();
     void EndDialog(int32_t result);
 
     // DoDataExchange, then SetDialogStrings; then trees and colour pickers
     // without a name of their own are named after their labels.
     virtual bool OnInitDialog() override;
-    virtual void OnOK();                   // ends the loop with 1
-    virtual void OnCancel();               // ends the loop with 2
+    virtual void OnOK();                   // ends the loop with qv::kModalEndedByOk
+    virtual void OnCancel();               // ends the loop with qv::kModalEndedByCancel
     virtual void SetDialogStrings();
     virtual void DoDataExchange();
 

@@ -61,15 +61,13 @@ void CQVEffectsDialog::UnloadEffectsLibrary() {
 }
 
 int32_t CQVEffectsDialog::MapResult(int32_t loopResult) const {
-    if (loopResult == 1) return m_nResult == 1 ? DLG_STATUS_OK : m_nResult;
+    if (loopResult == qv::kModalEndedByOk) return m_nResult == qv::kModalEndedByOk ? DLG_STATUS_OK : m_nResult;
     // A loop that the application's request to quit ended is no OK.
-    if (loopResult == 2 || loopResult == qv::kModalLoopQuit) return DLG_STATUS_CANCEL;
+    if (loopResult == qv::kModalEndedByCancel || loopResult == qv::kModalLoopQuit) return DLG_STATUS_CANCEL;
     return DLG_STATUS_DIALOG_FAILED;
 }
 
-int32_t CQVEffectsDialog::RunSequence(void* record) {
-    if (!record) return DLG_STATUS_INVALID_PARAMETER;
-    BindRecord(record);
+int32_t CQVEffectsDialog::RunBoundSequence() {
     SetHelpCallback(RecordHelpCallback());
     SetHelpCallBackUserData(RecordHelpUserData());
 
