@@ -386,7 +386,7 @@ void ShapeOutline::AddPolygon(const std::vector<OutlinePoint>& points, bool subt
     parts_.push_back(std::move(part));
 }
 
-ShapeOutline::Nearest ShapeOutline::NearestOnEdge(const Edge& e, uint32_t index, float px, float py) {
+inline ShapeOutline::Nearest ShapeOutline::NearestOnEdge(const Edge& e, uint32_t index, float px, float py) {
     const float wx = px - e.ax, wy = py - e.ay;
     const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
     const float qx = wx - t * e.dx, qy = wy - t * e.dy;
