@@ -549,8 +549,15 @@ void ShapeOutline::DistancesOfRow(float y, float shiftX, int32_t width, float ou
     for (size_t q = 0; q < parts && visitedFrom < visitedTo; ++q)
         std::fill(out.nearest.begin() + ptrdiff_t(q * w + visitedFrom),
                   out.nearest.begin() + ptrdiff_t(q * w + visitedTo), Nearest{});
-    // Chords that overlap little are visited as they are; a pixel visited
-    // by many edges on average calls for the blocks.
+    if (ChordsOverlapLittle(out, visitedFrom, visitedTo))
+        NearestAlongChords(y, shiftX, out);
+    else
+        NearestByBlocks(y, shiftX, out);
+    FindCrossings(y, out);
+    ClassifyRow(shiftX, outsideBand, insideBand, outsideReach, insideReach, out);
+}
+
+bool ShapeOutline::ChordsOverlapLittle(const RowDistances& out, size_t visitedFrom, size_t visitedTo) {
     size_t visits = 0, longest = 0, visited = 0;
     for (const RowDistances::Chord& chord : out.chords) {
         const size_t length = size_t(chord.last - chord.first + 1);
@@ -559,12 +566,7 @@ void ShapeOutline::DistancesOfRow(float y, float shiftX, int32_t width, float ou
     }
     if (visits > kRunLength * longest)
         for (size_t x = visitedFrom; x < visitedTo; ++x) visited += out.touched[x];
-    if (visits <= kRunLength * std::max(longest, visited))
-        NearestAlongChords(y, shiftX, out);
-    else
-        NearestByBlocks(y, shiftX, out);
-    FindCrossings(y, out);
-    ClassifyRow(shiftX, outsideBand, insideBand, outsideReach, insideReach, out);
+    return visits <= kRunLength * std::max(longest, visited);
 }
 
 void ShapeOutline::FindChords(float y, float shiftX, float outsideReach, float insideReach, RowDistances& out,

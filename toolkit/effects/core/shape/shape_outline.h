@@ -121,7 +121,9 @@ private:
     void FindChords(float y, float shiftX, float outsideReach, float insideReach, RowDistances& out,
                     size_t& visitedFrom, size_t& visitedTo) const;
     // The nearest point of each part at each visited pixel, edge by edge
-    // along the chords, or block by block from each block's candidates:
+    // along the chords where they overlap little, else block by block from
+    // each block's candidates (a pixel visited by many edges on average):
+    static bool ChordsOverlapLittle(const RowDistances& out, size_t visitedFrom, size_t visitedTo);
     void NearestAlongChords(float y, float shiftX, RowDistances& out) const;
     void NearestByBlocks(float y, float shiftX, RowDistances& out) const;
     // Each part's crossings of the row, sorted, for the side of each pixel:
