@@ -238,7 +238,7 @@ void Win32DrawContext::StretchImagePart(const Rect& dest, const Rect& sourceRect
 
 // Copied through a 32-bit DIB section: works for window and memory
 // contexts alike, in one blit.
-bool Win32DrawContext::ReadImage(const Rect& area, uint8_t* bits) {
+bool Win32DrawContext::ReadImageBottomUp(const Rect& area, uint8_t* bits) {
     if (!bits || area.IsEmpty()) return false;
     const int64_t width = int64_t(area.right) - area.left, height = int64_t(area.bottom) - area.top;
     if (width * height * 4 > kMaxImageBytes) return false;
@@ -276,7 +276,7 @@ ColorRef Win32DrawContext::GetPixel(int32_t x, int32_t y) { return ::GetPixel(dc
 
 void Win32DrawContext::SetPixel(int32_t x, int32_t y, ColorRef color) { ::SetPixel(dc_, x, y, color & 0xFFFFFF); }
 
-bool Win32DrawContext::ReadImage(const Rect& source, std::vector<uint8_t>& pixels) {
+bool Win32DrawContext::ReadImageTopDown(const Rect& source, std::vector<uint8_t>& pixels) {
     if (source.IsEmpty() || int64_t(source.Width()) * source.Height() * 4 > kMaxImageBytes) return false;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;

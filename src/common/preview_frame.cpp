@@ -4,6 +4,7 @@
 
 #include "mul_div.h"
 #include "qv/framework/bitmap.h"
+#include "qv/platform/draw_scope.h"
 #include "qvtoolkit.h"
 
 namespace qv {
@@ -14,14 +15,11 @@ constexpr int32_t kFrameInset = 4;
 }  // namespace
 
 void PaintSolidRect(DrawContext& dc, const Rect& rect, ColorRef color) {
-    const GdiObject brush = dc.CreateSolidBrush(color);
-    const GdiObject oldPen = dc.SelectObject(dc.StockNullPen());
-    const GdiObject oldBrush = dc.SelectObject(brush);
+    const OwnedObject brush(dc, dc.CreateSolidBrush(color));
+    const SelectedObject nullPen(dc, dc.StockNullPen());
+    const SelectedObject selectedBrush(dc, brush.get());
     // Without a pen GDI leaves out the last column and row.
     dc.Rectangle(rect.left, rect.top, rect.right + 1, rect.bottom + 1);
-    dc.SelectObject(oldPen);
-    dc.SelectObject(oldBrush);
-    dc.DeleteObject(brush);
 }
 
 int32_t FitRectToAspect(Rect& rect, int32_t numerator, int32_t denominator) {
@@ -46,38 +44,25 @@ Rect PreviewImageRect(const Rect& rect, const QVBITMAPHANDLE& bitmap) {
 }
 
 void DrawPreviewFrame(DrawContext& dc, const Rect& rect, const QVBITMAPHANDLE& bitmap) {
-    const GdiObject oldBrush = dc.SelectObject(dc.StockGrayBrush());
-    const GdiObject oldPen = dc.SelectObject(dc.StockBlackPen());
     const Rect image = PreviewImageRect(rect, bitmap);
+    const OwnedObject whole(dc, dc.CreateRectRegion(rect));
+    const OwnedObject hole(dc, dc.CreateRectRegion(image));
+    const OwnedObject frame(dc, dc.CreateRectRegion(rect));
+    const SelectedObject grayBrush(dc, dc.StockGrayBrush());
+    const SelectedObject blackPen(dc, dc.StockBlackPen());
 
     // Grey with a black border everywhere but where the image goes.
-    const GdiObject whole = dc.CreateRectRegion(rect);
-    const GdiObject hole = dc.CreateRectRegion(image);
-    const GdiObject frame = dc.CreateRectRegion(rect);
-    dc.CombineRegionDiff(frame, whole, hole);
-    dc.SelectClipRegion(frame);
+    dc.CombineRegionDiff(frame.get(), whole.get(), hole.get());
+    dc.SelectClipRegion(frame.get());
     dc.Rectangle(rect.left, rect.top, rect.right, rect.bottom);
     dc.SelectClipRegion(0);
 
     const QV_HDC handle = static_cast<QV_HDC>(dc.Handle());
-    const GdiObject palette = reinterpret_cast<GdiObject>(Q_CreatePaintPalette(handle, &bitmap));
-    GdiObject oldPalette = 0;
-    if (palette) {
-        oldPalette = dc.SelectPalette(palette, false);
-        dc.RealizePalette();
-    }
+    const OwnedObject palette(dc, reinterpret_cast<GdiObject>(Q_CreatePaintPalette(handle, &bitmap)));
+    const ForegroundPalette foreground(dc, palette.get());
+    if (palette) dc.RealizePalette();
     const QV_RECT destination = {image.left, image.top, image.right, image.bottom};
     Q_PaintBitmap(handle, &bitmap, nullptr, nullptr, &destination, nullptr, QV_SRCCOPY);
-    if (palette) {
-        dc.SelectPalette(oldPalette, false);
-        dc.DeleteObject(palette);
-    }
-
-    dc.SelectObject(oldBrush);
-    dc.SelectObject(oldPen);
-    dc.DeleteObject(frame);
-    dc.DeleteObject(hole);
-    dc.DeleteObject(whole);
 }
 
 bool IsAllocated(const QVBITMAPHANDLE* bitmap) {

@@ -5,6 +5,7 @@
 #include "common/preview_frame.h"
 #include "effect_catalogue.h"
 #include "paint_effect_dlg.h"
+#include "qv/platform/draw_scope.h"
 
 // Only a dialog of this class that the calling thread is animating is
 // drained; a call meant for another thread's dialog, or for one that has
@@ -48,15 +49,11 @@ void CQVPaintEffectDlg::PaintPreview() {
     qv::Rect dest;
     m_viewer.GetDestRect(dest);
     const QV_RECT destination = {dest.left, dest.top, dest.right, dest.bottom};
-    qv::DrawContext* dc = view.GetItemDC(int32_t(m_nPreviewCtrlId));
-    if (dc) {
+    if (const qv::ItemDC dc{view, int32_t(m_nPreviewCtrlId)}) {
         const QV_HDC handle = static_cast<QV_HDC>(dc->Handle());
-        const qv::GdiObject palette = reinterpret_cast<qv::GdiObject>(Q_CreatePaintPalette(handle, source));
-        qv::GdiObject previousPalette = 0;
-        if (palette) {
-            previousPalette = dc->SelectPalette(palette, false);
-            dc->RealizePalette();
-        }
+        const qv::OwnedObject palette(*dc, reinterpret_cast<qv::GdiObject>(Q_CreatePaintPalette(handle, source)));
+        const qv::ForegroundPalette foreground(*dc, palette.get());
+        if (palette) dc->RealizePalette();
         view.EnableItem(int32_t(m_nPreviewCtrlId), false);
 
         const uint32_t passes = m_pParams->passes;
@@ -73,11 +70,6 @@ void CQVPaintEffectDlg::PaintPreview() {
         }
 
         if (IsOpen()) view.EnableItem(int32_t(m_nPreviewCtrlId), true);
-        if (palette) {
-            dc->SelectPalette(previousPalette, false);
-            dc->DeleteObject(palette);
-        }
-        view.ReleaseItemDC(int32_t(m_nPreviewCtrlId), dc);
     }
     if (!IsOpen()) {
         m_bPreviewRunning = false;

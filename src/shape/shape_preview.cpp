@@ -5,6 +5,7 @@
 // rectangle's size stands in until an image is loaded.
 #include <cstdlib>
 
+#include "common/bitmap_dc.h"
 #include "common/preview_frame.h"
 #include "qv/framework/bitmap.h"
 #include "shape_dlg.h"
@@ -35,7 +36,7 @@ void CQVShapeDlg::DrawShapePreview(const qv::DrawItemRequest& request) {
     inner.Inflate(-kShapeInset, -kShapeInset);
     View().RestoreCursor(previousCursor);
 
-    QV_HDC backImage = nullptr;
+    qv::BitmapDC backImage;
     QV_RECT backRect = {0, 0, 0, 0};
     if (IsImageBackStyle(m_params.backStyle)) {
         bool haveImage = qv::IsAllocated(&m_backImage);
@@ -47,18 +48,17 @@ void CQVShapeDlg::DrawShapePreview(const qv::DrawItemRequest& request) {
             haveImage = true;
         }
         if (haveImage) {
-            backImage = Q_CreateBitmapDC(&m_backImage);
+            backImage = qv::BitmapDC(&m_backImage);
             const DisplayedSize size = DisplayedSizeOf(m_backImage);
             backRect = {0, 0, size.width, size.height};
         }
     }
 
     const QV_RECT rect = {inner.left, inner.top, inner.right, inner.bottom};
-    m_pfnDraw3dShape(static_cast<QV_HDC>(dc.Handle()), m_params.shape, &rect, m_params.backColor, backImage,
+    m_pfnDraw3dShape(static_cast<QV_HDC>(dc.Handle()), m_params.shape, &rect, m_params.backColor, backImage.get(),
                      &backRect, m_params.backStyle, m_params.foreColor, m_params.fillStyle, m_params.borderColor,
                      m_params.borderStyle, m_params.borderWidth, m_params.innerHiliteColor,
                      m_params.innerShadowColor, m_params.innerStyle, m_params.innerWidth, m_params.outerHiliteColor,
                      m_params.outerShadowColor, m_params.outerStyle, m_params.outerWidth, m_params.shadowX,
                      m_params.shadowY, m_params.shadowColor, 0);
-    if (backImage) Q_DeleteBitmapDC(backImage);
 }

@@ -1,6 +1,7 @@
 // The text preview: the caller's image framed in grey, and the sample text
 // drawn over it by the effects library, its letters filled from the
 // foreground image when that is in use.
+#include "common/bitmap_dc.h"
 #include "common/preview_frame.h"
 #include "text_catalogue.h"
 #include "text_dlg.h"
@@ -27,11 +28,11 @@ void CQVTextDlg::DrawTextPreview(const qv::DrawItemRequest& request) {
     qv::Rect inner = request.item;
     inner.Inflate(-kTextInset, -kTextInset);
 
-    QV_HDC foreDC = nullptr;
+    qv::BitmapDC foreDC;
     QVBITMAPHANDLE* fore = m_pParams->foreBitmap;
     if (View().GetCheck(kUseForeImageCheck) && fore) {
         if (qv::IsAllocated(fore)) {
-            foreDC = Q_CreateBitmapDC(fore);
+            foreDC = qv::BitmapDC(fore);
         } else if (inner.Width() > 0 && inner.Height() != 0) {
             // A black placeholder, made once at the inner rectangle's size and
             // kept in the caller's handle. A preview narrower than the two
@@ -40,7 +41,7 @@ void CQVTextDlg::DrawTextPreview(const qv::DrawItemRequest& request) {
                                  std::abs(inner.Height()), 24, QV_COLORORDER_BGR, nullptr, QV_VIEW_TOPLEFT,
                                  nullptr, 0) == QV_SUCCESS &&
                 Q_FillBitmap(fore, 0) == QV_SUCCESS)
-                foreDC = Q_CreateBitmapDC(fore);
+                foreDC = qv::BitmapDC(fore);
         }
     }
 
@@ -49,6 +50,5 @@ void CQVTextDlg::DrawTextPreview(const qv::DrawItemRequest& request) {
         PainterStyleWord(m_pParams->style, m_pParams->alignment, View().GetCheck(kWordWrapCheck));
     m_pfnDrawRotated3dText(static_cast<QV_HDC>(dc.Handle()), m_strText.c_str(), &rect, m_pParams->angle, style,
                            m_pParams->shadowX, m_pParams->shadowY, m_pParams->textColor, m_pParams->shadowColor,
-                           m_pParams->borderColor, m_pParams->font, foreDC);
-    if (foreDC) Q_DeleteBitmapDC(foreDC);
+                           m_pParams->borderColor, m_pParams->font, foreDC.get());
 }

@@ -5,7 +5,9 @@
 // Also the miniature of the fill that the nested paint effect dialog shows.
 #include <memory>
 
+#include "common/bitmap_dc.h"
 #include "common/preview_frame.h"
+#include "qv/platform/draw_scope.h"
 #include "transition_catalogue.h"
 #include "transition_dlg.h"
 
@@ -43,16 +45,13 @@ void CQVTransitionDlg::PaintTransitionPreview(const qv::DrawItemRequest& request
         view.SetFocusItem(qv::kIdOk);
         m_bRepaintRequest = false;
 
-        if (qv::DrawContext* dc = view.GetItemDC(kPreviewArea)) {
+        if (const qv::ItemDC dc{view, kPreviewArea}) {
             const QV_HDC handle = static_cast<QV_HDC>(dc->Handle());
             qv::PaintSolidRect(*dc, request.item, qv::kPreviewBackground);
-            qv::GdiObject madePalette = 0;
-            if (hasImage) {
-                qv::DrawPreviewFrame(*dc, request.item, *bitmap);
-                madePalette = reinterpret_cast<qv::GdiObject>(Q_CreatePaintPalette(handle, bitmap));
-            }
-            const qv::GdiObject previousPalette =
-                dc->SelectPalette(madePalette ? madePalette : dc->StockDefaultPalette(), false);
+            if (hasImage) qv::DrawPreviewFrame(*dc, request.item, *bitmap);
+            const qv::OwnedObject madePalette(
+                *dc, hasImage ? reinterpret_cast<qv::GdiObject>(Q_CreatePaintPalette(handle, bitmap)) : 0);
+            const qv::ForegroundPalette palette(*dc, madePalette ? madePalette.get() : dc->StockDefaultPalette());
             dc->RealizePalette();
 
             const QV_RECT area = {request.item.left, request.item.top, request.item.right, request.item.bottom};
@@ -68,10 +67,6 @@ void CQVTransitionDlg::PaintTransitionPreview(const qv::DrawItemRequest& request
                 Q_SetStatusCallback(previous, previousUserData, nullptr, nullptr);
                 if (result != 1) break;
             }
-
-            if (previousPalette) dc->SelectPalette(previousPalette, false);
-            if (madePalette) dc->DeleteObject(madePalette);
-            view.ReleaseItemDC(kPreviewArea, dc);
         }
         if (!IsOpen()) {
             m_bPreviewRunning = false;
@@ -94,14 +89,13 @@ int32_t CQVTransitionDlg::MakeNestedPreviewBitmap(QVBITMAPHANDLE& bitmap) {
                                             nullptr, 0);
     if (status != QV_SUCCESS) return status;
     Q_FillBitmap(&bitmap, qv::kPreviewBackground);
-    if (const QV_HDC dc = Q_CreateBitmapDC(&bitmap)) {
+    if (const qv::BitmapDC dc{&bitmap}) {
         const QV_RECT rect = {0, 0, int32_t(bitmap.width), int32_t(bitmap.height)};
         const TRANSITIONPARAMS& p = *m_pParams;
         if (IsGradientStyle(p.fillStyle))
-            m_pfnGradientFillRect(dc, &rect, p.fillStyle, p.backColor, p.foreColor, p.gradientSteps);
+            m_pfnGradientFillRect(dc.get(), &rect, p.fillStyle, p.backColor, p.foreColor, p.gradientSteps);
         else
-            m_pfnPatternFillRect(dc, &rect, ToPatternStyle(p.fillStyle), p.backColor, p.foreColor);
-        Q_DeleteBitmapDC(dc);
+            m_pfnPatternFillRect(dc.get(), &rect, ToPatternStyle(p.fillStyle), p.backColor, p.foreColor);
     }
     return QV_SUCCESS;
 }

@@ -221,7 +221,7 @@ int PixelsOfColor(qv::UserRobot& user, int32_t picker, uint32_t color) {
     const qv::Rect area{0, 0, window.Width(), window.Height()};
     std::vector<uint8_t> pixels;
     qv::DrawContext* dc = view.GetItemDC(picker);
-    const bool read = dc && dc->ReadImage(area, pixels);
+    const bool read = dc && dc->ReadImageTopDown(area, pixels);
     view.ReleaseItemDC(picker, dc);
     EXPECT_TRUE(read);
     int count = 0;
@@ -285,7 +285,7 @@ std::vector<uint8_t> PickerPixels(qv::UserRobot& user, int32_t picker) {
     const qv::Rect window = view.GetItemWindowRect(picker);
     std::vector<uint8_t> pixels;
     qv::DrawContext* dc = view.GetItemDC(picker);
-    if (dc) dc->ReadImage(qv::Rect{0, 0, window.Width(), window.Height()}, pixels);
+    if (dc) dc->ReadImageTopDown(qv::Rect{0, 0, window.Width(), window.Height()}, pixels);
     view.ReleaseItemDC(picker, dc);
     return pixels;
 }

@@ -36,7 +36,7 @@ std::unique_ptr<PixelImage> ReadBackground(QV_HDC backImage, const QV_RECT* back
                                              [&](const qv::Rect& area, uint8_t* bits) {
                                                  qv::Rect part = area;
                                                  part.Offset(whole.left, whole.top);
-                                                 return source->ReadImage(part, bits);
+                                                 return source->ReadImageBottomUp(part, bits);
                                              });
 }
 
@@ -85,7 +85,8 @@ extern "C" int32_t QVDLG_API Q_EfxDraw3dShape(
         // the others cover every pixel, and reading a window's pixels back
         // is slow, so they skip it.
         const bool seesThrough = backStyle == 0 || backStyle == 2;
-        if (seesThrough && !target->ReadImage(destination, const_cast<uint8_t*>(image.Bits()))) return QV_ERR_NO_MEMORY;
+        if (seesThrough && !target->ReadImageBottomUp(destination, const_cast<uint8_t*>(image.Bits())))
+            return QV_ERR_NO_MEMORY;
         std::unique_ptr<PixelImage> background;
         if (backStyle == 3 || backStyle == 4)
             background = ReadBackground(backImage, backRect, backStyle, image.Width(), image.Height());

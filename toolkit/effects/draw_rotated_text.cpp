@@ -25,7 +25,7 @@ bool ReadForeground(QV_HDC foreDC, std::vector<uint8_t>& pixels, ForegroundImage
     int32_t width = 0, height = 0;
     if (!source || !source->SurfaceSize(width, height) || width <= 0 || height <= 0) return false;
     if (int64_t(width) * height > kMaxTextExtent * kMaxTextExtent) return false;
-    if (!source->ReadImage(qv::Rect{0, 0, width, height}, pixels)) return false;
+    if (!source->ReadImageTopDown(qv::Rect{0, 0, width, height}, pixels)) return false;
     fore = ForegroundImage{width, height, pixels.data()};
     return true;
 }
@@ -87,7 +87,7 @@ extern "C" int32_t QVDLG_API Q_EfxDrawRotated3dText(QV_HDC dc, const char* text,
 
         std::vector<uint8_t> shown;
         const qv::Rect destination{rect->left, rect->top, rect->right, rect->bottom};
-        if (!target->ReadImage(destination, shown)) return QV_ERR_NO_MEMORY;
+        if (!target->ReadImageTopDown(destination, shown)) return QV_ERR_NO_MEMORY;
         PixelImage image{width, height};
         for (int32_t y = 0; y < height; ++y)
             std::copy_n(&shown[size_t(y) * size_t(width) * 4], size_t(width) * 4, image.Row(y));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "qv/framework/base_dialog.h"
+#include "qv/platform/draw_scope.h"
 #include "qv/platform/system.h"
 
 namespace {
@@ -18,9 +19,8 @@ constexpr uint32_t kStateNoFocusRect = 0x0200;  // ODS_NOFOCUSRECT: focus cues h
 
 // Fills exactly the pixels of rect.
 void Fill(qv::DrawContext& dc, const qv::Rect& rect, qv::ColorRef color) {
-    const qv::GdiObject brush = dc.CreateSolidBrush(color);
-    dc.FillRect(rect, brush);
-    dc.DeleteObject(brush);
+    const qv::OwnedObject brush(dc, dc.CreateSolidBrush(color));
+    dc.FillRect(rect, brush.get());
 }
 
 // An outline of the given width along the inside of rect.

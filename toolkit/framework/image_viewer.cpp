@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "qv/framework/bitmap.h"
+#include "qv/platform/draw_scope.h"
 #include "qv/platform/system.h"
 #include "qvtoolkit.h"
 
@@ -118,10 +119,11 @@ void CQVImageViewer::GetDestRect(qv::Rect& rect) const {
 }
 
 void CQVImageViewer::OnPaint(qv::DrawContext& dc, const qv::Rect& clientRect) {
-    const qv::GdiObject background =
-        m_nHatchStyle >= 0 ? dc.CreateHatchBrush(m_nHatchStyle, m_backColor) : dc.CreateSolidBrush(m_backColor);
-    dc.FillRect(clientRect, background);
-    dc.DeleteObject(background);
+    {
+        const qv::OwnedObject background(dc, m_nHatchStyle >= 0 ? dc.CreateHatchBrush(m_nHatchStyle, m_backColor)
+                                                                : dc.CreateSolidBrush(m_backColor));
+        dc.FillRect(clientRect, background.get());
+    }
     if (!m_pImage) return;
     qv::Rect dest;
     GetDestRect(dest);

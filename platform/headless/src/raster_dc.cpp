@@ -275,7 +275,7 @@ void RasterDC::FillWithBrush(const Rect& area, const GdiObjectInfo& brush) {
             for (int32_t x = part.left; x < part.right; ++x) Store(x, y, HatchColorAt(x, y, brush));
 }
 
-bool RasterDC::ReadImage(const Rect& source, std::vector<uint8_t>& pixels) {
+bool RasterDC::ReadImageTopDown(const Rect& source, std::vector<uint8_t>& pixels) {
     if (source.IsEmpty()) return false;
     pixels.assign(size_t(source.Width()) * size_t(source.Height()) * 4, 0);
     for (int32_t y = std::max(source.top, 0); y < std::min(source.bottom, height_); ++y)
@@ -297,7 +297,7 @@ bool RasterDC::SurfaceSize(int32_t& width, int32_t& height) {
 
 ColorRef RasterDC::GetPixel(int32_t x, int32_t y) { return IsDrawable(x, y) ? Load(x, y) : kInvalidColor; }
 
-bool RasterDC::ReadImage(const Rect& area, uint8_t* bits) {
+bool RasterDC::ReadImageBottomUp(const Rect& area, uint8_t* bits) {
     if (!bits || area.IsEmpty()) return false;
     const int64_t width = int64_t(area.right) - area.left, height = int64_t(area.bottom) - area.top;
     for (int64_t row = 0; row < height; ++row) {

@@ -10,6 +10,7 @@
 
 #include "qv/headless/headless.h"
 #include "qv/platform/draw.h"
+#include "qv/platform/draw_scope.h"
 
 namespace {
 
@@ -517,6 +518,32 @@ TEST_F(RasterTest, StretchImagePartTakesItsSourceRectangleFromTheTop) {
             EXPECT_EQ(dc->GetPixel(point.x, point.y), color) << point.x << "," << point.y;
     }
     dc->DeleteObject(white);
+}
+
+TEST_F(RasterTest, ScopedObjectsAreSelectedOutAndDeletedWhenTheScopeEnds) {
+    const size_t before = qv::headless::LiveGdiObjectCount(dc);
+    const GdiObject defaultPalette = qv::headless::SelectedPalette(dc);
+    dc->SelectObject(dc->StockGrayBrush());
+    dc->SelectObject(dc->StockNullPen());
+    {
+        const qv::OwnedObject brush(*dc, dc->CreateSolidBrush(kRed));
+        const qv::OwnedObject pen(*dc, dc->CreatePen(kBlue, 1));
+        const qv::OwnedObject palette(*dc, dc->CreateHalftonePalette());
+        const qv::SelectedObject selectedBrush(*dc, brush.get());
+        const qv::SelectedObject selectedPen(*dc, pen.get());
+        const qv::ForegroundPalette foreground(*dc, palette.get());
+        EXPECT_EQ(qv::headless::SelectedPalette(dc), palette.get());
+        EXPECT_EQ(qv::headless::LiveGdiObjectCount(dc), before + 3);
+        dc->Rectangle(0, 0, 10, 10);
+        EXPECT_EQ(dc->GetPixel(0, 0), kBlue);
+        EXPECT_EQ(dc->GetPixel(5, 5), kRed);
+    }
+    EXPECT_EQ(qv::headless::LiveGdiObjectCount(dc), before);
+    EXPECT_EQ(qv::headless::SelectedPalette(dc), defaultPalette);
+    // The grey brush and the null pen are back: no outline.
+    dc->Rectangle(20, 20, 30, 30);
+    EXPECT_EQ(dc->GetPixel(20, 20), 0x808080u);
+    EXPECT_EQ(dc->GetPixel(25, 25), 0x808080u);
 }
 
 }  // namespace

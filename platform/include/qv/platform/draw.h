@@ -85,13 +85,13 @@ public:
     // area's size (rows bottom-up, stride width * 4, bytes B, G, R, 0).
     // Pixels outside the surface read as black; clipping does not apply.
     // False, and bits untouched, for an empty area or a failure.
-    virtual bool ReadImage(const Rect& area, uint8_t* bits) = 0;
+    virtual bool ReadImageBottomUp(const Rect& area, uint8_t* bits) = 0;
     virtual ColorRef GetPixel(int32_t x, int32_t y) = 0;
     virtual void SetPixel(int32_t x, int32_t y, ColorRef color) = 0;
     // What the context shows in source, as a top-down image of source's size
     // with 4 bytes per pixel (B, G, R, 0); pixels off the surface read as
     // black. False when it cannot be read.
-    virtual bool ReadImage(const Rect& source, std::vector<uint8_t>& pixels) = 0;
+    virtual bool ReadImageTopDown(const Rect& source, std::vector<uint8_t>& pixels) = 0;
     // The size of the bitmap a memory or bitmap context draws on; false for
     // a context without one.
     virtual bool SurfaceSize(int32_t& width, int32_t& height) = 0;

@@ -386,19 +386,61 @@ void ShapeOutline::AddPolygon(const std::vector<OutlinePoint>& points, bool subt
     parts_.push_back(std::move(part));
 }
 
-OutlineDistance ShapeOutline::Finish(const Part& part, const Edge* nearest, float d2, float qx, float qy, float along,
-                                     bool inside) {
-    const float distance = std::sqrt(d2);
+inline ShapeOutline::Nearest ShapeOutline::NearestOnEdge(const Edge& e, uint32_t index, float px, float py) {
+    const float wx = px - e.ax, wy = py - e.ay;
+    const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
+    const float qx = wx - t * e.dx, qy = wy - t * e.dy;
+    return {qx * qx + qy * qy, qx, qy, e.along + t * e.length, index};
+}
+
+template <class Indices>
+ShapeOutline::Nearest ShapeOutline::NearestOf(const Part& part, const Indices& edges, float px, float py) {
+    Nearest nearest;
+    for (const uint32_t i : edges) nearest.Keep(NearestOnEdge(part.edges[i], i, px, py));
+    return nearest;
+}
+
+namespace {
+
+// The indices 0 to count - 1, for NearestOf over every edge of a part.
+class EveryEdge {
+public:
+    explicit EveryEdge(size_t count) : count_(uint32_t(count)) {}
+    class Iterator {
+    public:
+        explicit Iterator(uint32_t i) : i_(i) {}
+        uint32_t operator*() const { return i_; }
+        Iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return i_ != other.i_; }
+
+    private:
+        uint32_t i_;
+    };
+    Iterator begin() const { return Iterator(0); }
+    Iterator end() const { return Iterator(count_); }
+
+private:
+    uint32_t count_;
+};
+
+}  // namespace
+
+OutlineDistance ShapeOutline::Finish(const Part& part, const Nearest& nearest, bool inside) {
+    const float distance = std::sqrt(nearest.d2);
     const float sign = inside ? -1.0f : 1.0f;
-    OutlineDistance result{sign * distance, along, 0, 0};
+    OutlineDistance result{sign * distance, nearest.along, 0, 0};
     if (distance > 1e-3f) {
-        result.normalX = sign * qx / distance;
-        result.normalY = sign * qy / distance;
-    } else if (nearest) {
-        // On the outline: the edge's own outward perpendicular.
-        const float length = nearest->length;
-        result.normalX = -part.orientation * nearest->dy / length;
-        result.normalY = part.orientation * nearest->dx / length;
+        result.normalX = sign * nearest.qx / distance;
+        result.normalY = sign * nearest.qy / distance;
+    } else {
+        // On the outline: the edge's own outward perpendicular. (So near a
+        // point, some edge was nearer than the initial distance.)
+        const Edge& e = part.edges[nearest.edge];
+        result.normalX = -part.orientation * e.dy / e.length;
+        result.normalY = part.orientation * e.dx / e.length;
     }
     return result;
 }
@@ -411,23 +453,7 @@ OutlineDistance ShapeOutline::PartDistance(const Part& part, float x, float y) {
             if (x < crossX) inside = !inside;
         }
     }
-    float best = std::numeric_limits<float>::max();
-    float bestQx = 0, bestQy = 0, bestAlong = 0;
-    const Edge* nearest = nullptr;
-    for (const Edge& e : part.edges) {
-        const float wx = x - e.ax, wy = y - e.ay;
-        const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
-        const float qx = wx - t * e.dx, qy = wy - t * e.dy;
-        const float d2 = qx * qx + qy * qy;
-        if (d2 < best) {
-            best = d2;
-            bestQx = qx;
-            bestQy = qy;
-            bestAlong = e.along + t * e.length;
-            nearest = &e;
-        }
-    }
-    return Finish(part, nearest, best, bestQx, bestQy, bestAlong, inside);
+    return Finish(part, NearestOf(part, EveryEdge(part.edges.size()), x, y), inside);
 }
 
 OutlineDistance ShapeOutline::Combine(const std::vector<Part>& parts, const OutlineDistance* perPart) {
@@ -510,26 +536,51 @@ void ShapeOutline::DistancesOfRow(float y, float shiftX, int32_t width, float ou
     const size_t w = size_t(std::max(width, 0)), parts = parts_.size();
     out.kind.resize(w);
     out.distance.resize(w);
-    out.d2.resize(parts * w);
-    out.qx.resize(parts * w);
-    out.qy.resize(parts * w);
-    out.along.resize(parts * w);
-    out.edge.resize(parts * w);
+    out.nearest.resize(parts * w);
     out.touched.assign(w, 0);
     out.perPart.resize(parts);
     // Exact distances are needed within the bands and half a pixel more (so
-    // that every pixel next to a crossing is visited). A point's nearest
-    // outline point is an edge's end or lies beside the edge on the point's
-    // side, so each edge visits the pixels within the wider reach of its
-    // ends and, beside it, within each side's own reach. The chords are a
-    // little wider still, and a pixel more on either side, so that rounding
-    // never leaves out a pixel within reach. A subtracted part's inside is
-    // the shape's outside.
+    // that every pixel next to a crossing is visited).
     const float outsideReach = outsideBand + 0.5f, insideReach = insideBand + 0.5f;
+    size_t visitedFrom = w, visitedTo = 0;
+    FindChords(y, shiftX, outsideReach, insideReach, out, visitedFrom, visitedTo);
+    // Every part starts afresh at a visited pixel, also those that no edge
+    // of theirs visits.
+    for (size_t q = 0; q < parts && visitedFrom < visitedTo; ++q)
+        std::fill(out.nearest.begin() + ptrdiff_t(q * w + visitedFrom),
+                  out.nearest.begin() + ptrdiff_t(q * w + visitedTo), Nearest{});
+    if (ChordsOverlapLittle(out, visitedFrom, visitedTo))
+        NearestAlongChords(y, shiftX, out);
+    else
+        NearestByBlocks(y, shiftX, out);
+    FindCrossings(y, out);
+    ClassifyRow(shiftX, outsideBand, insideBand, outsideReach, insideReach, out);
+}
+
+bool ShapeOutline::ChordsOverlapLittle(const RowDistances& out, size_t visitedFrom, size_t visitedTo) {
+    size_t visits = 0, longest = 0, visited = 0;
+    for (const RowDistances::Chord& chord : out.chords) {
+        const size_t length = size_t(chord.last - chord.first + 1);
+        visits += length;
+        longest = std::max(longest, length);
+    }
+    if (visits > kRunLength * longest)
+        for (size_t x = visitedFrom; x < visitedTo; ++x) visited += out.touched[x];
+    return visits <= kRunLength * std::max(longest, visited);
+}
+
+void ShapeOutline::FindChords(float y, float shiftX, float outsideReach, float insideReach, RowDistances& out,
+                              size_t& visitedFrom, size_t& visitedTo) const {
+    // A point's nearest outline point is an edge's end or lies beside the
+    // edge on the point's side, so each edge visits the pixels within the
+    // wider reach of its ends and, beside it, within each side's own reach.
+    // The chords are a little wider still, and a pixel more on either side,
+    // so that rounding never leaves out a pixel within reach. A subtracted
+    // part's inside is the shape's outside.
+    const size_t w = out.kind.size();
     auto slack = [](float r) { return double(r) * 1.0001 + 0.01; };
     out.chords.clear();
-    size_t visitedFrom = w, visitedTo = 0;
-    for (size_t p = 0; p < parts; ++p) {
+    for (size_t p = 0; p < parts_.size(); ++p) {
         const Part& part = parts_[p];
         const float partInside = part.subtract ? outsideReach : insideReach;
         const float partOutside = part.subtract ? insideReach : outsideReach;
@@ -553,126 +604,74 @@ void ShapeOutline::DistancesOfRow(float y, float shiftX, int32_t width, float ou
             visitedTo = std::max(visitedTo, size_t(last) + 1);
         }
     }
-    // Every part starts afresh at a visited pixel, also those that no edge
-    // of theirs visits.
-    for (size_t q = 0; q < parts && visitedFrom < visitedTo; ++q)
-        std::fill(out.d2.begin() + ptrdiff_t(q * w + visitedFrom), out.d2.begin() + ptrdiff_t(q * w + visitedTo),
-                  std::numeric_limits<float>::max());
-    // The nearest visited edge of each part at each visited pixel, in edge
-    // order, as Distance finds it.
-    auto visit = [&](size_t part, uint32_t edgeIndex, size_t x) {
-        const Edge& e = parts_[part].edges[edgeIndex];
-        const float px = float(x) + 0.5f - shiftX;
-        const float wx = px - e.ax, wy = y - e.ay;
-        const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
-        const float qx = wx - t * e.dx, qy = wy - t * e.dy;
-        const float dd = qx * qx + qy * qy;
-        const size_t at = part * w + x;
-        if (dd < out.d2[at]) {
-            out.d2[at] = dd;
-            out.qx[at] = qx;
-            out.qy[at] = qy;
-            out.along[at] = e.along + t * e.length;
-            out.edge[at] = edgeIndex;
-        }
-    };
-    // Chords that overlap little are visited as they are; a pixel visited
-    // by many edges on average calls for the blocks below.
-    size_t visits = 0, longest = 0, visited = 0;
+}
+
+void ShapeOutline::NearestAlongChords(float y, float shiftX, RowDistances& out) const {
+    // Edge by edge, in each part's edge order, as Distance finds it.
+    const size_t w = out.kind.size();
     for (const RowDistances::Chord& chord : out.chords) {
-        const size_t length = size_t(chord.last - chord.first + 1);
-        visits += length;
-        longest = std::max(longest, length);
+        const Edge& e = parts_[chord.part].edges[chord.edge];
+        Nearest* nearest = out.nearest.data() + chord.part * w;
+        for (int32_t x = chord.first; x <= chord.last; ++x)
+            nearest[x].Keep(NearestOnEdge(e, chord.edge, float(x) + 0.5f - shiftX, y));
     }
-    if (visits > kRunLength * longest)
-        for (size_t x = visitedFrom; x < visitedTo; ++x) visited += out.touched[x];
-    if (visits <= kRunLength * std::max(longest, visited)) {
-        for (const RowDistances::Chord& chord : out.chords)
-            for (int32_t x = chord.first; x <= chord.last; ++x) visit(chord.part, chord.edge, size_t(x));
-    } else {
-        // Wide reaches (huge bands) make every edge visit most pixels. Then
-        // each block of kRunLength x kRunLength pixels takes only the edges
-        // that can be nearest to one of them: a pixel within h of the block's
-        // centre c is at most m + h from the outline, m being the centre's
-        // distance, so its nearest edge lies within m + 2 h of c. The
-        // choice is kept for the block's other rows.
-        const double block = std::floor(double(y) / double(kRunLength));
-        const size_t runs = (w + kRunLength - 1) / kRunLength;
-        if (out.blockOwner != this || out.blockShift != shiftX || out.block != block || out.blockWidth != w) {
-            out.blockOwner = this;
-            out.blockShift = shiftX;
-            out.block = block;
-            out.blockWidth = w;
-            out.runReady.assign(runs, 0);
-            out.candidateLists.resize(runs * parts);
-        }
-        const float cy = float(block * double(kRunLength) + double(kRunLength) / 2);
-        for (size_t run = 0; run < runs; ++run) {
-            const size_t from = run * kRunLength, to = std::min(from + kRunLength, w);
-            bool any = false;
-            for (size_t x = from; x < to; ++x) any = any || out.touched[x];
-            if (!any) continue;
-            if (!out.runReady[run]) {
-                out.runReady[run] = 1;
-                const float cx = (float(from) + float(to)) / 2 - shiftX;
-                const float halfX = float(to - from) / 2, halfY = float(kRunLength) / 2;
-                const float half = std::sqrt(halfX * halfX + halfY * halfY) + 0.01f;
-                for (size_t p = 0; p < parts; ++p) {
-                    const Part& part = parts_[p];
-                    std::vector<float>& centre = out.centre;
-                    centre.resize(part.edges.size());
-                    float nearest2 = std::numeric_limits<float>::max();
-                    for (size_t i = 0; i < part.edges.size(); ++i) {
-                        const Edge& e = part.edges[i];
-                        const float wx = cx - e.ax, wy = cy - e.ay;
-                        const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
-                        const float qx = wx - t * e.dx, qy = wy - t * e.dy;
-                        centre[i] = qx * qx + qy * qy;
-                        nearest2 = std::min(nearest2, centre[i]);
-                    }
-                    const float bound = (std::sqrt(nearest2) + 2 * half) * 1.0001f + 0.01f;
-                    std::vector<uint32_t>& candidates = out.candidateLists[run * parts + p];
-                    candidates.clear();
-                    for (size_t i = 0; i < part.edges.size(); ++i)
-                        if (centre[i] <= bound * bound) candidates.push_back(uint32_t(i));
-                }
-            }
+}
+
+void ShapeOutline::NearestByBlocks(float y, float shiftX, RowDistances& out) const {
+    // Wide reaches (huge bands) make every edge visit most pixels. Then each
+    // block of kRunLength x kRunLength pixels takes only the edges that can
+    // be nearest to one of them: a pixel within h of the block's centre c is
+    // at most m + h from the outline, m being the centre's distance, so its
+    // nearest edge lies within m + 2 h of c. The choice is kept for the
+    // block's other rows.
+    const size_t w = out.kind.size(), parts = parts_.size();
+    const double block = std::floor(double(y) / double(kRunLength));
+    const size_t runs = (w + kRunLength - 1) / kRunLength;
+    if (out.blockOwner != this || out.blockShift != shiftX || out.block != block || out.blockWidth != w) {
+        out.blockOwner = this;
+        out.blockShift = shiftX;
+        out.block = block;
+        out.blockWidth = w;
+        out.runReady.assign(runs, 0);
+        out.candidateLists.resize(runs * parts);
+    }
+    const float cy = float(block * double(kRunLength) + double(kRunLength) / 2);
+    for (size_t run = 0; run < runs; ++run) {
+        const size_t from = run * kRunLength, to = std::min(from + kRunLength, w);
+        bool any = false;
+        for (size_t x = from; x < to; ++x) any = any || out.touched[x];
+        if (!any) continue;
+        if (!out.runReady[run]) {
+            out.runReady[run] = 1;
+            const float cx = (float(from) + float(to)) / 2 - shiftX;
+            const float halfX = float(to - from) / 2, halfY = float(kRunLength) / 2;
+            const float half = std::sqrt(halfX * halfX + halfY * halfY) + 0.01f;
             for (size_t p = 0; p < parts; ++p) {
                 const Part& part = parts_[p];
-                const std::vector<uint32_t>& candidates = out.candidateLists[run * parts + p];
-                for (size_t x = from; x < to; ++x) {
-                    if (!out.touched[x]) continue;
-                    // As visit does for each edge, kept in registers.
-                    const float px = float(x) + 0.5f - shiftX;
-                    float best = std::numeric_limits<float>::max(), bestQx = 0, bestQy = 0, bestAlong = 0;
-                    uint32_t bestEdge = 0;
-                    for (uint32_t i : candidates) {
-                        const Edge& e = part.edges[i];
-                        const float wx = px - e.ax, wy = y - e.ay;
-                        const float t = std::clamp((wx * e.dx + wy * e.dy) * e.inverseLength2, 0.0f, 1.0f);
-                        const float qx = wx - t * e.dx, qy = wy - t * e.dy;
-                        const float dd = qx * qx + qy * qy;
-                        if (dd < best) {
-                            best = dd;
-                            bestQx = qx;
-                            bestQy = qy;
-                            bestAlong = e.along + t * e.length;
-                            bestEdge = i;
-                        }
-                    }
-                    const size_t at = p * w + x;
-                    out.d2[at] = best;
-                    out.qx[at] = bestQx;
-                    out.qy[at] = bestQy;
-                    out.along[at] = bestAlong;
-                    out.edge[at] = bestEdge;
+                std::vector<float>& centre = out.centre;
+                centre.resize(part.edges.size());
+                float nearest2 = std::numeric_limits<float>::max();
+                for (size_t i = 0; i < part.edges.size(); ++i) {
+                    centre[i] = NearestOnEdge(part.edges[i], uint32_t(i), cx, cy).d2;
+                    nearest2 = std::min(nearest2, centre[i]);
                 }
+                const float bound = (std::sqrt(nearest2) + 2 * half) * 1.0001f + 0.01f;
+                std::vector<uint32_t>& candidates = out.candidateLists[run * parts + p];
+                candidates.clear();
+                for (size_t i = 0; i < part.edges.size(); ++i)
+                    if (centre[i] <= bound * bound) candidates.push_back(uint32_t(i));
             }
         }
+        for (size_t p = 0; p < parts; ++p) {
+            const std::vector<uint32_t>& candidates = out.candidateLists[run * parts + p];
+            Nearest* nearest = out.nearest.data() + p * w;
+            for (size_t x = from; x < to; ++x)
+                if (out.touched[x]) nearest[x] = NearestOf(parts_[p], candidates, float(x) + 0.5f - shiftX, y);
+        }
     }
+}
 
-    // Which side of each part: an odd number of the row's crossings to the
-    // right means inside, counted along the part's sorted crossings.
+void ShapeOutline::FindCrossings(float y, RowDistances& out) const {
     out.crossings.clear();
     out.partCrossings.assign(1, 0);
     for (const Part& part : parts_) {
@@ -683,6 +682,13 @@ void ShapeOutline::DistancesOfRow(float y, float shiftX, int32_t width, float ou
         std::sort(out.crossings.begin() + ptrdiff_t(start), out.crossings.end());
         out.partCrossings.push_back(uint32_t(out.crossings.size()));
     }
+}
+
+void ShapeOutline::ClassifyRow(float shiftX, float outsideBand, float insideBand, float outsideReach,
+                               float insideReach, RowDistances& out) const {
+    const size_t w = out.kind.size(), parts = parts_.size();
+    // Which side of each part: an odd number of the row's crossings to the
+    // right means inside, counted along the part's sorted crossings.
     out.passed.assign(out.partCrossings.begin(), out.partCrossings.end() - 1);
     const float* crossings = out.crossings.data();
     const uint32_t* partCrossings = out.partCrossings.data();
@@ -697,19 +703,14 @@ void ShapeOutline::DistancesOfRow(float y, float shiftX, int32_t width, float ou
     // Beyond its reach a part's distance stands in as kFar on its side: min,
     // max and negation, which combine the parts, keep exact distances within
     // the reach and the side of all others.
-    const float* d2 = out.d2.data();
-    const float* qx = out.qx.data();
-    const float* qy = out.qy.data();
-    const float* along = out.along.data();
-    const uint32_t* edge = out.edge.data();
+    const Nearest* nearest = out.nearest.data();
     OutlineDistance* perPart = out.perPart.data();
     auto partAt = [&](size_t p, size_t x, float px, bool exact) {
-        const size_t at = p * w + x;
+        const Nearest& n = nearest[p * w + x];
         const Part& part = parts_[p];
         const bool inside = insidePart(p, px);
         const float reach = (inside != part.subtract) ? insideReach : outsideReach;
-        if (exact && d2[at] <= reach * reach)
-            return Finish(part, &part.edges[edge[at]], d2[at], qx[at], qy[at], along[at], inside);
+        if (exact && n.d2 <= reach * reach) return Finish(part, n, inside);
         return OutlineDistance{inside ? -kFar : kFar, 0, 0, -1};
     };
     auto distanceAt = [&](size_t x, bool exact) {

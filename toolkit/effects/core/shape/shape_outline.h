@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace qv::effects {
@@ -44,13 +45,25 @@ public:
     // lie wholly on one side.
     static constexpr float kFar = 3.0e38f;
     enum : uint8_t { kPlainOutside = 0, kPlainInside = 1, kBetween = 2 };
+    // The nearest point of one part's outline found so far for a point:
+    // the squared distance, the offset (qx, qy) from the point to it, its
+    // arc length and the edge it lies on.
+    struct Nearest {
+        float d2 = std::numeric_limits<float>::max();
+        float qx = 0, qy = 0, along = 0;
+        uint32_t edge = 0;
+        // Takes `other` when it is nearer; of equally near points the first
+        // one kept stays.
+        void Keep(const Nearest& other) {
+            if (other.d2 < d2) *this = other;
+        }
+    };
     struct RowDistances {
         std::vector<uint8_t> kind;              // per pixel
         std::vector<OutlineDistance> distance;  // per pixel; exact where kind is kBetween
-        // Scratch: per part, width entries each, the nearest visited edge's
-        // squared distance and offset, the arc length there and the edge.
-        std::vector<float> d2, qx, qy, along;
-        std::vector<uint32_t> edge;
+        // Scratch: per part, width entries each, the nearest point of the
+        // visited edges.
+        std::vector<Nearest> nearest;
         std::vector<uint8_t> touched;
         struct Chord {
             uint32_t part, edge;
@@ -91,12 +104,33 @@ private:
     };
     // Where the row at height y crosses an edge that spans it.
     static float CrossingX(const Edge& e, float y) { return e.ax + (y - e.ay) / e.dy * e.dx; }
+    // The point of edge `index` (that is e) nearest to (px, py): the one
+    // measure that the point and the row forms share.
+    static Nearest NearestOnEdge(const Edge& e, uint32_t index, float px, float py);
+    // The nearest point to (px, py) of the part's edges listed in `edges`
+    // (indices), visited in that order.
+    template <class Indices>
+    static Nearest NearestOf(const Part& part, const Indices& edges, float px, float py);
     static OutlineDistance PartDistance(const Part& part, float x, float y);
-    // The signed distance, arc length and normal from the nearest edge's
-    // squared distance and offset (qx, qy) from the point.
-    static OutlineDistance Finish(const Part& part, const Edge* nearest, float d2, float qx, float qy, float along,
-                                  bool inside);
+    // The signed distance, arc length and normal from the nearest point.
+    static OutlineDistance Finish(const Part& part, const Nearest& nearest, bool inside);
     static OutlineDistance Combine(const std::vector<Part>& parts, const OutlineDistance* perPart);
+
+    // The phases of DistancesOfRow, each on the row's scratch. Which edges
+    // reach which pixels (the chords), and the span [from, to) they visit:
+    void FindChords(float y, float shiftX, float outsideReach, float insideReach, RowDistances& out,
+                    size_t& visitedFrom, size_t& visitedTo) const;
+    // The nearest point of each part at each visited pixel, edge by edge
+    // along the chords where they overlap little, else block by block from
+    // each block's candidates (a pixel visited by many edges on average):
+    static bool ChordsOverlapLittle(const RowDistances& out, size_t visitedFrom, size_t visitedTo);
+    void NearestAlongChords(float y, float shiftX, RowDistances& out) const;
+    void NearestByBlocks(float y, float shiftX, RowDistances& out) const;
+    // Each part's crossings of the row, sorted, for the side of each pixel:
+    void FindCrossings(float y, RowDistances& out) const;
+    // The distances and kinds from the nearest points and the sides:
+    void ClassifyRow(float shiftX, float outsideBand, float insideBand, float outsideReach, float insideReach,
+                     RowDistances& out) const;
     std::vector<Part> parts_;
 };
 

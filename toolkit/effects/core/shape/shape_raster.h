@@ -25,7 +25,8 @@ constexpr int64_t kMaxBackgroundPixels = int64_t(1) << 30;
 int32_t BackgroundReduction(int64_t width, int64_t height);
 
 // Reads area (in the image's own pixels) into bits: 32-bit rows B, G, R, 0,
-// bottom-up, as DrawContext::ReadImage gives them. False when it cannot.
+// bottom-up, as DrawContext::ReadImageBottomUp gives them. False when it
+// cannot.
 using ImageReader = std::function<bool(const Rect& area, uint8_t* bits)>;
 
 // What a drawing of drawWidth x drawHeight takes from a background image

@@ -44,10 +44,10 @@ public:
                       int32_t stride, const uint8_t* bits) override;
     void StretchImagePart(const Rect& dest, const Rect& sourceRect, int32_t width, int32_t height,
                           int32_t bitsPerPixel, int32_t stride, const uint8_t* bits) override;
-    bool ReadImage(const Rect& area, uint8_t* bits) override;
+    bool ReadImageBottomUp(const Rect& area, uint8_t* bits) override;
     ColorRef GetPixel(int32_t x, int32_t y) override;
     void SetPixel(int32_t x, int32_t y, ColorRef color) override;
-    bool ReadImage(const Rect& source, std::vector<uint8_t>& pixels) override;
+    bool ReadImageTopDown(const Rect& source, std::vector<uint8_t>& pixels) override;
     bool SurfaceSize(int32_t& width, int32_t& height) override;
     bool DirectPixels(const Rect& area, SurfacePixels& pixels) override;
 
