@@ -11,7 +11,8 @@
 set -eu
 
 # Texts that the driver's objects put into the module's data.
-DATA_MARKERS='qv-test-driver: user robot
+DATA_MARKERS='qv-test-driver: dialog hooks
+qv-test-driver: user robot
 qv-test-driver: open-file answer
 QvRunModalDriver
 QvQueuedClick

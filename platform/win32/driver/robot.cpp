@@ -1,18 +1,10 @@
-// The user robot on a real dialog box, and the test driver's hooks that
-// run it inside the modal loop: every action goes through the window the
-// way the user's input would, then the pending messages run. A program that
-// installs a driver (SetModalDriver) links this file, which gives every
-// modal dialog of the program these hooks (modal_hooks.h).
-#include "modal_dialog.h"
-
-#include <cstdio>
-#include <exception>
-#include <map>
-#include <optional>
-#include <utility>
+// The user robot on a real dialog box: every action goes through the
+// window the way the user's input would, then the pending messages run.
+// A program that installs a driver (SetModalDriver) links this file, which
+// gives every modal dialog of the program the driver's hooks.
+#include "driver_hooks.h"
 
 #include "accessibility.h"
-#include "qv/platform/robot.h"
 #include "qv/platform/threads.h"
 #include "qv/win32/open_file_answer.h"
 
@@ -22,6 +14,10 @@ namespace {
 // Kept in every module that links the robot, used or not: a module's bytes
 // tell whether it holds the test driver (shipped_dlls_check.sh).
 [[gnu::used]] const char kTestDriverMarker[] = "qv-test-driver: user robot";
+
+// Before main: every dialog of the program has the hooks, also one opened
+// before the first driver is installed.
+[[maybe_unused]] const bool kHooksInstalled = (SetDialogHooksFactory(&MakeDriverHooks), true);
 
 // Per thread: the next driver, on the heap behind a plain pointer, and the
 // number of drivers running (a count kept in the pointer-sized value).
@@ -36,256 +32,6 @@ ThreadValue& DriversRunningValue() {
 intptr_t DriversRunning() { return reinterpret_cast<intptr_t>(DriversRunningValue().Get()); }
 void AddDriversRunning(intptr_t change) {
     DriversRunningValue().Set(reinterpret_cast<void*>(DriversRunning() + change));
-}
-
-// The private message that runs the modal driver inside the dialog's loop.
-UINT DriverMessage() {
-    static const UINT message = ::RegisterWindowMessageA("QvRunModalDriver");
-    return message;
-}
-
-// The private message of a click the robot queued (wParam: the control).
-UINT QueuedClickMessage() {
-    static const UINT message = ::RegisterWindowMessageA("QvQueuedClick");
-    return message;
-}
-
-// The private message of a mouse move the robot queued (wParam: the control).
-UINT QueuedMouseMoveMessage() {
-    static const UINT message = ::RegisterWindowMessageA("QvQueuedMouseMove");
-    return message;
-}
-
-// The driver installed for the next modal dialog of this thread, taken from there.
-ModalDriver TakeNextModalDriver() {
-    ModalDriver driver;
-    if (auto* next = static_cast<ModalDriver*>(NextDriverValue().Get())) {
-        driver = std::move(*next);
-        delete next;
-        NextDriverValue().Set(nullptr);
-    }
-    return driver;
-}
-
-// Whether a driver runs on this thread: the platform's own modal boxes are
-// then answered instead of being shown, for nobody is there to answer them.
-bool IsDriverRunning() { return DriversRunning() > 0; }
-
-// A control the user can reach with the mouse: shown and enabled, in a
-// dialog that is enabled (the owner of a nested modal dialog is not).
-bool IsReachable(HWND item) {
-    return item && (::GetWindowLongA(item, GWL_STYLE) & WS_VISIBLE) && ::IsWindowEnabled(item) &&
-           ::IsWindowEnabled(::GetAncestor(item, GA_ROOT));
-}
-
-// The hooks of one dialog: its driver, run once from the modal loop as soon
-// as the dialog is shown; the input the robot queued; what the robot counts;
-// and the answers it arranged for the choosers the dialog opens.
-class DriverHooks final : public DialogHooks {
-public:
-    explicit DriverHooks(ModalDialog& dialog)
-        : dialog_(dialog), driver_(TakeNextModalDriver()), driven_(driver_ != nullptr) {}
-
-    // The dialog box shows itself once its queue first runs empty; the
-    // driver acts on the dialog as it is shown.
-    void Initialised() override {
-        if (!driver_ || dialog_.Ended()) return;
-        if (::IsWindowVisible(dialog_.Window()))
-            PostDriver();
-        else
-            awaitsShow_ = true;
-    }
-
-    void Shown() override {
-        if (!awaitsShow_) return;
-        awaitsShow_ = false;
-        PostDriver();
-    }
-
-    bool TakeMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
-
-    // The driver found by a pump inside a handler runs once the outermost
-    // handler has returned to the modal loop.
-    void BackInModalLoop() override {
-        if (!awaitsLoop_) return;
-        awaitsLoop_ = false;
-        if (!dialog_.Ended()) PostDriver();
-    }
-
-    void Ended() override {
-        if (failure_) std::rethrow_exception(failure_);
-    }
-
-    void Beeped() override { ++beeps_; }
-
-    // A dialog run by a driver, or opened while one runs, has nobody to
-    // answer a real message box: it is answered with OK at once.
-    bool AnswerMessageBox() override {
-        ++messageBoxes_;
-        return driven_ || IsDriverRunning();
-    }
-
-    std::optional<bool> AnswerColorChoice(ColorRef& color) override {
-        if (colorAnswer_) {
-            color = *std::exchange(colorAnswer_, std::nullopt);
-            return true;
-        }
-        if (IsDriverRunning()) return false;  // nobody there to answer a real chooser
-        return std::nullopt;
-    }
-
-    std::optional<bool> AnswerFontChoice(FontChooserRequest& request) override {
-        if (fontAnswer_) {
-            const FontAnswer answer = *std::exchange(fontAnswer_, std::nullopt);
-            if (!answer.pick) return false;
-            *request.logFont = answer.font;
-            request.color = answer.color;
-            return true;
-        }
-        if (IsDriverRunning()) return false;  // nobody there to answer a real chooser
-        return std::nullopt;
-    }
-
-    // What the robot reads and arranges.
-    int BeepCount() const { return beeps_; }
-    int MessageBoxCount() const { return messageBoxes_; }
-    int DrawItemCount(int32_t id) const {
-        const auto it = drawItemCounts_.find(id);
-        return it == drawItemCounts_.end() ? 0 : it->second;
-    }
-    int WaitCursorMoves() const { return waitCursorMoves_; }
-    void AnswerNextColorChoice(std::optional<ColorRef> color) { colorAnswer_ = color; }
-    // The answer to the next font chooser: a font and colour, or a cancel
-    // (pick false).
-    struct FontAnswer {
-        bool pick;
-        LogFont font;
-        ColorRef color;
-    };
-    void AnswerNextFontChoice(std::optional<FontAnswer> answer) { fontAnswer_ = answer; }
-
-    // A click on a push button or check box as the user's mouse gives it:
-    // only shown and enabled controls of an open dialog take it; a check box
-    // toggles; the dialog gets BN_CLICKED. False when nothing took it.
-    bool ClickItem(int32_t id);
-    // Queues such a click behind the messages already waiting in the
-    // thread's queue (the robot's PostClick).
-    void PostClick(int32_t id);
-    // Queues a mouse move over the control (the robot's PostMouseMove): when
-    // handled, the window under the mouse is asked for its cursor, as the
-    // system asks it (WM_SETCURSOR); counted when the wait cursor shows.
-    void PostMouseMove(int32_t id);
-
-private:
-    void PostDriver();
-    void RunDriver();
-    void Drive(const ModalDriver& driver);
-    void MoveMouseOver(int32_t id);
-    bool IsOwnMessage(LPARAM lParam) const { return lParam == reinterpret_cast<LPARAM>(&dialog_); }
-    bool IsOpen() const { return !dialog_.Ended() && dialog_.Attached(); }
-
-    ModalDialog& dialog_;
-    ModalDriver driver_;
-    const bool driven_;
-    bool awaitsShow_ = false;
-    bool awaitsLoop_ = false;
-    std::exception_ptr failure_;
-    int beeps_ = 0;
-    int messageBoxes_ = 0;
-    int waitCursorMoves_ = 0;
-    std::map<int32_t, int> drawItemCounts_;
-    std::optional<ColorRef> colorAnswer_;
-    std::optional<FontAnswer> fontAnswer_;
-};
-
-bool DriverHooks::TakeMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DRAWITEM) {
-        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (dialog_.Attached() && item) ++drawItemCounts_[int32_t(item->CtlID)];
-        return false;  // the dialog's own
-    }
-    if (message == DriverMessage()) {
-        // The driver acts from the modal loop, as the user does, never from
-        // a handler that pumps the queue (a preview animation, say).
-        if (IsOwnMessage(lParam)) {
-            if (dialog_.IsHandling())
-                awaitsLoop_ = true;
-            else
-                RunDriver();
-        }
-        return true;
-    }
-    if (message == QueuedClickMessage()) {
-        if (IsOwnMessage(lParam)) ClickItem(int32_t(wParam));
-        return true;
-    }
-    if (message == QueuedMouseMoveMessage()) {
-        if (IsOwnMessage(lParam)) MoveMouseOver(int32_t(wParam));
-        return true;
-    }
-    return false;
-}
-
-// The message names its dialog: one left in the queue for a window that has
-// gone must not run the driver of a later dialog that gets the same handle.
-void DriverHooks::PostDriver() {
-    ::PostMessageA(dialog_.Window(), DriverMessage(), 0, reinterpret_cast<LPARAM>(&dialog_));
-}
-
-// The button's own BN_CLICKED, without the focus moving to the button: a
-// focus change could end in a kill-focus check that swallows the click.
-bool DriverHooks::ClickItem(int32_t id) {
-    if (!IsOpen()) return false;
-    HWND item = dialog_.View().Item(id);
-    if (!IsReachable(item)) return false;
-    if ((::GetWindowLongA(item, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
-        const bool checked = ::SendMessageA(item, BM_GETCHECK, 0, 0) == BST_CHECKED;
-        ::SendMessageA(item, BM_SETCHECK, checked ? BST_UNCHECKED : BST_CHECKED, 0);
-    }
-    ::SendMessageA(dialog_.Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(item));
-    return true;
-}
-
-// Whether the control takes the click is decided when the message is
-// handled, as for a real click: a control disabled in between ignores it.
-void DriverHooks::PostClick(int32_t id) {
-    if (!IsOpen()) return;
-    ::PostMessageA(dialog_.Window(), QueuedClickMessage(), WPARAM(id), reinterpret_cast<LPARAM>(&dialog_));
-}
-
-void DriverHooks::PostMouseMove(int32_t id) {
-    if (!IsOpen()) return;
-    ::PostMessageA(dialog_.Window(), QueuedMouseMoveMessage(), WPARAM(id), reinterpret_cast<LPARAM>(&dialog_));
-}
-
-// As the system does when the mouse moves: the window under it (a hidden
-// or disabled control is not; its dialog is then) gets WM_SETCURSOR, which
-// a control passes on to the dialog first.
-void DriverHooks::MoveMouseOver(int32_t id) {
-    if (!IsOpen()) return;
-    HWND item = dialog_.View().Item(id);
-    HWND target = IsReachable(item) ? item : dialog_.Window();
-    ::SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    if (::GetCursor() == ::LoadCursorA(nullptr, IDC_WAIT)) ++waitCursorMoves_;
-}
-
-void DriverHooks::RunDriver() {
-    if (!driver_) return;
-    const ModalDriver driver = std::move(driver_);
-    driver_ = nullptr;
-    try {
-        Drive(driver);
-    } catch (...) {
-        // Exceptions cannot travel through the dialog manager's frames; the
-        // run hands this one on once the dialog box has returned (Ended).
-        failure_ = std::current_exception();
-    }
-    if (!dialog_.Ended()) {
-        // A driver that leaves the dialog open would leave nobody to close it.
-        if (!failure_)
-            std::fputs("qv: the modal driver returned without closing the dialog; it is ended with -1\n", stderr);
-        dialog_.View().EndDialog(-1);
-    }
 }
 
 bool HasClass(HWND window, const char* name) {
@@ -553,27 +299,34 @@ private:
     DriverHooks& hooks_;
 };
 
-void DriverHooks::Drive(const ModalDriver& driver) {
-    Win32Robot robot(dialog_, *this);
+}  // namespace
+
+ModalDriver TakeNextModalDriver() {
+    ModalDriver driver;
+    if (auto* next = static_cast<ModalDriver*>(NextDriverValue().Get())) {
+        driver = std::move(*next);
+        delete next;
+        NextDriverValue().Set(nullptr);
+    }
+    return driver;
+}
+
+void DriveDialog(ModalDialog& dialog, DriverHooks& hooks, const ModalDriver& driver) {
+    Win32Robot robot(dialog, hooks);
     // The driver meets the dialog as the user sees it: shown and painted.
     robot.Pump();
     struct Running {
         Running() { AddDriversRunning(1); }
         ~Running() { AddDriversRunning(-1); }
     } running;
-    if (dialog_.Ended()) return;
+    if (dialog.Ended()) return;
     driver(robot);
     // What the driver queued last is handled before anything else.
     robot.Pump();
 }
 
-std::unique_ptr<DialogHooks> MakeDriverHooks(ModalDialog& dialog) { return std::make_unique<DriverHooks>(dialog); }
+bool IsDriverRunning() { return DriversRunning() > 0; }
 
-// Before main: every dialog of a program that links the robot has its hooks,
-// also one opened before the first driver is installed.
-[[maybe_unused]] const bool kHooksInstalled = (SetDialogHooksFactory(&MakeDriverHooks), true);
-
-}  // namespace
 }  // namespace qv::win32
 
 namespace qv {
