@@ -7,6 +7,7 @@
 namespace qv::win32 {
 namespace {
 
+// Installed by the test driver of a program that links it; in the DLLs none.
 DialogHooksFactory gHooksFactory = nullptr;
 
 // DM_GETDEFID, DM_SETDEFID and DM_REPOSITION lie in the user range but belong
