@@ -31,7 +31,7 @@ qv_test(win32_platform_tests
     ${QV_WIN32_TEST_DIR}/message_pump_test.cpp
     ${QV_WIN32_TEST_DIR}/system_test.cpp
     ${CMAKE_CURRENT_BINARY_DIR}/win32_test_templates.rc
-  LIBS qv_platform
+  LIBS qv_test_driver
   DISPLAY)
 target_include_directories(win32_platform_tests PRIVATE ${QV_WIN32_TEST_DIR})
 add_dependencies(win32_platform_tests qv_probe_beside qv_probe_planted)
@@ -45,3 +45,12 @@ target_link_libraries(wine_environment_check PRIVATE gdi32)
 target_link_options(wine_environment_check PRIVATE -static)
 add_test(NAME wine_environment_check COMMAND wine_environment_check)
 qv_needs_display(wine_environment_check)
+
+# The DLLs of the family hold no test driver (the robot, the open-file
+# answer): their bytes are searched for the driver's markers, which the
+# scenario program, linking the driver, must show.
+add_test(NAME shipped_dlls_without_test_driver
+  COMMAND ${QV_WIN32_TEST_DIR}/shipped_dlls_check.sh
+    --dlls $<TARGET_FILE:qvdlgefx14n> $<TARGET_FILE:qvefx14n> $<TARGET_FILE:qvkrn14n> $<TARGET_FILE:qvdis14n>
+           $<TARGET_FILE:qvdlgkrn14n> $<TARGET_FILE:qvdlgfile14n>
+    --linked $<TARGET_FILE:dialog_scenarios>)

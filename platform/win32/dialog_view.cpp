@@ -4,6 +4,7 @@
 #include "text_fit.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "qv/win32/dialog_window.h"
@@ -290,11 +291,8 @@ bool Win32DialogView::IsChildWindow(WindowToken window) {
     return window_ && window && ::IsChild(window_, reinterpret_cast<HWND>(window));
 }
 
-// A dialog run by a driver, or opened while one runs, has nobody to answer
-// a real message box: it is answered with OK at once.
 void Win32DialogView::MessageBox(const std::string& text, const std::string& caption) {
-    ++messageBoxes_;
-    if (dialog_.IsDriven() || IsDriverRunning()) return;
+    if (DialogHooks* hooks = dialog_.Hooks(); hooks && hooks->AnswerMessageBox()) return;
     ::MessageBoxA(window_, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -434,7 +432,7 @@ void Win32DialogView::SetFocusWindow(WindowToken window) {
 // ---- feedback -----------------------------------------------------------------
 
 void Win32DialogView::MessageBeep() {
-    ++beeps_;
+    if (DialogHooks* hooks = dialog_.Hooks()) hooks->Beeped();
     ::MessageBeep(0);
 }
 
@@ -522,12 +520,8 @@ intptr_t Win32DialogView::SendNotify(int32_t fromId, NotifyHeader& header) {
 }
 
 bool Win32DialogView::ChooseColor(ColorRef& color) {
-    if (colorAnswer_) {
-        color = *colorAnswer_;
-        colorAnswer_.reset();
-        return true;
-    }
-    if (IsDriverRunning()) return false;  // nobody there to answer a real chooser
+    if (DialogHooks* hooks = dialog_.Hooks())
+        if (const std::optional<bool> answer = hooks->AnswerColorChoice(color)) return *answer;
 
     static COLORREF customColors[16] = {};  // kept for the process, as the chooser expects
     CHOOSECOLORA choose{};
@@ -543,15 +537,8 @@ bool Win32DialogView::ChooseColor(ColorRef& color) {
 
 bool Win32DialogView::ChooseFont(FontChooserRequest& request) {
     if (!request.logFont) return false;
-    if (fontAnswer_) {
-        const FontAnswer answer = *fontAnswer_;
-        fontAnswer_.reset();
-        if (!answer.pick) return false;
-        *request.logFont = answer.font;
-        request.color = answer.color;
-        return true;
-    }
-    if (IsDriverRunning()) return false;  // nobody there to answer a real chooser
+    if (DialogHooks* hooks = dialog_.Hooks())
+        if (const std::optional<bool> answer = hooks->AnswerFontChoice(request)) return *answer;
 
     CHOOSEFONTA choose{};
     choose.lStructSize = request.structSize;

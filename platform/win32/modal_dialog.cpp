@@ -1,7 +1,5 @@
 #include "modal_dialog.h"
 
-#include <cstdio>
-
 #include "text_fit.h"
 
 #include "qv/win32/draw_context.h"
@@ -9,23 +7,8 @@
 namespace qv::win32 {
 namespace {
 
-// The private message that runs the modal driver inside the dialog's loop.
-UINT DriverMessage() {
-    static const UINT message = ::RegisterWindowMessageA("QvRunModalDriver");
-    return message;
-}
-
-// The private message of a click the robot queued (wParam: the control).
-UINT QueuedClickMessage() {
-    static const UINT message = ::RegisterWindowMessageA("QvQueuedClick");
-    return message;
-}
-
-// The private message of a mouse move the robot queued (wParam: the control).
-UINT QueuedMouseMoveMessage() {
-    static const UINT message = ::RegisterWindowMessageA("QvQueuedMouseMove");
-    return message;
-}
+// Installed by the test driver of a program that links it; in the DLLs none.
+DialogHooksFactory gHooksFactory = nullptr;
 
 // DM_GETDEFID, DM_SETDEFID and DM_REPOSITION lie in the user range but belong
 // to the dialog manager.
@@ -49,22 +32,17 @@ DialogMessage Raw(UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-// A disabled dialog (the owner of a nested modal dialog) takes no mouse
-// input either.
-bool IsReachable(HWND item) {
-    return item && (::GetWindowLongA(item, GWL_STYLE) & WS_VISIBLE) && ::IsWindowEnabled(item) &&
-           ::IsWindowEnabled(::GetAncestor(item, GA_ROOT));
-}
+void SetDialogHooksFactory(DialogHooksFactory factory) { gHooksFactory = factory; }
 
-ModalDialog::ModalDialog(DialogController& controller, ModalDriver driver)
-    : controller_(controller), view_(*this), driver_(std::move(driver)), driven_(driver_ != nullptr) {}
+ModalDialog::ModalDialog(DialogController& controller)
+    : controller_(controller), view_(*this), hooks_(gHooksFactory ? gHooksFactory(*this) : nullptr) {}
 
 int32_t ModalDialog::Run(HMODULE module, int32_t templateId, HWND parent) {
     InitCommonControlsOnce();
     const INT_PTR result = ::DialogBoxParamA(module, MAKEINTRESOURCEA(templateId), parent, DialogProc,
                                              reinterpret_cast<LPARAM>(this));
     Detach();  // the window is gone in any case
-    if (driverFailure_) std::rethrow_exception(driverFailure_);
+    if (hooks_) hooks_->Ended();
     if (!created_) return kModalNoWindow;
     // The dialog manager's loop ends on WM_QUIT, posts it again and returns
     // whatever result the dialog box was given first (OK under Wine): a loop
@@ -75,11 +53,6 @@ int32_t ModalDialog::Run(HMODULE module, int32_t templateId, HWND parent) {
         return kModalLoopQuit;
     }
     return int32_t(result);
-}
-
-int ModalDialog::DrawItemCount(int32_t id) const {
-    const auto it = drawItemCounts_.find(id);
-    return it == drawItemCounts_.end() ? 0 : it->second;
 }
 
 INT_PTR CALLBACK ModalDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -102,14 +75,7 @@ BOOL ModalDialog::OnInitDialog(HWND window) {
     attached_ = true;
     controller_.AttachView(&view_);
     const bool focusFirstControl = controller_.OnInitDialog();
-    if (driver_ && !ended_) {
-        // The dialog box shows itself once its queue first runs empty; the
-        // driver acts on the dialog as it is shown.
-        if (::IsWindowVisible(window))
-            PostDriver();
-        else
-            driverAwaitsShow_ = true;
-    }
+    if (hooks_) hooks_->Initialised();
     return focusFirstControl ? TRUE : FALSE;
 }
 
@@ -122,55 +88,8 @@ void ModalDialog::Detach() {
 
 ModalDialog::Handling::Handling(ModalDialog& dialog) : dialog_(dialog) { ++dialog_.handlingDepth_; }
 
-// The driver found by a pump inside a handler runs once the outermost
-// handler has returned to the modal loop.
 ModalDialog::Handling::~Handling() {
-    if (--dialog_.handlingDepth_ > 0 || !dialog_.driverAwaitsLoop_) return;
-    dialog_.driverAwaitsLoop_ = false;
-    if (!dialog_.ended_) dialog_.PostDriver();
-}
-
-// The message names its dialog: one left in the queue for a window that has
-// gone must not run the driver of a later dialog that gets the same handle.
-void ModalDialog::PostDriver() {
-    ::PostMessageA(view_.Window(), DriverMessage(), 0, reinterpret_cast<LPARAM>(this));
-}
-
-// The button's own BN_CLICKED, without the focus moving to the button: a
-// focus change could end in a kill-focus check that swallows the click.
-bool ModalDialog::ClickItem(int32_t id) {
-    if (ended_ || !attached_) return false;
-    HWND item = view_.Item(id);
-    if (!IsReachable(item)) return false;
-    if ((::GetWindowLongA(item, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
-        const bool checked = ::SendMessageA(item, BM_GETCHECK, 0, 0) == BST_CHECKED;
-        ::SendMessageA(item, BM_SETCHECK, checked ? BST_UNCHECKED : BST_CHECKED, 0);
-    }
-    ::SendMessageA(view_.Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(item));
-    return true;
-}
-
-// Whether the control takes the click is decided when the message is
-// handled, as for a real click: a control disabled in between ignores it.
-void ModalDialog::PostClick(int32_t id) {
-    if (ended_ || !attached_) return;
-    ::PostMessageA(view_.Window(), QueuedClickMessage(), WPARAM(id), reinterpret_cast<LPARAM>(this));
-}
-
-void ModalDialog::PostMouseMove(int32_t id) {
-    if (ended_ || !attached_) return;
-    ::PostMessageA(view_.Window(), QueuedMouseMoveMessage(), WPARAM(id), reinterpret_cast<LPARAM>(this));
-}
-
-// As the system does when the mouse moves: the window under it (a hidden
-// or disabled control is not; its dialog is then) gets WM_SETCURSOR, which
-// a control passes on to the dialog first.
-void ModalDialog::MoveMouseOver(int32_t id) {
-    if (ended_ || !attached_) return;
-    HWND item = view_.Item(id);
-    HWND target = IsReachable(item) ? item : view_.Window();
-    ::SendMessageA(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    if (::GetCursor() == ::LoadCursorA(nullptr, IDC_WAIT)) ++waitCursorMoves_;
+    if (--dialog_.handlingDepth_ == 0 && dialog_.hooks_) dialog_.hooks_->BackInModalLoop();
 }
 
 intptr_t ModalDialog::Deliver(const DialogMessage& message) { return controller_.OnMessage(message); }
@@ -192,32 +111,13 @@ INT_PTR ModalDialog::OnDrawItem(WPARAM wParam, LPARAM lParam) {
     DialogMessage m = Raw(WM_DRAWITEM, wParam, lParam);
     m.control = request.control;
     m.drawItem = &request;
-    ++drawItemCounts_[request.control];
     Deliver(m);
     return TRUE;
 }
 
 INT_PTR ModalDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == DriverMessage()) {
-        // The driver acts from the modal loop, as the user does, never from
-        // a handler that pumps the queue (a preview animation, say).
-        if (IsOwnMessage(lParam)) {
-            if (handlingDepth_ > 0)
-                driverAwaitsLoop_ = true;
-            else
-                RunDriver();
-        }
-        return TRUE;
-    }
+    if (hooks_ && hooks_->TakeMessage(message, wParam, lParam)) return TRUE;
     const Handling handling(*this);
-    if (message == QueuedClickMessage()) {
-        if (IsOwnMessage(lParam)) ClickItem(int32_t(wParam));
-        return TRUE;
-    }
-    if (message == QueuedMouseMoveMessage()) {
-        if (IsOwnMessage(lParam)) MoveMouseOver(int32_t(wParam));
-        return TRUE;
-    }
     if (!attached_) return FALSE;
 
     DialogMessage m = Raw(message, wParam, lParam);
@@ -269,10 +169,7 @@ INT_PTR ModalDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SHOWWINDOW:
         Deliver(m);
-        if (wParam && driverAwaitsShow_) {
-            driverAwaitsShow_ = false;
-            PostDriver();
-        }
+        if (wParam && hooks_) hooks_->Shown();
         return FALSE;  // DefDlgProc shows the window
     case WM_DESTROY:
         Detach();
@@ -283,31 +180,12 @@ INT_PTR ModalDialog::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void ModalDialog::RunDriver() {
-    if (!driver_) return;
-    const ModalDriver driver = std::move(driver_);
-    driver_ = nullptr;
-    try {
-        DriveDialog(*this, driver);
-    } catch (...) {
-        // Exceptions cannot travel through the dialog manager's frames; the
-        // run hands this one on once the dialog box has returned.
-        driverFailure_ = std::current_exception();
-    }
-    if (!ended_) {
-        // A driver that leaves the dialog open would leave nobody to close it.
-        if (!driverFailure_)
-            std::fputs("qv: the modal driver returned without closing the dialog; it is ended with -1\n", stderr);
-        view_.EndDialog(-1);
-    }
-}
-
 }  // namespace qv::win32
 
 namespace qv {
 
 int32_t RunModalDialog(const DialogTemplate& dialogTemplate, ParentWindow parent, DialogController& controller) {
-    win32::ModalDialog dialog(controller, win32::TakeNextModalDriver());
+    win32::ModalDialog dialog(controller);
     const TemplateModule* module = FindTemplateModule(&dialogTemplate);
     HMODULE nativeModule = module ? static_cast<HMODULE>(module->nativeModule) : nullptr;
     // A resource identifier is a 16-bit number.

@@ -4,15 +4,13 @@
 #pragma once
 #include "qv/win32/windows_api.h"
 
-#include <exception>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "modal_hooks.h"
 #include "qv/platform/dialog.h"
-#include "qv/platform/robot.h"
 #include "qv/win32/draw_context.h"
 
 namespace qv::win32 {
@@ -113,19 +111,6 @@ public:
     std::string ListGetEntryText(int32_t id, int32_t index) override;
     size_t ListGetCount(int32_t id) override;
 
-    // What the robot reads and arranges.
-    int BeepCount() const { return beeps_; }
-    int MessageBoxCount() const { return messageBoxes_; }
-    void AnswerNextColorChoice(std::optional<ColorRef> color) { colorAnswer_ = color; }
-    // The robot's answer to the next font chooser: a font and colour, or a
-    // cancel (an empty answer with answered set).
-    struct FontAnswer {
-        bool pick;
-        LogFont font;
-        ColorRef color;
-    };
-    void AnswerNextFontChoice(std::optional<FontAnswer> answer) { fontAnswer_ = answer; }
-
     // The handler attached to a control, or null.
     ItemHandler* HandlerOf(int32_t id) const;
 
@@ -144,8 +129,6 @@ private:
 
     ModalDialog& dialog_;
     HWND window_ = nullptr;
-    int beeps_ = 0;
-    int messageBoxes_ = 0;
     int pumps_ = 0;
     std::map<int32_t, ItemHandler*> itemHandlers_;
     std::map<int32_t, HWND> childWindows_;  // framework child windows by the identifier they took over
@@ -153,13 +136,12 @@ private:
     // child list every time, which filling a tree of 2000 items pays dearly.
     mutable std::map<int32_t, HWND> itemCache_;
     std::vector<ItemDC> itemDCs_;
-    std::optional<ColorRef> colorAnswer_;
-    std::optional<FontAnswer> fontAnswer_;
 };
 
 class ModalDialog {
 public:
-    ModalDialog(DialogController& controller, ModalDriver driver);
+    // With the hooks of the installed factory, if any.
+    explicit ModalDialog(DialogController& controller);
     ModalDialog(const ModalDialog&) = delete;
     ModalDialog& operator=(const ModalDialog&) = delete;
 
@@ -170,23 +152,12 @@ public:
     HWND Window() const { return view_.Window(); }
     bool Ended() const { return ended_; }
     void NoteEnded() { ended_ = true; }
-    // A driver was installed for this dialog: nobody is there to answer the
-    // platform's own modal boxes, the robot answers them.
-    bool IsDriven() const { return driven_; }
-    int DrawItemCount(int32_t id) const;
-
-    // A click on a push button or check box as the user's mouse gives it:
-    // only shown and enabled controls of an open dialog take it; a check box
-    // toggles; the dialog gets BN_CLICKED. False when nothing took it.
-    bool ClickItem(int32_t id);
-    // Queues such a click behind the messages already waiting in the
-    // thread's queue (the robot's PostClick).
-    void PostClick(int32_t id);
-    // Queues a mouse move over the control (the robot's PostMouseMove): when
-    // handled, the window under the mouse is asked for its cursor, as the
-    // system asks it (WM_SETCURSOR); counted when the wait cursor shows.
-    void PostMouseMove(int32_t id);
-    int WaitCursorMoves() const { return waitCursorMoves_; }
+    // The view is attached: from WM_INITDIALOG until the window is destroyed.
+    bool Attached() const { return attached_; }
+    // A message of the dialog is being handled: a pump now runs inside a
+    // handler, not in the modal loop itself.
+    bool IsHandling() const { return handlingDepth_ > 0; }
+    DialogHooks* Hooks() const { return hooks_.get(); }
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -196,10 +167,6 @@ private:
     INT_PTR DeliverWithResult(const DialogMessage& message);
     INT_PTR OnDrawItem(WPARAM wParam, LPARAM lParam);
     void Detach();
-    void PostDriver();
-    void RunDriver();
-    void MoveMouseOver(int32_t id);
-    bool IsOwnMessage(LPARAM lParam) const { return lParam == reinterpret_cast<LPARAM>(this); }
 
     // Counts the dialog's messages being handled, so that a message pump
     // inside a handler is told from the modal loop itself.
@@ -216,29 +183,11 @@ private:
 
     DialogController& controller_;
     Win32DialogView view_;
-    ModalDriver driver_;
-    bool driven_ = false;
+    std::unique_ptr<DialogHooks> hooks_;
     bool created_ = false;
     bool attached_ = false;
     bool ended_ = false;
-    bool driverAwaitsShow_ = false;
-    bool driverAwaitsLoop_ = false;
     int handlingDepth_ = 0;
-    int waitCursorMoves_ = 0;
-    std::map<int32_t, int> drawItemCounts_;
-    std::exception_ptr driverFailure_;
 };
-
-// A control the user can reach with the mouse: shown and enabled, in a
-// dialog that is enabled.
-bool IsReachable(HWND item);
-
-// The robot (robot.cpp): the driver installed for the next modal dialog of
-// this thread, taken from there; running a driver as the user of an open
-// dialog; and whether one runs on this thread, in which case the platform's
-// own modal choosers are answered by the robot instead of being shown.
-ModalDriver TakeNextModalDriver();
-void DriveDialog(ModalDialog& dialog, const ModalDriver& driver);
-bool IsDriverRunning();
 
 }  // namespace qv::win32

@@ -14,7 +14,7 @@ if(QV_WIN32)
   qv_test(dialog_scenarios
     SOURCES ${QV_SCENARIO_SOURCES} ${PROJECT_SOURCE_DIR}/src/frame/exports.cpp
             ${CMAKE_CURRENT_BINARY_DIR}/scenario_templates.rc ${CMAKE_CURRENT_BINARY_DIR}/image_file_probe.rc
-    LIBS qvdlgefx_core DISPLAY SHARDS 2)
+    LIBS qvdlgefx_core qv_test_driver DISPLAY SHARDS 2)
   add_dependencies(dialog_scenarios qvefx14n qvdlgfile14n)
 else()
   qv_test(dialog_scenarios SOURCES ${QV_SCENARIO_SOURCES} LIBS qvdlgefx qvefx14n)

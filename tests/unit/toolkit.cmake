@@ -20,5 +20,5 @@ else()
   # The image file dialog as a client uses it, its real open-file dialog
   # driven as a user would.
   qv_test(filedlg_client_tests SOURCES unit/toolkit/open_image_file_test.cpp
-    LIBS qvdlgfile14n qvkrn14n qv_platform ole32 DISPLAY)
+    LIBS qvdlgfile14n qvkrn14n qv_test_driver ole32 DISPLAY)
 endif()

@@ -8,6 +8,10 @@
 namespace qv::win32 {
 namespace {
 
+// Kept in every module that links the answer, used or not: a module's bytes
+// tell whether it holds the test driver (shipped_dlls_check.sh).
+[[gnu::used]] const char kTestDriverMarker[] = "qv-test-driver: open-file answer";
+
 // The calling thread's answer that is waiting for its dialog.
 ThreadValue& ActiveAnswerValue() {
     static ThreadValue value;

@@ -1,6 +1,8 @@
 // The user robot on a real dialog box: every action goes through the
 // window the way the user's input would, then the pending messages run.
-#include "modal_dialog.h"
+// A program that installs a driver (SetModalDriver) links this file, which
+// gives every modal dialog of the program the driver's hooks.
+#include "driver_hooks.h"
 
 #include "accessibility.h"
 #include "qv/platform/threads.h"
@@ -8,6 +10,14 @@
 
 namespace qv::win32 {
 namespace {
+
+// Kept in every module that links the robot, used or not: a module's bytes
+// tell whether it holds the test driver (shipped_dlls_check.sh).
+[[gnu::used]] const char kTestDriverMarker[] = "qv-test-driver: user robot";
+
+// Before main: every dialog of the program has the hooks, also one opened
+// before the first driver is installed.
+[[maybe_unused]] const bool kHooksInstalled = (SetDialogHooksFactory(&MakeDriverHooks), true);
 
 // Per thread: the next driver, on the heap behind a plain pointer, and the
 // number of drivers running (a count kept in the pointer-sized value).
@@ -38,7 +48,7 @@ LPARAM KeyData(WPARAM key) { return LPARAM(1 | (::MapVirtualKeyA(UINT(key), MAPV
 
 class Win32Robot final : public UserRobot {
 public:
-    explicit Win32Robot(ModalDialog& dialog) : dialog_(dialog) {}
+    Win32Robot(ModalDialog& dialog, DriverHooks& hooks) : dialog_(dialog), hooks_(hooks) {}
 
     DialogView& View() override { return dialog_.View(); }
     bool Ended() override { return dialog_.Ended(); }
@@ -125,7 +135,7 @@ public:
     }
 
     void Click(int32_t id) override {
-        if (dialog_.ClickItem(id)) Pump();
+        if (hooks_.ClickItem(id)) Pump();
     }
 
     void ClickCloseBox() override {
@@ -136,18 +146,18 @@ public:
 
     void PickColor(int32_t pickerId, ColorRef color) override {
         if (Ended()) return;
-        dialog_.View().AnswerNextColorChoice(color);
+        hooks_.AnswerNextColorChoice(color);
         Click(pickerId);
-        dialog_.View().AnswerNextColorChoice(std::nullopt);
+        hooks_.AnswerNextColorChoice(std::nullopt);
     }
 
     void PickColorByKey(int32_t pickerId, bool space, ColorRef color) override {
         if (Ended()) return;
         FocusItem(pickerId);
-        dialog_.View().AnswerNextColorChoice(color);
+        hooks_.AnswerNextColorChoice(color);
         if (space) PressSpace();
         else PressEnter();
-        dialog_.View().AnswerNextColorChoice(std::nullopt);
+        hooks_.AnswerNextColorChoice(std::nullopt);
     }
 
     // The open-file dialog that the click opens runs its own modal loop:
@@ -166,9 +176,9 @@ public:
 
     void ChooseFontWith(int32_t buttonId, bool pick, const LogFont& font, ColorRef color) override {
         if (Ended()) return;
-        dialog_.View().AnswerNextFontChoice(Win32DialogView::FontAnswer{pick, font, color});
+        hooks_.AnswerNextFontChoice(DriverHooks::FontAnswer{pick, font, color});
         Click(buttonId);
-        dialog_.View().AnswerNextFontChoice(std::nullopt);
+        hooks_.AnswerNextFontChoice(std::nullopt);
     }
 
     bool SelectTreeItemByData(int32_t id, intptr_t data) override {
@@ -204,7 +214,7 @@ public:
     }
 
     // Queued input stays in the queue until the next pump.
-    void PostClick(int32_t id) override { dialog_.PostClick(id); }
+    void PostClick(int32_t id) override { hooks_.PostClick(id); }
 
     void PostEscape() override { PostKey(VK_ESCAPE); }
 
@@ -219,9 +229,9 @@ public:
     void PostEnter() override { PostKey(VK_RETURN); }
     void PostTab() override { PostKey(VK_TAB); }
 
-    void PostMouseMove(int32_t id) override { dialog_.PostMouseMove(id); }
+    void PostMouseMove(int32_t id) override { hooks_.PostMouseMove(id); }
 
-    int MessageBoxCount() override { return dialog_.View().MessageBoxCount(); }
+    int MessageBoxCount() override { return hooks_.MessageBoxCount(); }
 
     void Wait(uint32_t milliseconds) override {
         if (Ended()) return;
@@ -234,9 +244,9 @@ public:
         }
     }
 
-    int BeepCount() override { return dialog_.View().BeepCount(); }
-    int DrawItemCount(int32_t id) override { return dialog_.DrawItemCount(id); }
-    int WaitCursorMoves() override { return dialog_.WaitCursorMoves(); }
+    int BeepCount() override { return hooks_.BeepCount(); }
+    int DrawItemCount(int32_t id) override { return hooks_.DrawItemCount(id); }
+    int WaitCursorMoves() override { return hooks_.WaitCursorMoves(); }
 
     // Runs what is pending, as the modal loop would, until the queue is empty
     // (posted messages, due timers, paints) or the dialog has ended.
@@ -286,6 +296,7 @@ private:
     }
 
     ModalDialog& dialog_;
+    DriverHooks& hooks_;
 };
 
 }  // namespace
@@ -300,8 +311,8 @@ ModalDriver TakeNextModalDriver() {
     return driver;
 }
 
-void DriveDialog(ModalDialog& dialog, const ModalDriver& driver) {
-    Win32Robot robot(dialog);
+void DriveDialog(ModalDialog& dialog, DriverHooks& hooks, const ModalDriver& driver) {
+    Win32Robot robot(dialog, hooks);
     // The driver meets the dialog as the user sees it: shown and painted.
     robot.Pump();
     struct Running {

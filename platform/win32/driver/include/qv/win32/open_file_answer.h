@@ -1,7 +1,7 @@
-// Answering the platform's open-file dialog as a user would, for tests and
-// the user robot: the dialog runs its own modal loop inside
-// GetOpenFileName, so the answer comes from a thread timer that this loop
-// dispatches.
+// Answering the platform's open-file dialog as a user would, for tests,
+// the user robot and the demo (the test driver, qv_test_driver): the dialog
+// runs its own modal loop inside GetOpenFileName, so the answer comes from a
+// thread timer that this loop dispatches.
 #pragma once
 #include <windows.h>
 
