@@ -13,14 +13,8 @@
 #include "qv/framework/color_picker.h"
 #include "qv/framework/image_viewer.h"
 #include "qvdlgefx14n.h"
+#include "qvefx14n.h"
 #include "qvtoolkit.h"
-
-using PaintBitmapFn = int32_t QVDLG_API(QV_HDC dc, const QVBITMAPHANDLE* bitmap, const void* reserved3,
-                                        const void* reserved4, const QV_RECT* destination, const void* reserved6,
-                                        uint32_t effect, uint32_t grain, uint32_t delay, int32_t reserved10,
-                                        int32_t reserved11, uint32_t pass, uint32_t passes, int32_t transparent,
-                                        QVDLG_COLORREF transparentColor, uint32_t wandSize,
-                                        QVDLG_COLORREF wandColor, uint32_t rasterOperation);
 
 class CQVPaintEffectDlg : public CQVEffectsDialog {
 public:
@@ -133,7 +127,7 @@ private:
     bool m_bAbortRequest = false;
     bool m_bRepaintRequest = false;
     bool m_bPreviewRunning = false;
-    PaintBitmapFn* m_pfnPaintBitmap = nullptr;
+    QV_EFX_PAINTBITMAP m_pfnPaintBitmap = nullptr;
     bool m_bStarted = false;
     bool m_bAutoPreview = false;
     uint32_t m_nPreviewCtrlId = kPreviewArea;

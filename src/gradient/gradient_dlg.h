@@ -8,11 +8,8 @@
 #include "frame/effects_dialog.h"
 #include "qv/framework/color_picker.h"
 #include "qvdlgefx14n.h"
+#include "qvefx14n.h"
 #include "qvtoolkit.h"
-
-using GradientFillRectFn = int32_t QVDLG_API(QV_HDC dc, const QV_RECT* rect, uint32_t style,
-                                             QVDLG_COLORREF startColor, QVDLG_COLORREF endColor,
-                                             uint32_t steps);
 
 class CQVGradientDlg : public CQVEffectsDialog {
 public:
@@ -81,7 +78,7 @@ private:
 
     GRADIENTPARAMS* m_pParams = nullptr;
     bool m_bClosing = false;
-    GradientFillRectFn* m_pfnGradientFillRect = nullptr;
+    QV_EFX_GRADIENTFILLRECT m_pfnGradientFillRect = nullptr;
     bool m_bAutoPreview = false;
     bool m_bStarted = false;
     CQVColorPickerCtrl m_startColorPicker;

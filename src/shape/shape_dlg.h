@@ -9,18 +9,9 @@
 #include "frame/effects_dialog.h"
 #include "qv/framework/color_picker.h"
 #include "qvdlgefx14n.h"
+#include "qvefx14n.h"
 #include "qvtoolkit.h"
 #include "shape_catalogue.h"
-
-// The effects library's shape painter, Q_EfxDraw3dShape.
-using Draw3dShapeFn = int32_t QVDLG_API(QV_HDC dc, uint32_t shape, const QV_RECT* rect, QVDLG_COLORREF backColor,
-                                        QV_HDC backImage, const QV_RECT* backRect, uint32_t backStyle,
-                                        QVDLG_COLORREF foreColor, uint32_t fillStyle, QVDLG_COLORREF borderColor,
-                                        uint32_t borderStyle, uint32_t borderWidth, QVDLG_COLORREF innerHiliteColor,
-                                        QVDLG_COLORREF innerShadowColor, uint32_t innerStyle, uint32_t innerWidth,
-                                        QVDLG_COLORREF outerHiliteColor, QVDLG_COLORREF outerShadowColor,
-                                        uint32_t outerStyle, uint32_t outerWidth, int32_t shadowX, int32_t shadowY,
-                                        QVDLG_COLORREF shadowColor, uint32_t reserved);
 
 class CQVShapeDlg : public CQVEffectsDialog {
 public:
@@ -157,7 +148,7 @@ private:
     QVBITMAPHANDLE m_backImage{};
     uint32_t m_nFlags = 0;
     bool m_bClosing = false;
-    Draw3dShapeFn* m_pfnDraw3dShape = nullptr;
+    QV_EFX_DRAW3DSHAPE m_pfnDraw3dShape = nullptr;
     bool m_bAutoPreview = false;
     bool m_bHasBackTarget = false;
     CQVColorPickerCtrl m_foreColorPicker;

@@ -11,12 +11,8 @@
 #include "qv/framework/color_picker.h"
 #include "qv/platform/font.h"
 #include "qvdlgefx14n.h"
+#include "qvefx14n.h"
 #include "qvtoolkit.h"
-
-using DrawRotated3dTextFn = int32_t QVDLG_API(QV_HDC dc, const char* text, const QV_RECT* rect, int32_t angle,
-                                              uint32_t style, int32_t shadowX, int32_t shadowY,
-                                              QVDLG_COLORREF textColor, QVDLG_COLORREF shadowColor,
-                                              QVDLG_COLORREF borderColor, QVDLG_HFONT font, QV_HDC foreDC);
 
 class CQVTextDlg : public CQVEffectsDialog {
 public:
@@ -121,7 +117,7 @@ private:
 
     TEXTPARAMS* m_pParams = nullptr;
     char* m_pText = nullptr;  // the record's text buffer, or null when it cannot be used
-    DrawRotated3dTextFn* m_pfnDrawRotated3dText = nullptr;
+    QV_EFX_DRAWROTATED3DTEXT m_pfnDrawRotated3dText = nullptr;
     bool m_bAutoPreview = false;
     qv::LogFont m_logFont{};
     bool m_bOwnFont = false;

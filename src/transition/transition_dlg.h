@@ -13,16 +13,8 @@
 #include "gradient/gradient_dlg.h"
 #include "qv/framework/color_picker.h"
 #include "qvdlgefx14n.h"
+#include "qvefx14n.h"
 #include "qvtoolkit.h"
-
-using PaintTransitionFn = int32_t QVDLG_API(QV_HDC dc, uint32_t fillStyle, QVDLG_COLORREF backColor,
-                                            QVDLG_COLORREF foreColor, uint32_t gradientSteps,
-                                            const QV_RECT* destination, uint32_t effect, uint32_t grain,
-                                            uint32_t delay, int32_t reserved10, int32_t reserved11, uint32_t pass,
-                                            uint32_t passes, int32_t transparent, QVDLG_COLORREF transparentColor,
-                                            uint32_t wandSize, QVDLG_COLORREF wandColor, uint32_t rasterOperation);
-using PatternFillRectFn = int32_t QVDLG_API(QV_HDC dc, const QV_RECT* rect, uint32_t pattern,
-                                            QVDLG_COLORREF backColor, QVDLG_COLORREF foreColor);
 
 class CQVTransitionDlg : public CQVEffectsDialog {
 public:
@@ -142,9 +134,9 @@ private:
     bool m_bRepaintRequest = false;
     bool m_bScrollChanged = false;
     bool m_bPreviewRunning = false;
-    PaintTransitionFn* m_pfnPaintTransition = nullptr;
-    PatternFillRectFn* m_pfnPatternFillRect = nullptr;
-    GradientFillRectFn* m_pfnGradientFillRect = nullptr;
+    QV_EFX_PAINTTRANSITION m_pfnPaintTransition = nullptr;
+    QV_EFX_PATTERNFILLRECT m_pfnPatternFillRect = nullptr;
+    QV_EFX_GRADIENTFILLRECT m_pfnGradientFillRect = nullptr;
     bool m_bAutoPreview = false;
     bool m_bOwnerDrawEnabled = true;
     CQVColorPickerCtrl m_foreColorPicker;
