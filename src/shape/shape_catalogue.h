@@ -67,9 +67,6 @@ void CopyShapeParamsIn(SHAPEPARAMS& working, const SHAPEPARAMS& record);
 // copy into the record; nothing else of the record is written.
 void CopyShapeParamsOut(SHAPEPARAMS& record, const SHAPEPARAMS& working);
 
-// The shape tree's control identifier.
-constexpr int32_t kShapeTreeId = 6501;
-
 // Fills the shape tree with the offered categories and selects the item of
 // the working shape, or the first item of the first offered category (the
 // selection is notified, so the working shape follows it). False when no
