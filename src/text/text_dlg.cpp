@@ -6,6 +6,7 @@
 
 #include "common/image_file.h"
 #include "common/layout.h"
+#include "common/record_limits.h"
 #include "common/preview_frame.h"
 #include "qv/framework/number_text.h"
 #include "qv/platform/system.h"

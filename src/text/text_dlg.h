@@ -19,7 +19,6 @@ class CQVTextDlg : public CQVEffectsDialog, public TextDialogIds {
 public:
     static constexpr uint32_t kKind = 10;
 
-    static constexpr int32_t kMaxShadowOffset = 5000;
     static constexpr int32_t kTextInset = 20;          // the inner rectangle of the preview
     static constexpr uint32_t kForeImageTitle = 4427;  // title of the file dialog
     static constexpr uint32_t kChooseFontSize = 60;    // CHOOSEFONT of a 32-bit process
