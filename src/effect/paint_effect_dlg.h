@@ -5,8 +5,8 @@
 // plays the effect on the caller's image.
 #pragma once
 #include <cstdint>
-#include <initializer_list>
 
+#include "common/scroll_value.h"
 #include "common/typing_pause.h"
 #include "frame/effects_dialog.h"
 #include "paint_effect_ids.h"
@@ -52,24 +52,12 @@ protected:
     void PrepareRun() override;
 
 private:
-    // One of the four numbers: its controls, its field and its range.
-    struct ValueRow {
-        int32_t edit;
-        int32_t bar;
-        uint32_t PAINTEFFECTPARAMS::*field;
+    // One of the four numbers: its controls, its field and its range, and
+    // the member it is exchanged with.
+    struct ValueRow : qv::EditBarRow<PAINTEFFECTPARAMS> {
         uint32_t CQVPaintEffectDlg::*member;
-        uint32_t minimum;
-        uint32_t maximum;
     };
     static const ValueRow kValueRows[4];  // in data exchange order: delay, grain, wand, passes
-    const ValueRow* RowOfBar(int32_t bar) const;
-
-    // A parameter row of the layout: its controls and the one giving its height.
-    struct LayoutRow {
-        uint32_t showFlag;
-        std::initializer_list<int32_t> controls;
-        int32_t heightControl;
-    };
 
     intptr_t OnHScroll(const qv::DialogMessage& message);
     intptr_t OnShowWindow(const qv::DialogMessage& message);

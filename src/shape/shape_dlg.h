@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 
+#include "common/layout.h"
 #include "frame/effects_dialog.h"
 #include "qv/framework/color_picker.h"
 #include "qvdlgefx14n.h"
@@ -53,14 +54,7 @@ protected:
     void RepaintPreview();
 
 private:
-    // An option row: the flag that shows it and its controls, the first of
-    // which (its label) gives the row's position.
-    struct OptionRow {
-        uint32_t showFlag;
-        int32_t controls[4];
-        size_t count;
-    };
-    static const OptionRow kOptionRows[12];
+    static const qv::OptionRow kOptionRows[12];
 
     intptr_t OnShapeTreeSelChanged(const qv::DialogMessage& message);
     intptr_t OnBackStyleSelChange(const qv::DialogMessage& message);

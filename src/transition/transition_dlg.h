@@ -6,9 +6,9 @@
 // preview plays the transition over the caller's image.
 #pragma once
 #include <cstdint>
-#include <initializer_list>
 
 #include "frame/effects_dialog.h"
+#include "common/scroll_value.h"
 #include "common/typing_pause.h"
 #include "gradient/gradient_dlg.h"
 #include "qv/framework/color_picker.h"
@@ -56,24 +56,8 @@ protected:
 
 private:
     // One of the four numbers: its controls, its field and its range.
-    struct ValueRow {
-        int32_t edit;
-        int32_t bar;
-        uint32_t TRANSITIONPARAMS::*field;
-        uint32_t minimum;
-        uint32_t maximum;
-    };
+    using ValueRow = qv::EditBarRow<TRANSITIONPARAMS>;
     static const ValueRow kValueRows[4];  // delay, grain, wand, passes
-    static const ValueRow* RowOfEdit(int32_t edit);
-    static const ValueRow* RowOfBar(int32_t bar);
-
-    // A row of the two-column layout.
-    struct LayoutRow {
-        uint32_t showFlag;
-        std::initializer_list<int32_t> controls;
-        int32_t nextRowFirst;  // 0 for its column's last row
-        int32_t columnLast;
-    };
 
     intptr_t OnDrawItem(const qv::DialogMessage& message);
     intptr_t OnHScroll(const qv::DialogMessage& message);
