@@ -9,13 +9,13 @@
 #include "common/scroll_value.h"
 #include "common/typing_pause.h"
 #include "frame/effects_dialog.h"
-#include "paint_effect_ids.h"
 #include "qv/framework/bitmap.h"
 #include "qv/framework/color_picker.h"
 #include "qv/framework/image_viewer.h"
 #include "qvdlgefx14n.h"
 #include "qvefx14n.h"
 #include "qvtoolkit.h"
+#include "paint_effect_ids.h"
 
 class CQVPaintEffectDlg : public CQVEffectsDialog, public PaintEffectDialogIds {
 public:

@@ -6,11 +6,11 @@
 #include <cstdint>
 
 #include "frame/effects_dialog.h"
-#include "gradient_ids.h"
 #include "qv/framework/color_picker.h"
 #include "qvdlgefx14n.h"
 #include "qvefx14n.h"
 #include "qvtoolkit.h"
+#include "gradient_ids.h"
 
 class CQVGradientDlg : public CQVEffectsDialog, public GradientDialogIds {
 public:

@@ -32,23 +32,6 @@ QV_DEFINE_MESSAGE_MAP(
     qv::OnCommand(qv::Notify::ButtonClicked, CQVShapeDlg::kBackImageButton, &CQVShapeDlg::OnBackImageClicked),
     qv::On(qv::Msg::DrawItem, qv::kAnyCode, qv::kAnyControl, &CQVShapeDlg::OnDrawItem))
 
-// Rows 1 to 12 from top to bottom. Row 1's "..." button is shown apart
-// (only with SHF_SHOWBACKIMAGE).
-const qv::OptionRow CQVShapeDlg::kOptionRows[12] = {
-    {SHF_SHOWBACKSTYLE, {kBackStyleLabel, kBackStyleList}, kBackImageButton},
-    {SHF_SHOWFILLSTYLE, {kFillStyleLabel, kFillStyleList}},
-    {SHF_SHOWCOLORS, {kForeColorLabel, kForeColorPicker, kBackColorLabel, kBackColorPicker}},
-    {SHF_SHOWBORDERSTYLE, {kBorderStyleLabel, kBorderStyleList}},
-    {SHF_SHOWBORDERCOLOR, {kBorderColorLabel, kBorderColorPicker}},
-    {SHF_SHOWBORDERWIDTH, {kBorderWidthLabel, kBorderWidthEdit}},
-    {SHF_SHOWINNERSTYLE, {kInnerStyleLabel, kInnerStyleList}},
-    {SHF_SHOWINNERCOLORS, {kInnerHiliteLabel, kInnerHilitePicker, kInnerShadowLabel, kInnerShadowPicker}},
-    {SHF_SHOWINNERWIDTH, {kInnerWidthLabel, kInnerWidthEdit}},
-    {SHF_SHOWOUTERSTYLE, {kOuterStyleLabel, kOuterStyleList}},
-    {SHF_SHOWOUTERCOLORS, {kOuterHiliteLabel, kOuterHilitePicker, kOuterShadowLabel, kOuterShadowPicker}},
-    {SHF_SHOWOUTERWIDTH, {kOuterWidthLabel, kOuterWidthEdit}},
-};
-
 CQVShapeDlg::CQVShapeDlg(qv::ParentWindow parent) : CQVEffectsDialog(kTemplateId, parent, kKind) { m_nResult = 1; }
 
 CQVShapeDlg::~CQVShapeDlg() {
@@ -180,9 +163,25 @@ void CQVShapeDlg::FillStyleList(int32_t list, const StyleList& styles, size_t co
 }
 
 void CQVShapeDlg::LayoutRows() {
+    // Rows 1 to 12 from top to bottom. Row 1's "..." button is shown apart
+    // (only with SHF_SHOWBACKIMAGE).
+    static const qv::OptionRow kRows[] = {
+        {SHF_SHOWBACKSTYLE, {kBackStyleLabel, kBackStyleList}, kBackImageButton},
+        {SHF_SHOWFILLSTYLE, {kFillStyleLabel, kFillStyleList}},
+        {SHF_SHOWCOLORS, {kForeColorLabel, kForeColorPicker, kBackColorLabel, kBackColorPicker}},
+        {SHF_SHOWBORDERSTYLE, {kBorderStyleLabel, kBorderStyleList}},
+        {SHF_SHOWBORDERCOLOR, {kBorderColorLabel, kBorderColorPicker}},
+        {SHF_SHOWBORDERWIDTH, {kBorderWidthLabel, kBorderWidthEdit}},
+        {SHF_SHOWINNERSTYLE, {kInnerStyleLabel, kInnerStyleList}},
+        {SHF_SHOWINNERCOLORS, {kInnerHiliteLabel, kInnerHilitePicker, kInnerShadowLabel, kInnerShadowPicker}},
+        {SHF_SHOWINNERWIDTH, {kInnerWidthLabel, kInnerWidthEdit}},
+        {SHF_SHOWOUTERSTYLE, {kOuterStyleLabel, kOuterStyleList}},
+        {SHF_SHOWOUTERCOLORS, {kOuterHiliteLabel, kOuterHilitePicker, kOuterShadowLabel, kOuterShadowPicker}},
+        {SHF_SHOWOUTERWIDTH, {kOuterWidthLabel, kOuterWidthEdit}},
+    };
     qv::DialogView& view = View();
     // The shadow group stands below the rows and moves up with them.
-    qv::LayOutOptionRows(view, m_nFlags, kOptionRows,
+    qv::LayOutOptionRows(view, m_nFlags, kRows,
                          {kShadowGroup, kShadowColorLabel, kShadowColorPicker, kShadowXLabel, kShadowYLabel,
                           kShadowXEdit, kShadowYEdit});
     if (m_nFlags & SHF_SHOWBACKIMAGE) view.ShowItem(kBackImageButton, true);

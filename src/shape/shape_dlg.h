@@ -6,7 +6,6 @@
 #pragma once
 #include <cstdint>
 
-#include "common/layout.h"
 #include "frame/effects_dialog.h"
 #include "qv/framework/color_picker.h"
 #include "qvdlgefx14n.h"
@@ -54,8 +53,6 @@ protected:
     void RepaintPreview();
 
 private:
-    static const qv::OptionRow kOptionRows[12];
-
     intptr_t OnShapeTreeSelChanged(const qv::DialogMessage& message);
     intptr_t OnBackStyleSelChange(const qv::DialogMessage& message);
     intptr_t OnFillStyleSelChange(const qv::DialogMessage& message);

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "frame/effects_dialog.h"
-#include "common/scroll_value.h"
 #include "common/typing_pause.h"
+#include "common/scroll_value.h"
 #include "gradient/gradient_dlg.h"
 #include "qv/framework/color_picker.h"
 #include "qvdlgefx14n.h"
