@@ -132,7 +132,7 @@ struct PaintFigures {
 class EffectsLibrary {
 public:
     EffectsLibrary() : module_(qv::LoadToolkitLibrary(kEffectsLibraryName)) {
-        if (module_) draw_ = reinterpret_cast<Draw3dShapeFn*>(qv::FindLibraryEntry(module_, "Q_EfxDraw3dShape"));
+        if (module_) draw_ = reinterpret_cast<QV_EFX_DRAW3DSHAPE>(qv::FindLibraryEntry(module_, "Q_EfxDraw3dShape"));
     }
     ~EffectsLibrary() {
         if (module_) qv::FreeToolkitLibrary(module_);
@@ -155,7 +155,7 @@ public:
 
 private:
     qv::ModuleHandle module_;
-    Draw3dShapeFn* draw_ = nullptr;
+    QV_EFX_DRAW3DSHAPE draw_ = nullptr;
 };
 
 // One repaint as the dialog makes it and, on the preview's own context,

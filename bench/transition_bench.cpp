@@ -103,7 +103,7 @@ public:
         if (allocated_) dc_ = Q_CreateBitmapDC(&bitmap_);
         library_ = qv::LoadToolkitLibrary("QVEFX14N.DLL");
         if (library_)
-            paint_ = reinterpret_cast<PaintTransitionFn*>(qv::FindLibraryEntry(library_, "Q_EfxPaintTransition"));
+            paint_ = reinterpret_cast<QV_EFX_PAINTTRANSITION>(qv::FindLibraryEntry(library_, "Q_EfxPaintTransition"));
     }
     ~PassBench() {
         if (dc_) Q_DeleteBitmapDC(dc_);
@@ -135,7 +135,7 @@ private:
     bool allocated_ = false;
     QV_HDC dc_ = nullptr;
     qv::ModuleHandle library_ = nullptr;
-    PaintTransitionFn* paint_ = nullptr;
+    QV_EFX_PAINTTRANSITION paint_ = nullptr;
 };
 
 // ---- the nested paint effect dialog ---------------------------------------------------

@@ -3,6 +3,7 @@
 # Generates an .rc file of DIALOGEX resources from dialog template tables.
 # The generator (tools/rcgen) is built with the HOST compiler together with
 # the table sources, one of which defines TemplatesForRc(), and then run.
+# The tables take their identifiers from the dialogs' ids headers in src/.
 # Every source is compiled on its own with a dependency file, so editing a
 # table or a header it includes regenerates the .rc. The target that lists
 # the .rc as a source compiles it with the resource compiler (windres).
@@ -24,7 +25,8 @@ function(qv_generate_rc)
   get_filename_component(output ${RC_OUTPUT} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_BINARY_DIR})
   get_filename_component(rc_name ${output} NAME_WE)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/rcgen-${rc_name})
-  set(flags -std=c++17 -O1 -Wall -I${PROJECT_SOURCE_DIR}/platform/include -I${QV_RCGEN_DIR})
+  set(flags -std=c++17 -O1 -Wall -I${PROJECT_SOURCE_DIR}/platform/include -I${PROJECT_SOURCE_DIR}/src
+            -I${QV_RCGEN_DIR})
 
   set(objects)
   set(index 0)

@@ -1,6 +1,7 @@
 #include "layout.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace qv {
 
@@ -31,6 +32,26 @@ void CloseRowGap(DialogView& dialog, int32_t hiddenRowFirst, int32_t nextRowFirs
 void CloseRowGap(DialogView& dialog, int32_t hiddenRowFirst, int32_t nextRowFirst,
                  std::initializer_list<int32_t> below) {
     CloseRowGap(dialog, hiddenRowFirst, nextRowFirst, below.begin(), below.size());
+}
+
+void LayOutOptionRows(DialogView& dialog, uint32_t flags, const OptionRow* rows, size_t count,
+                      std::initializer_list<int32_t> below) {
+    for (size_t i = 0; i < count; ++i) {
+        const OptionRow& row = rows[i];
+        if (flags & row.showFlag) {
+            for (int32_t id : row.controls) dialog.ShowItem(id, true);
+            continue;
+        }
+        std::vector<int32_t> moving;
+        for (size_t next = i + 1; next < count; ++next) {
+            moving.insert(moving.end(), rows[next].controls.begin(), rows[next].controls.end());
+            if (rows[next].shownApart) moving.push_back(rows[next].shownApart);
+        }
+        moving.insert(moving.end(), below.begin(), below.end());
+        if (moving.empty()) continue;
+        // The first control moving is the next row's first.
+        CloseRowGap(dialog, *row.controls.begin(), moving.front(), moving.data(), moving.size());
+    }
 }
 
 void NarrowDialogBy(DialogView& dialog, int32_t width) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 #include "common/layout.h"
 #include "common/mul_div.h"
@@ -35,14 +36,14 @@ QV_DEFINE_MESSAGE_MAP(
     qv::On(qv::Msg::Timer, qv::kAnyCode, CQVPaintEffectDlg::kTypingTimer, &CQVPaintEffectDlg::OnTypingPaused))
 
 const CQVPaintEffectDlg::ValueRow CQVPaintEffectDlg::kValueRows[4] = {
-    {kDelayEdit, kDelayBar, &PAINTEFFECTPARAMS::delay, &CQVPaintEffectDlg::m_nDelay, kDelayRange.minimum,
-     kDelayRange.maximum},
-    {kGrainEdit, kGrainBar, &PAINTEFFECTPARAMS::grain, &CQVPaintEffectDlg::m_nGrain, kGrainRange.minimum,
-     kGrainRange.maximum},
-    {kWandEdit, kWandBar, &PAINTEFFECTPARAMS::wandSize, &CQVPaintEffectDlg::m_nWand, kWandSizeRange.minimum,
-     kWandSizeRange.maximum},
-    {kPassesEdit, kPassesBar, &PAINTEFFECTPARAMS::passes, &CQVPaintEffectDlg::m_nPasses, kPassesRange.minimum,
-     kPassesRange.maximum},
+    {{kDelayEdit, kDelayBar, &PAINTEFFECTPARAMS::delay, kDelayRange.minimum, kDelayRange.maximum},
+     &CQVPaintEffectDlg::m_nDelay},
+    {{kGrainEdit, kGrainBar, &PAINTEFFECTPARAMS::grain, kGrainRange.minimum, kGrainRange.maximum},
+     &CQVPaintEffectDlg::m_nGrain},
+    {{kWandEdit, kWandBar, &PAINTEFFECTPARAMS::wandSize, kWandSizeRange.minimum, kWandSizeRange.maximum},
+     &CQVPaintEffectDlg::m_nWand},
+    {{kPassesEdit, kPassesBar, &PAINTEFFECTPARAMS::passes, kPassesRange.minimum, kPassesRange.maximum},
+     &CQVPaintEffectDlg::m_nPasses},
 };
 
 CQVPaintEffectDlg::CQVPaintEffectDlg(qv::ParentWindow parent) : CQVRecordDialog(kTemplateId, parent, kKind) {}
@@ -178,16 +179,18 @@ void CQVPaintEffectDlg::LayoutControls() {
     qv::DialogView& view = View();
     const uint32_t flags = m_pParams->flags;
     const int32_t gap = MeasureRowGap();
-    const LayoutRow rows[] = {
-        {PEF_SHOWDELAY, {kDelayLabel, kDelayEdit, kDelayBar}, kDelayEdit},
-        {PEF_SHOWGRAIN, {kGrainLabel, kGrainEdit, kGrainBar}, kGrainEdit},
-        {PEF_SHOWPASSES, {kPassesLabel, kPassesEdit, kPassesBar}, kPassesEdit},
-        {PEF_SHOWWAND, {kWandLabel, kWandEdit, kWandBar, kWandColorPicker}, kWandEdit},
-        {PEF_SHOWTRANSPARENT, {kTransparentCheck, kTransparentColorPicker}, kTransparentColorPicker},
+    // The controls of each row are all of its height.
+    static const qv::OptionRow rows[] = {
+        {PEF_SHOWDELAY, {kDelayLabel, kDelayEdit, kDelayBar}},
+        {PEF_SHOWGRAIN, {kGrainLabel, kGrainEdit, kGrainBar}},
+        {PEF_SHOWPASSES, {kPassesLabel, kPassesEdit, kPassesBar}},
+        {PEF_SHOWWAND, {kWandLabel, kWandEdit, kWandBar, kWandColorPicker}},
+        {PEF_SHOWTRANSPARENT, {kTransparentCheck, kTransparentColorPicker}},
     };
-    constexpr size_t kRowCount = sizeof rows / sizeof rows[0];
+    constexpr size_t kRowCount = std::size(rows);
     auto freed = [&](int32_t heightControl) { return ClientRectOf(heightControl).Height() + gap; };
-    auto shown = [&](const LayoutRow& row) { return (flags & row.showFlag) != 0; };
+    auto freedByRow = [&](const qv::OptionRow& row) { return freed(*row.controls.begin()); };
+    auto shown = [&](const qv::OptionRow& row) { return (flags & row.showFlag) != 0; };
     // A hidden control moved and shown in one step each.
     auto showMoved = [&](int32_t id, int32_t dy) {
         if (dy == 0) return view.ShowItem(id, true);
@@ -197,8 +200,8 @@ void CQVPaintEffectDlg::LayoutControls() {
     };
 
     int32_t freedByHidden = 0;
-    for (const LayoutRow& row : rows)
-        if (!shown(row)) freedByHidden += freed(row.heightControl);
+    for (const qv::OptionRow& row : rows)
+        if (!shown(row)) freedByHidden += freedByRow(row);
 
     int32_t rowMoves[kRowCount] = {};
     if (flags & PEF_SHOWPREVIEW) {
@@ -214,7 +217,7 @@ void CQVPaintEffectDlg::LayoutControls() {
         // Shown rows settle against the bottom of the parameter area.
         for (size_t i = 0; i < kRowCount; ++i)
             for (size_t j = i + 1; j < kRowCount; ++j)
-                if (!shown(rows[j])) rowMoves[i] += freed(rows[j].heightControl);
+                if (!shown(rows[j])) rowMoves[i] += freedByRow(rows[j]);
     } else {
         qv::Rect tree = ClientRectOf(kEffectTree);
         const int32_t d = int32_t(std::lround(tree.Height() / 3.0));
@@ -232,7 +235,7 @@ void CQVPaintEffectDlg::LayoutControls() {
         for (size_t i = 0; i < kRowCount; ++i) {
             rowMoves[i] = -rise;
             for (size_t j = 0; j < i; ++j)
-                if (!shown(rows[j])) rowMoves[i] -= freed(rows[j].heightControl);
+                if (!shown(rows[j])) rowMoves[i] -= freedByRow(rows[j]);
         }
     }
     for (size_t i = 0; i < kRowCount; ++i)
@@ -313,17 +316,10 @@ intptr_t CQVPaintEffectDlg::OnEditKillFocus(const qv::DialogMessage&) {
     return 0;
 }
 
-const CQVPaintEffectDlg::ValueRow* CQVPaintEffectDlg::RowOfBar(int32_t bar) const {
-    for (const ValueRow& row : kValueRows)
-        if (row.bar == bar) return &row;
-    return nullptr;
-}
-
 intptr_t CQVPaintEffectDlg::OnHScroll(const qv::DialogMessage& message) {
-    const ValueRow* row = RowOfBar(message.control);
+    const ValueRow* row = qv::RowOfBar(kValueRows, message.control);
     if (!row) return 0;
-    const std::optional<int32_t> scrolled =
-        qv::ScrolledEditValue(View(), message, row->edit, int32_t(row->minimum), int32_t(row->maximum));
+    const std::optional<int32_t> scrolled = qv::ScrolledEditValue(View(), message, *row);
     if (!scrolled) return 0;
     const int32_t value = *scrolled;
     if (uint32_t(value) == m_pParams->*row->field) return 0;

@@ -5,47 +5,22 @@
 // plays the effect on the caller's image.
 #pragma once
 #include <cstdint>
-#include <initializer_list>
 
+#include "common/scroll_value.h"
 #include "common/typing_pause.h"
 #include "common/effects_dialog.h"
 #include "qv/framework/bitmap.h"
 #include "qv/framework/color_picker.h"
 #include "qv/framework/image_viewer.h"
 #include "qvdlgefx14n.h"
+#include "qvefx14n.h"
 #include "qvtoolkit.h"
+#include "paint_effect_ids.h"
 
-using PaintBitmapFn = int32_t QVDLG_API(QV_HDC dc, const QVBITMAPHANDLE* bitmap, const void* reserved3,
-                                        const void* reserved4, const QV_RECT* destination, const void* reserved6,
-                                        uint32_t effect, uint32_t grain, uint32_t delay, int32_t reserved10,
-                                        int32_t reserved11, uint32_t pass, uint32_t passes, int32_t transparent,
-                                        QVDLG_COLORREF transparentColor, uint32_t wandSize,
-                                        QVDLG_COLORREF wandColor, uint32_t rasterOperation);
-
-class CQVPaintEffectDlg : public CQVRecordDialog<PAINTEFFECTPARAMS> {
+class CQVPaintEffectDlg : public CQVRecordDialog<PAINTEFFECTPARAMS>, public PaintEffectDialogIds {
 public:
-    static constexpr uint32_t kTemplateId = 4600;
     static constexpr uint32_t kKind = 8;
 
-    static constexpr int32_t kPreviewButton = 4601;
-    static constexpr int32_t kPreviewArea = 4602;
-    static constexpr int32_t kEffectTree = 4603;
-    static constexpr int32_t kTreeLabel = 4604;
-    static constexpr int32_t kDelayLabel = 4605;
-    static constexpr int32_t kDelayEdit = 4606;
-    static constexpr int32_t kDelayBar = 4607;
-    static constexpr int32_t kGrainLabel = 4608;
-    static constexpr int32_t kGrainEdit = 4609;
-    static constexpr int32_t kGrainBar = 4610;
-    static constexpr int32_t kPassesLabel = 4611;
-    static constexpr int32_t kPassesEdit = 4612;
-    static constexpr int32_t kPassesBar = 4613;
-    static constexpr int32_t kWandLabel = 4614;
-    static constexpr int32_t kWandEdit = 4615;
-    static constexpr int32_t kWandBar = 4616;
-    static constexpr int32_t kWandColorPicker = 4617;
-    static constexpr int32_t kTransparentCheck = 4618;
-    static constexpr int32_t kTransparentColorPicker = 4619;
     static constexpr uint32_t UM_RESTARTPREVIEW = 0x040B;
     // The automatic preview of a typed number waits for this timer.
     static constexpr int32_t kTypingTimer = 4630;
@@ -73,24 +48,12 @@ protected:
     void PrepareRun() override;
 
 private:
-    // One of the four numbers: its controls, its field and its range.
-    struct ValueRow {
-        int32_t edit;
-        int32_t bar;
-        uint32_t PAINTEFFECTPARAMS::*field;
+    // One of the four numbers: its controls, its field and its range, and
+    // the member it is exchanged with.
+    struct ValueRow : qv::EditBarRow<PAINTEFFECTPARAMS> {
         uint32_t CQVPaintEffectDlg::*member;
-        uint32_t minimum;
-        uint32_t maximum;
     };
     static const ValueRow kValueRows[4];  // in data exchange order: delay, grain, wand, passes
-    const ValueRow* RowOfBar(int32_t bar) const;
-
-    // A parameter row of the layout: its controls and the one giving its height.
-    struct LayoutRow {
-        uint32_t showFlag;
-        std::initializer_list<int32_t> controls;
-        int32_t heightControl;
-    };
 
     intptr_t OnHScroll(const qv::DialogMessage& message);
     intptr_t OnShowWindow(const qv::DialogMessage& message);
@@ -128,7 +91,7 @@ private:
     bool m_bAbortRequest = false;
     bool m_bRepaintRequest = false;
     bool m_bPreviewRunning = false;
-    PaintBitmapFn* m_pfnPaintBitmap = nullptr;
+    QV_EFX_PAINTBITMAP m_pfnPaintBitmap = nullptr;
     bool m_bStarted = false;
     bool m_bAutoPreview = false;
     uint32_t m_nPreviewCtrlId = kPreviewArea;

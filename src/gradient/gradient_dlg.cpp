@@ -71,22 +71,12 @@ bool CQVGradientDlg::InitControls() {
     if (m_bStarted && !FillGradientTree(view, *m_pParams)) return false;
 
     const uint32_t flags = m_pParams->flags;
-    if (flags & GRF_SHOWSTARTCOLOR) {
-        view.ShowItem(kStartColorLabel, true);
-        view.ShowItem(kStartColorPicker, true);
-    } else {
-        qv::CloseRowGap(view, kStartColorLabel, kEndColorLabel, {kEndColorLabel, kEndColorPicker, kStepsLabel, kStepsEdit});
-    }
-    if (flags & GRF_SHOWENDCOLOR) {
-        view.ShowItem(kEndColorLabel, true);
-        view.ShowItem(kEndColorPicker, true);
-    } else {
-        qv::CloseRowGap(view, kEndColorLabel, kStepsLabel, {kStepsLabel, kStepsEdit});
-    }
-    if (flags & GRF_SHOWSTEPS) {
-        view.ShowItem(kStepsLabel, true);
-        view.ShowItem(kStepsEdit, true);
-    }
+    static const qv::OptionRow kRows[] = {
+        {GRF_SHOWSTARTCOLOR, {kStartColorLabel, kStartColorPicker}},
+        {GRF_SHOWENDCOLOR, {kEndColorLabel, kEndColorPicker}},
+        {GRF_SHOWSTEPS, {kStepsLabel, kStepsEdit}},
+    };
+    qv::LayOutOptionRows(view, flags, kRows);
     if (flags & GRF_SHOWPREVIEW) {
         view.ShowItem(kPreviewArea, true);
         if (flags & GRF_AUTOPREVIEW) m_bAutoPreview = true;

@@ -8,28 +8,14 @@
 #include "common/effects_dialog.h"
 #include "qv/framework/color_picker.h"
 #include "qvdlgefx14n.h"
+#include "qvefx14n.h"
 #include "qvtoolkit.h"
+#include "gradient_ids.h"
 
-using GradientFillRectFn = int32_t QVDLG_API(QV_HDC dc, const QV_RECT* rect, uint32_t style,
-                                             QVDLG_COLORREF startColor, QVDLG_COLORREF endColor,
-                                             uint32_t steps);
-
-class CQVGradientDlg : public CQVRecordDialog<GRADIENTPARAMS> {
+class CQVGradientDlg : public CQVRecordDialog<GRADIENTPARAMS>, public GradientDialogIds {
 public:
-    static constexpr uint32_t kTemplateId = 6800;
     static constexpr uint32_t kKind = 11;
 
-    // Controls of the template.
-    static constexpr int32_t kPreviewArea = 6801;
-    static constexpr int32_t kPreviewButton = 6802;
-    static constexpr int32_t kStyleTree = 6803;
-    static constexpr int32_t kStyleLabel = 6804;
-    static constexpr int32_t kStartColorLabel = 6805;
-    static constexpr int32_t kStartColorPicker = 6806;
-    static constexpr int32_t kEndColorLabel = 6807;
-    static constexpr int32_t kEndColorPicker = 6808;
-    static constexpr int32_t kStepsLabel = 6809;
-    static constexpr int32_t kStepsEdit = 6810;
     // The timer that judges a lone "1" in the steps edit.
     static constexpr int32_t kStepsTimer = 6810;
     static constexpr uint32_t kStepsTimerDelay = 1000;
@@ -76,7 +62,7 @@ private:
     void PaintPreviewArea(const qv::DrawItemRequest& request);
 
     bool m_bClosing = false;
-    GradientFillRectFn* m_pfnGradientFillRect = nullptr;
+    QV_EFX_GRADIENTFILLRECT m_pfnGradientFillRect = nullptr;
     bool m_bAutoPreview = false;
     bool m_bStarted = false;
     CQVColorPickerCtrl m_startColorPicker;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "common/catalogue_tree.h"
+#include "shape_ids.h"
 
 namespace {
 
@@ -105,5 +106,5 @@ void CopyShapeParamsOut(SHAPEPARAMS& record, const SHAPEPARAMS& working) {
 }
 
 bool FillShapeTree(qv::DialogView& dialog, uint32_t flags, uint32_t shape) {
-    return qv::FillCatalogueTree(dialog, kShapeTreeId, kShapeCategories, kShapeCategoryCount, flags, shape);
+    return qv::FillCatalogueTree(dialog, ShapeDialogIds::kShapeTree, kShapeCategories, kShapeCategoryCount, flags, shape);
 }

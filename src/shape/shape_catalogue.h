@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/record_limits.h"
 #include "qv/platform/dialog.h"
 #include "qvdlgefx14n.h"
 
@@ -41,15 +42,17 @@ extern const StyleList kShapeFillStyles;    // 8
 extern const StyleList kShapeBorderStyles;  // 6
 extern const StyleList kShapeBevelStyles;   // 3, for the inner and the outer bevel
 
-// Back styles 3 and 4 take a background image.
+// Back styles 3 and 4 take a background image; without a background target
+// only the styles before them are offered.
 constexpr uint32_t kFirstImageBackStyle = 3;
-constexpr size_t kBackStylesWithoutImage = 3;
 constexpr uint32_t kMaxBackStyle = 4;
-inline bool IsImageBackStyle(uint32_t backStyle) { return backStyle == 3 || backStyle == 4; }
+constexpr size_t kBackStylesWithoutImage = kFirstImageBackStyle;
+inline bool IsImageBackStyle(uint32_t backStyle) {
+    return backStyle >= kFirstImageBackStyle && backStyle <= kMaxBackStyle;
+}
 
-// Limits of the width and offset edits.
+// Limit of the width edits (the offset edits': kMaxShadowOffset).
 constexpr int32_t kMaxShapeWidth = 5000;
-constexpr int32_t kMaxShadowOffset = 5000;
 
 // The inner bevel exists only for the two rectangle categories.
 bool HasInnerBevel(uint32_t shape);
@@ -66,9 +69,6 @@ void CopyShapeParamsIn(SHAPEPARAMS& working, const SHAPEPARAMS& record);
 // The nineteen fields 12 to 84 (shape through shadowColor) from the working
 // copy into the record; nothing else of the record is written.
 void CopyShapeParamsOut(SHAPEPARAMS& record, const SHAPEPARAMS& working);
-
-// The shape tree's control identifier.
-constexpr int32_t kShapeTreeId = 6501;
 
 // Fills the shape tree with the offered categories and selects the item of
 // the working shape, or the first item of the first offered category (the

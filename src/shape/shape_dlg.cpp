@@ -32,23 +32,6 @@ QV_DEFINE_MESSAGE_MAP(
     qv::OnCommand(qv::Notify::ButtonClicked, CQVShapeDlg::kBackImageButton, &CQVShapeDlg::OnBackImageClicked),
     qv::On(qv::Msg::DrawItem, qv::kAnyCode, qv::kAnyControl, &CQVShapeDlg::OnDrawItem))
 
-// Rows 1 to 12 from top to bottom. Row 1's "..." button is shown apart
-// (only with SHF_SHOWBACKIMAGE), but moves with its row.
-const CQVShapeDlg::OptionRow CQVShapeDlg::kOptionRows[12] = {
-    {SHF_SHOWBACKSTYLE, {kBackStyleLabel, kBackStyleList, kBackImageButton}, 3},
-    {SHF_SHOWFILLSTYLE, {kFillStyleLabel, kFillStyleList}, 2},
-    {SHF_SHOWCOLORS, {kForeColorLabel, kForeColorPicker, kBackColorLabel, kBackColorPicker}, 4},
-    {SHF_SHOWBORDERSTYLE, {kBorderStyleLabel, kBorderStyleList}, 2},
-    {SHF_SHOWBORDERCOLOR, {kBorderColorLabel, kBorderColorPicker}, 2},
-    {SHF_SHOWBORDERWIDTH, {kBorderWidthLabel, kBorderWidthEdit}, 2},
-    {SHF_SHOWINNERSTYLE, {kInnerStyleLabel, kInnerStyleList}, 2},
-    {SHF_SHOWINNERCOLORS, {kInnerHiliteLabel, kInnerHilitePicker, kInnerShadowLabel, kInnerShadowPicker}, 4},
-    {SHF_SHOWINNERWIDTH, {kInnerWidthLabel, kInnerWidthEdit}, 2},
-    {SHF_SHOWOUTERSTYLE, {kOuterStyleLabel, kOuterStyleList}, 2},
-    {SHF_SHOWOUTERCOLORS, {kOuterHiliteLabel, kOuterHilitePicker, kOuterShadowLabel, kOuterShadowPicker}, 4},
-    {SHF_SHOWOUTERWIDTH, {kOuterWidthLabel, kOuterWidthEdit}, 2},
-};
-
 CQVShapeDlg::CQVShapeDlg(qv::ParentWindow parent) : CQVRecordDialog(kTemplateId, parent, kKind) {
     m_nResult = qv::kModalEndedByOk;
 }
@@ -181,28 +164,28 @@ void CQVShapeDlg::FillStyleList(int32_t list, const StyleList& styles, size_t co
 }
 
 void CQVShapeDlg::LayoutRows() {
+    // Rows 1 to 12 from top to bottom. Row 1's "..." button is shown apart
+    // (only with SHF_SHOWBACKIMAGE).
+    static const qv::OptionRow kRows[] = {
+        {SHF_SHOWBACKSTYLE, {kBackStyleLabel, kBackStyleList}, kBackImageButton},
+        {SHF_SHOWFILLSTYLE, {kFillStyleLabel, kFillStyleList}},
+        {SHF_SHOWCOLORS, {kForeColorLabel, kForeColorPicker, kBackColorLabel, kBackColorPicker}},
+        {SHF_SHOWBORDERSTYLE, {kBorderStyleLabel, kBorderStyleList}},
+        {SHF_SHOWBORDERCOLOR, {kBorderColorLabel, kBorderColorPicker}},
+        {SHF_SHOWBORDERWIDTH, {kBorderWidthLabel, kBorderWidthEdit}},
+        {SHF_SHOWINNERSTYLE, {kInnerStyleLabel, kInnerStyleList}},
+        {SHF_SHOWINNERCOLORS, {kInnerHiliteLabel, kInnerHilitePicker, kInnerShadowLabel, kInnerShadowPicker}},
+        {SHF_SHOWINNERWIDTH, {kInnerWidthLabel, kInnerWidthEdit}},
+        {SHF_SHOWOUTERSTYLE, {kOuterStyleLabel, kOuterStyleList}},
+        {SHF_SHOWOUTERCOLORS, {kOuterHiliteLabel, kOuterHilitePicker, kOuterShadowLabel, kOuterShadowPicker}},
+        {SHF_SHOWOUTERWIDTH, {kOuterWidthLabel, kOuterWidthEdit}},
+    };
     qv::DialogView& view = View();
-    static constexpr int32_t kShadowControls[] = {kShadowGroup, kShadowColorLabel, kShadowColorPicker, kShadowXLabel,
-                                                  kShadowYLabel, kShadowXEdit,     kShadowYEdit};
-    for (size_t row = 0; row < std::size(kOptionRows); ++row) {
-        const OptionRow& option = kOptionRows[row];
-        if (m_nFlags & option.showFlag) {
-            for (size_t c = 0; c < option.count; ++c) {
-                const int32_t id = option.controls[c];
-                if (id == kBackImageButton && !(m_nFlags & SHF_SHOWBACKIMAGE)) continue;
-                view.ShowItem(id, true);
-            }
-            continue;
-        }
-        // Everything below the hidden row, the shadow group included, moves
-        // up by the distance to the next row, measured now.
-        std::vector<int32_t> below;
-        for (size_t next = row + 1; next < std::size(kOptionRows); ++next)
-            below.insert(below.end(), kOptionRows[next].controls, kOptionRows[next].controls + kOptionRows[next].count);
-        below.insert(below.end(), std::begin(kShadowControls), std::end(kShadowControls));
-        const int32_t nextFirst = row + 1 < std::size(kOptionRows) ? kOptionRows[row + 1].controls[0] : kShadowGroup;
-        qv::CloseRowGap(view, option.controls[0], nextFirst, below.data(), below.size());
-    }
+    // The shadow group stands below the rows and moves up with them.
+    qv::LayOutOptionRows(view, m_nFlags, kRows,
+                         {kShadowGroup, kShadowColorLabel, kShadowColorPicker, kShadowXLabel, kShadowYLabel,
+                          kShadowXEdit, kShadowYEdit});
+    if (m_nFlags & SHF_SHOWBACKIMAGE) view.ShowItem(kBackImageButton, true);
     if (m_nFlags & SHF_SHOWSHADOWCOLOR)
         for (int32_t id : {kShadowGroup, kShadowColorLabel, kShadowColorPicker}) view.ShowItem(id, true);
     if (m_nFlags & SHF_SHOWSHADOWOFFSET)

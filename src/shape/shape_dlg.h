@@ -9,70 +9,18 @@
 #include "common/effects_dialog.h"
 #include "qv/framework/color_picker.h"
 #include "qvdlgefx14n.h"
+#include "qvefx14n.h"
 #include "qvtoolkit.h"
 #include "shape_catalogue.h"
+#include "shape_ids.h"
 
-// The effects library's shape painter, Q_EfxDraw3dShape.
-using Draw3dShapeFn = int32_t QVDLG_API(QV_HDC dc, uint32_t shape, const QV_RECT* rect, QVDLG_COLORREF backColor,
-                                        QV_HDC backImage, const QV_RECT* backRect, uint32_t backStyle,
-                                        QVDLG_COLORREF foreColor, uint32_t fillStyle, QVDLG_COLORREF borderColor,
-                                        uint32_t borderStyle, uint32_t borderWidth, QVDLG_COLORREF innerHiliteColor,
-                                        QVDLG_COLORREF innerShadowColor, uint32_t innerStyle, uint32_t innerWidth,
-                                        QVDLG_COLORREF outerHiliteColor, QVDLG_COLORREF outerShadowColor,
-                                        uint32_t outerStyle, uint32_t outerWidth, int32_t shadowX, int32_t shadowY,
-                                        QVDLG_COLORREF shadowColor, uint32_t reserved);
-
-class CQVShapeDlg : public CQVRecordDialog<SHAPEPARAMS> {
+class CQVShapeDlg : public CQVRecordDialog<SHAPEPARAMS>, public ShapeDialogIds {
 public:
-    static constexpr uint32_t kTemplateId = 6500;
     static constexpr uint32_t kKind = 9;
 
-    // Controls of the template.
-    static constexpr int32_t kShapeTree = 6501;
-    static constexpr int32_t kShapeLabel = 6502;
-    static constexpr int32_t kBackImageButton = 6503;
-    static constexpr int32_t kBackStyleLabel = 6504;
-    static constexpr int32_t kBackStyleList = 6505;
-    static constexpr int32_t kPreviewArea = 6506;
-    static constexpr int32_t kPreviewButton = 6507;
-    static constexpr int32_t kFillStyleLabel = 6508;
-    static constexpr int32_t kFillStyleList = 6509;
-    static constexpr int32_t kForeColorLabel = 6510;
-    static constexpr int32_t kForeColorPicker = 6511;
-    static constexpr int32_t kBackColorLabel = 6512;
-    static constexpr int32_t kBackColorPicker = 6513;
-    static constexpr int32_t kBorderStyleLabel = 6514;
-    static constexpr int32_t kBorderStyleList = 6515;
-    static constexpr int32_t kBorderWidthLabel = 6516;
-    static constexpr int32_t kBorderWidthEdit = 6517;
-    static constexpr int32_t kBorderColorLabel = 6518;
-    static constexpr int32_t kBorderColorPicker = 6519;
-    static constexpr int32_t kInnerStyleLabel = 6520;
-    static constexpr int32_t kInnerStyleList = 6521;
-    static constexpr int32_t kInnerHiliteLabel = 6522;
-    static constexpr int32_t kInnerHilitePicker = 6523;
-    static constexpr int32_t kInnerWidthLabel = 6524;
-    static constexpr int32_t kInnerWidthEdit = 6525;
-    static constexpr int32_t kInnerShadowLabel = 6526;
-    static constexpr int32_t kInnerShadowPicker = 6527;
-    static constexpr int32_t kOuterStyleLabel = 6528;
-    static constexpr int32_t kOuterStyleList = 6529;
-    static constexpr int32_t kOuterHiliteLabel = 6530;
-    static constexpr int32_t kOuterHilitePicker = 6531;
-    static constexpr int32_t kOuterWidthLabel = 6532;
-    static constexpr int32_t kOuterWidthEdit = 6533;
-    static constexpr int32_t kOuterShadowLabel = 6534;
-    static constexpr int32_t kOuterShadowPicker = 6535;
-    static constexpr int32_t kShadowGroup = 6536;
-    static constexpr int32_t kShadowColorLabel = 6537;
-    static constexpr int32_t kShadowColorPicker = 6538;
-    static constexpr int32_t kShadowXLabel = 6539;
-    static constexpr int32_t kShadowYLabel = 6540;
-    static constexpr int32_t kShadowXEdit = 6541;
-    static constexpr int32_t kShadowYEdit = 6542;
     // The inner bevel controls, rows 7 to 9.
-    static constexpr int32_t kFirstInnerBevelControl = 6520;
-    static constexpr int32_t kLastInnerBevelControl = 6527;
+    static constexpr int32_t kFirstInnerBevelControl = kInnerStyleLabel;
+    static constexpr int32_t kLastInnerBevelControl = kInnerShadowPicker;
     // The shape is painted this far inside the preview area.
     static constexpr int32_t kShapeInset = 20;
     // Title of the background image's file dialog.
@@ -103,15 +51,6 @@ protected:
     void RepaintPreview();
 
 private:
-    // An option row: the flag that shows it and its controls, the first of
-    // which (its label) gives the row's position.
-    struct OptionRow {
-        uint32_t showFlag;
-        int32_t controls[4];
-        size_t count;
-    };
-    static const OptionRow kOptionRows[12];
-
     intptr_t OnShapeTreeSelChanged(const qv::DialogMessage& message);
     intptr_t OnBackStyleSelChange(const qv::DialogMessage& message);
     intptr_t OnFillStyleSelChange(const qv::DialogMessage& message);
@@ -154,7 +93,7 @@ private:
     QVBITMAPHANDLE m_backImage{};
     uint32_t m_nFlags = 0;
     bool m_bClosing = false;
-    Draw3dShapeFn* m_pfnDraw3dShape = nullptr;
+    QV_EFX_DRAW3DSHAPE m_pfnDraw3dShape = nullptr;
     bool m_bAutoPreview = false;
     bool m_bHasBackTarget = false;
     CQVColorPickerCtrl m_foreColorPicker;

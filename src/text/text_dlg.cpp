@@ -6,6 +6,7 @@
 
 #include "common/image_file.h"
 #include "common/layout.h"
+#include "common/record_limits.h"
 #include "common/preview_frame.h"
 #include "qv/framework/number_text.h"
 #include "qv/platform/system.h"
@@ -133,9 +134,7 @@ void CQVTextDlg::InitControls() {
         else view.ShowItem(kPreviewButton, true);
     } else {
         // Without the preview the dialog loses the preview area's width.
-        qv::Rect window = view.GetWindowRect();
-        window.right -= view.GetItemWindowRect(kPreviewArea).Width();
-        view.MoveWindow(window, false);
+        qv::NarrowDialogBy(view, view.GetItemWindowRect(kPreviewArea).Width());
     }
 
     // The caller's buffer is read no further than its size, and the box
@@ -184,11 +183,8 @@ uint32_t CQVTextDlg::SelectByCode(int32_t listId, uint32_t code) {
 }
 
 void CQVTextDlg::LayoutRows() {
-    struct Row {
-        uint32_t flag;
-        std::vector<int32_t> controls;
-    };
-    const Row rows[] = {
+    // The fore image button is shown with its own flag (InitControls).
+    static const qv::OptionRow kRows[] = {
         {TXF_SHOWTEXT, {kTextLabel, kTextEdit}},
         {TXF_SHOWSTYLE, {kStyleLabel, kStyleList}},
         {TXF_SHOWTEXTCOLOR, {kTextColorLabel, kTextColorPicker}},
@@ -197,25 +193,13 @@ void CQVTextDlg::LayoutRows() {
         {TXF_SHOWWORDWRAP, {kWordWrapCheck}},
         {TXF_SHOWANGLE, {kAngleLabel, kAngleEdit}},
         {TXF_SHOWFONT, {kFontButton}},
-        {TXF_SHOWFOREIMAGE, {kUseForeImageCheck, kForeImageButton}},
+        {TXF_SHOWFOREIMAGE, {kUseForeImageCheck}, kForeImageButton},
     };
-    const std::vector<int32_t> shadowGroup = {kShadowGroup, kShadowColorLabel, kShadowColorPicker, kShadowXLabel,
-                                              kShadowXEdit, kShadowYLabel, kShadowYEdit};
     qv::DialogView& view = View();
-    const size_t rowCount = std::size(rows);
-    for (size_t i = 0; i < rowCount; ++i) {
-        const Row& row = rows[i];
-        if (HasFlag(row.flag)) {
-            for (int32_t id : row.controls)
-                if (id != kForeImageButton || HasFlag(TXF_SHOWFOREIMAGEBUTTON)) view.ShowItem(id, true);
-            continue;
-        }
-        std::vector<int32_t> below;
-        for (size_t j = i + 1; j < rowCount; ++j) below.insert(below.end(), rows[j].controls.begin(), rows[j].controls.end());
-        below.insert(below.end(), shadowGroup.begin(), shadowGroup.end());
-        const int32_t next = i + 1 < rowCount ? rows[i + 1].controls.front() : kShadowGroup;
-        qv::CloseRowGap(view, row.controls.front(), next, below.data(), below.size());
-    }
+    // The shadow group stands below the rows and moves up with them.
+    qv::LayOutOptionRows(view, m_nFlags, kRows,
+                         {kShadowGroup, kShadowColorLabel, kShadowColorPicker, kShadowXLabel, kShadowXEdit,
+                          kShadowYLabel, kShadowYEdit});
 
     if (HasFlag(TXF_SHOWSHADOWCOLOR)) {
         for (int32_t id : {kShadowGroup, kShadowColorLabel, kShadowColorPicker}) view.ShowItem(id, true);

@@ -11,47 +11,14 @@
 #include "qv/framework/color_picker.h"
 #include "qv/platform/font.h"
 #include "qvdlgefx14n.h"
+#include "qvefx14n.h"
 #include "qvtoolkit.h"
+#include "text_ids.h"
 
-using DrawRotated3dTextFn = int32_t QVDLG_API(QV_HDC dc, const char* text, const QV_RECT* rect, int32_t angle,
-                                              uint32_t style, int32_t shadowX, int32_t shadowY,
-                                              QVDLG_COLORREF textColor, QVDLG_COLORREF shadowColor,
-                                              QVDLG_COLORREF borderColor, QVDLG_HFONT font, QV_HDC foreDC);
-
-class CQVTextDlg : public CQVRecordDialog<TEXTPARAMS> {
+class CQVTextDlg : public CQVRecordDialog<TEXTPARAMS>, public TextDialogIds {
 public:
-    static constexpr uint32_t kTemplateId = 6600;
     static constexpr uint32_t kKind = 10;
 
-    // Controls of the template.
-    static constexpr int32_t kPreviewArea = 6601;
-    static constexpr int32_t kPreviewButton = 6602;
-    static constexpr int32_t kTextLabel = 6603;
-    static constexpr int32_t kTextEdit = 6604;
-    static constexpr int32_t kStyleLabel = 6605;
-    static constexpr int32_t kStyleList = 6606;
-    static constexpr int32_t kTextColorLabel = 6607;
-    static constexpr int32_t kTextColorPicker = 6608;
-    static constexpr int32_t kBorderColorLabel = 6609;
-    static constexpr int32_t kBorderColorPicker = 6610;
-    static constexpr int32_t kAlignmentLabel = 6611;
-    static constexpr int32_t kAlignment1List = 6612;
-    static constexpr int32_t kAlignment2List = 6613;
-    static constexpr int32_t kWordWrapCheck = 6614;
-    static constexpr int32_t kAngleLabel = 6615;
-    static constexpr int32_t kAngleEdit = 6616;
-    static constexpr int32_t kFontButton = 6617;
-    static constexpr int32_t kUseForeImageCheck = 6618;
-    static constexpr int32_t kForeImageButton = 6619;
-    static constexpr int32_t kShadowGroup = 6620;
-    static constexpr int32_t kShadowColorLabel = 6621;
-    static constexpr int32_t kShadowColorPicker = 6622;
-    static constexpr int32_t kShadowXLabel = 6623;
-    static constexpr int32_t kShadowYLabel = 6624;
-    static constexpr int32_t kShadowXEdit = 6625;
-    static constexpr int32_t kShadowYEdit = 6626;
-
-    static constexpr int32_t kMaxShadowOffset = 5000;
     static constexpr int32_t kTextInset = 20;          // the inner rectangle of the preview
     static constexpr uint32_t kForeImageTitle = 4427;  // title of the file dialog
     static constexpr uint32_t kChooseFontSize = 60;    // CHOOSEFONT of a 32-bit process
@@ -116,7 +83,7 @@ private:
     size_t KeptTextLength() const { return m_pParams->textMax > 0 ? size_t(m_pParams->textMax) - 1 : 0; }
 
     char* m_pText = nullptr;  // the record's text buffer, or null when it cannot be used
-    DrawRotated3dTextFn* m_pfnDrawRotated3dText = nullptr;
+    QV_EFX_DRAWROTATED3DTEXT m_pfnDrawRotated3dText = nullptr;
     bool m_bAutoPreview = false;
     qv::LogFont m_logFont{};
     bool m_bOwnFont = false;

@@ -111,28 +111,21 @@ void CQVTransitionDlg::LayoutControls() {
     const uint32_t flags = m_pParams->flags;
     if (GetHelpCallback()) view.ShowItem(qv::kIdHelp, true);
 
-    const LayoutRow rows[] = {
-        {TRF_SHOWFORECOLOR, {kForeColorLabel, kForeColorPicker}, kBackColorLabel, kGrainBar},
-        {TRF_SHOWBACKCOLOR, {kBackColorLabel, kBackColorPicker}, kDelayLabel, kGrainBar},
-        {TRF_SHOWDELAY, {kDelayLabel, kDelayEdit, kDelayBar}, kGrainLabel, kGrainBar},
-        {TRF_SHOWGRAIN, {kGrainLabel, kGrainEdit, kGrainBar}, 0, kGrainBar},
-        {TRF_SHOWEFFECT, {kEffectButton}, kTransparentCheck, kWandBar},
-        {TRF_SHOWTRANSPARENT, {kTransparentCheck, kTransparentColorPicker}, kPassesLabel, kWandBar},
-        {TRF_SHOWPASSES, {kPassesLabel, kPassesEdit, kPassesBar}, kWandLabel, kWandBar},
-        {TRF_SHOWWAND, {kWandLabel, kWandEdit, kWandBar, kWandColorPicker}, 0, kWandBar},
+    // Two columns; in each the rows below a hidden one move up into its place.
+    static const qv::OptionRow kLeftColumn[] = {
+        {TRF_SHOWFORECOLOR, {kForeColorLabel, kForeColorPicker}},
+        {TRF_SHOWBACKCOLOR, {kBackColorLabel, kBackColorPicker}},
+        {TRF_SHOWDELAY, {kDelayLabel, kDelayEdit, kDelayBar}},
+        {TRF_SHOWGRAIN, {kGrainLabel, kGrainEdit, kGrainBar}},
     };
-    for (const LayoutRow& row : rows) {
-        if (flags & row.showFlag) {
-            for (int32_t id : row.controls) view.ShowItem(id, true);
-            continue;
-        }
-        if (!row.nextRowFirst) continue;
-        // The rows below move up into the hidden row's place; measured now,
-        // so that several hidden rows close up completely.
-        const int32_t rise =
-            view.GetItemWindowRect(row.nextRowFirst).top - view.GetItemWindowRect(*row.controls.begin()).top;
-        for (int32_t id = row.nextRowFirst; id <= row.columnLast; ++id) qv::MoveItemBy(view, id, 0, -rise);
-    }
+    static const qv::OptionRow kRightColumn[] = {
+        {TRF_SHOWEFFECT, {kEffectButton}},
+        {TRF_SHOWTRANSPARENT, {kTransparentCheck, kTransparentColorPicker}},
+        {TRF_SHOWPASSES, {kPassesLabel, kPassesEdit, kPassesBar}},
+        {TRF_SHOWWAND, {kWandLabel, kWandEdit, kWandBar, kWandColorPicker}},
+    };
+    qv::LayOutOptionRows(view, flags, kLeftColumn);
+    qv::LayOutOptionRows(view, flags, kRightColumn);
 
     if (flags & TRF_SHOWGRADIENT) view.ShowItem(kGradientButton, true);
     if (flags & TRF_SHOWPREVIEW) {
@@ -141,9 +134,7 @@ void CQVTransitionDlg::LayoutControls() {
         else view.ShowItem(kPreviewButton, true);
     } else {
         // Without the preview the dialog loses the preview area's width.
-        qv::Rect window = view.GetWindowRect();
-        window.right -= view.GetItemWindowRect(kPreviewArea).Width();
-        view.MoveWindow(window, false);
+        qv::NarrowDialogBy(view, view.GetItemWindowRect(kPreviewArea).Width());
     }
     InitControls();
     UpdateWandRow();
@@ -194,22 +185,10 @@ void CQVTransitionDlg::UpdateWandRow() {
 
 // ---- Values -----------------------------------------------------------------
 
-const CQVTransitionDlg::ValueRow* CQVTransitionDlg::RowOfEdit(int32_t edit) {
-    for (const ValueRow& row : kValueRows)
-        if (row.edit == edit) return &row;
-    return nullptr;
-}
-
-const CQVTransitionDlg::ValueRow* CQVTransitionDlg::RowOfBar(int32_t bar) {
-    for (const ValueRow& row : kValueRows)
-        if (row.bar == bar) return &row;
-    return nullptr;
-}
-
 void CQVTransitionDlg::ReportInvalidEdit(int32_t edit) { ReportInvalidEntry(edit); }
 
 intptr_t CQVTransitionDlg::OnValueChange(const qv::DialogMessage& message) {
-    const ValueRow* row = RowOfEdit(message.control);
+    const ValueRow* row = qv::RowOfEdit(kValueRows, message.control);
     if (!row) return 0;
     qv::DialogView& view = View();
     const uint32_t value = qv::ReadUnsignedNumber(view.GetItemText(row->edit)).value_or(0);
@@ -243,11 +222,10 @@ intptr_t CQVTransitionDlg::CheckEditOnKillFocus(const qv::DialogMessage& message
 }
 
 intptr_t CQVTransitionDlg::OnHScroll(const qv::DialogMessage& message) {
-    const ValueRow* row = RowOfBar(message.control);
+    const ValueRow* row = qv::RowOfBar(kValueRows, message.control);
     if (!row) return 0;
     qv::DialogView& view = View();
-    const std::optional<int32_t> scrolled =
-        qv::ScrolledEditValue(view, message, row->edit, int32_t(row->minimum), int32_t(row->maximum));
+    const std::optional<int32_t> scrolled = qv::ScrolledEditValue(view, message, *row);
     if (!scrolled) return 0;
     const int32_t value = *scrolled;
     if (uint32_t(value) == m_pParams->*row->field) return 0;

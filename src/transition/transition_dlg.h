@@ -6,54 +6,21 @@
 // preview plays the transition over the caller's image.
 #pragma once
 #include <cstdint>
-#include <initializer_list>
 
 #include "common/effects_dialog.h"
 #include "common/typing_pause.h"
+#include "common/scroll_value.h"
 #include "gradient/gradient_dlg.h"
 #include "qv/framework/color_picker.h"
 #include "qvdlgefx14n.h"
+#include "qvefx14n.h"
 #include "qvtoolkit.h"
+#include "transition_ids.h"
 
-using PaintTransitionFn = int32_t QVDLG_API(QV_HDC dc, uint32_t fillStyle, QVDLG_COLORREF backColor,
-                                            QVDLG_COLORREF foreColor, uint32_t gradientSteps,
-                                            const QV_RECT* destination, uint32_t effect, uint32_t grain,
-                                            uint32_t delay, int32_t reserved10, int32_t reserved11, uint32_t pass,
-                                            uint32_t passes, int32_t transparent, QVDLG_COLORREF transparentColor,
-                                            uint32_t wandSize, QVDLG_COLORREF wandColor, uint32_t rasterOperation);
-using PatternFillRectFn = int32_t QVDLG_API(QV_HDC dc, const QV_RECT* rect, uint32_t pattern,
-                                            QVDLG_COLORREF backColor, QVDLG_COLORREF foreColor);
-
-class CQVTransitionDlg : public CQVRecordDialog<TRANSITIONPARAMS> {
+class CQVTransitionDlg : public CQVRecordDialog<TRANSITIONPARAMS>, public TransitionDialogIds {
 public:
-    static constexpr uint32_t kTemplateId = 12500;
     static constexpr uint32_t kKind = 12;
 
-    static constexpr int32_t kPreviewArea = 12501;
-    static constexpr int32_t kGradientButton = 12502;
-    static constexpr int32_t kPreviewButton = 12503;
-    static constexpr int32_t kFillStyleList = 12504;
-    static constexpr int32_t kForeColorLabel = 12505;
-    static constexpr int32_t kForeColorPicker = 12506;
-    static constexpr int32_t kBackColorLabel = 12507;
-    static constexpr int32_t kBackColorPicker = 12508;
-    static constexpr int32_t kDelayLabel = 12509;
-    static constexpr int32_t kDelayEdit = 12510;
-    static constexpr int32_t kDelayBar = 12511;
-    static constexpr int32_t kGrainLabel = 12512;
-    static constexpr int32_t kGrainEdit = 12513;
-    static constexpr int32_t kGrainBar = 12514;
-    static constexpr int32_t kEffectButton = 12515;
-    static constexpr int32_t kTransparentCheck = 12516;
-    static constexpr int32_t kTransparentColorPicker = 12517;
-    static constexpr int32_t kPassesLabel = 12518;
-    static constexpr int32_t kPassesEdit = 12519;
-    static constexpr int32_t kPassesBar = 12520;
-    static constexpr int32_t kWandLabel = 12521;
-    static constexpr int32_t kWandEdit = 12522;
-    static constexpr int32_t kWandColorPicker = 12523;
-    static constexpr int32_t kWandBar = 12524;
-    static constexpr int32_t kFillStyleLabel = 12525;
     // The nested paint effect dialog's miniature of the fill.
     static constexpr int32_t kMiniatureSize = 50;
     // The automatic preview of a typed number waits for this timer.
@@ -85,24 +52,8 @@ protected:
 
 private:
     // One of the four numbers: its controls, its field and its range.
-    struct ValueRow {
-        int32_t edit;
-        int32_t bar;
-        uint32_t TRANSITIONPARAMS::*field;
-        uint32_t minimum;
-        uint32_t maximum;
-    };
+    using ValueRow = qv::EditBarRow<TRANSITIONPARAMS>;
     static const ValueRow kValueRows[4];  // delay, grain, wand, passes
-    static const ValueRow* RowOfEdit(int32_t edit);
-    static const ValueRow* RowOfBar(int32_t bar);
-
-    // A row of the two-column layout.
-    struct LayoutRow {
-        uint32_t showFlag;
-        std::initializer_list<int32_t> controls;
-        int32_t nextRowFirst;  // 0 for its column's last row
-        int32_t columnLast;
-    };
 
     intptr_t OnDrawItem(const qv::DialogMessage& message);
     intptr_t OnHScroll(const qv::DialogMessage& message);
@@ -137,9 +88,9 @@ private:
     bool m_bRepaintRequest = false;
     bool m_bScrollChanged = false;
     bool m_bPreviewRunning = false;
-    PaintTransitionFn* m_pfnPaintTransition = nullptr;
-    PatternFillRectFn* m_pfnPatternFillRect = nullptr;
-    GradientFillRectFn* m_pfnGradientFillRect = nullptr;
+    QV_EFX_PAINTTRANSITION m_pfnPaintTransition = nullptr;
+    QV_EFX_PATTERNFILLRECT m_pfnPatternFillRect = nullptr;
+    QV_EFX_GRADIENTFILLRECT m_pfnGradientFillRect = nullptr;
     bool m_bAutoPreview = false;
     bool m_bOwnerDrawEnabled = true;
     CQVColorPickerCtrl m_foreColorPicker;

@@ -207,4 +207,21 @@ typedef int32_t(QVDLG_API* QV_EFX_DRAWROTATED3DTEXT)(QV_HDC dc, const char* text
 }
 #endif
 
+/* ---- Each pointer type is its entry point's type ------------------------ */
+
+/* The dialogs bind the entry points through these types: a parameter or a
+ * calling convention that differs from the declaration above fails here, at
+ * compile time, rather than as a broken stack under Wine. */
+#ifdef __cplusplus
+#include <type_traits>
+#define QV_EFX_SAME_TYPE(T, f) static_assert(std::is_same<T, decltype(&f)>::value, #T " is the type of " #f)
+QV_EFX_SAME_TYPE(QV_EFX_GRADIENTFILLRECT, Q_EfxGradientFillRect);
+QV_EFX_SAME_TYPE(QV_EFX_PAINTBITMAP, Q_EfxPaintBitmap);
+QV_EFX_SAME_TYPE(QV_EFX_DRAW3DSHAPE, Q_EfxDraw3dShape);
+QV_EFX_SAME_TYPE(QV_EFX_PATTERNFILLRECT, Q_EfxPatternFillRect);
+QV_EFX_SAME_TYPE(QV_EFX_PAINTTRANSITION, Q_EfxPaintTransition);
+QV_EFX_SAME_TYPE(QV_EFX_DRAWROTATED3DTEXT, Q_EfxDrawRotated3dText);
+#undef QV_EFX_SAME_TYPE
+#endif
+
 #endif
