@@ -178,6 +178,30 @@ TEST(GradientStyles, AngleStylesByRowsPaintExactlyThePixelByPixelPicture) {
     }
 }
 
+// The diagonals carry each band edge's column from row to row with the
+// remainder of its division: over the rows of large images, with bands of
+// a few pixels and of many, they still paint the pixel-by-pixel picture.
+TEST(GradientStyles, DiagonalsCarriedOverManyRowsPaintExactlyThePixelByPixelPicture) {
+    struct Case {
+        int32_t width, height;
+        uint32_t steps;
+    };
+    const Case cases[] = {{1920, 1080, 256}, {1021, 769, 7}, {1021, 769, 256}, {3, 4000, 256}, {4000, 3, 99}};
+    for (const Case& c : cases) {
+        for (uint32_t code = 1004; code <= 1015; ++code) {
+            if (code >= 1008 && code <= 1011) continue;  // one axis
+            PixelImage fast(c.width, c.height, Uninitialised{});
+            PixelImage plain(c.width, c.height);
+            ASSERT_TRUE(RenderGradient(fast, code, kStart, kEnd, c.steps));
+            ASSERT_TRUE(RenderGradientPixelByPixel(plain, code, kStart, kEnd, c.steps));
+            for (int32_t y = 0; y < c.height; ++y)
+                ASSERT_EQ(std::memcmp(fast.Row(y), plain.Row(y), size_t(fast.Stride())), 0)
+                    << "style " << code << ", " << c.steps << " steps, " << c.width << " x " << c.height << ", row "
+                    << y;
+        }
+    }
+}
+
 // Rows rendered piece by piece (as strips are) join into the whole picture;
 // rows outside the image are refused.
 TEST(GradientStyles, RowsRenderedInPiecesMakeTheWholeImage) {

@@ -522,49 +522,90 @@ void FillDiagonalRuns(const Canvas& canvas, BandFunction) {
     // Breakpoints at or below the row term start their run at x = 0, those
     // above the row's largest s at the row's end: only those between (lo ..
     // hi - 1) are looked for, the others' runs being empty. The column term
-    // is x times a step, so a breakpoint's x is a quotient, taken through a
-    // reciprocal and made exact by a comparison each way.
+    // is x times a step, so a breakpoint's x is the ceiling of its distance
+    // from the row term over the step: worked out by a division as it
+    // comes into the row, and from then on carried from row to row with
+    // its remainder, as the row term moves by the same amount for all of
+    // them. Terms stay below 2^31 (2 sX sY for sides up to
+    // kMaxGradientExtent).
     const size_t count = points.size();
-    std::vector<int32_t> start(count + 1, width);  // x of each breakpoint's run, then the row's end
+    std::vector<int32_t> start(count, width);  // x of each breakpoint's run
+    std::vector<int32_t> excess(count, 0);         // start * step - distance, 0 .. step - 1
     const uint32_t widest = columns.back();
     const uint32_t step = width > 1 ? columns[1] - columns[0] : 0;
     bool linear = step > 0;
     for (int32_t x = 0; x < width && linear; ++x) linear = columns[size_t(x)] == uint32_t(x) * step;
-    const double reciprocal = linear ? 1.0 / step : 0;
-    // The first x whose column term reaches `reach` (> 0). Terms and
-    // products stay below 2^31 (2 sX sY for sides up to kMaxGradientExtent).
-    auto firstReaching = [&](uint32_t reach) -> int32_t {
-        if (!linear) return int32_t(std::lower_bound(columns.begin(), columns.end(), reach) - columns.begin());
-        uint32_t x = uint32_t(int32_t(double(int32_t(reach)) * reciprocal));
-        if ((x + 1) * step <= reach) ++x;  // the rounding fell short of the floor
-        if (x * step > reach) --x;         // or beyond it
-        x += uint32_t(x * step < reach);   // floor to ceiling
-        return int32_t(std::min<uint32_t>(x, uint32_t(width)));
+    // The first x whose column term reaches `reach` (> 0).
+    auto firstReaching = [&](size_t k, uint32_t reach) {
+        if (!linear) {
+            start[k] = int32_t(std::lower_bound(columns.begin(), columns.end(), reach) - columns.begin());
+            return;
+        }
+        const uint32_t x = (reach + step - 1) / step;
+        start[k] = int32_t(x);
+        excess[k] = int32_t(x * step - reach);
     };
-    size_t lo = 1, hi = 1;  // points[0] is at s = 0
+    std::vector<uint32_t> pointColors(count);
+    for (size_t k = 0; k < count; ++k) pointColors[k] = canvas.colors[points[k].band];
+    // A run of the row in x (from .. to - 1) written where it lies in memory.
+    auto writeRun = [&](PixelWord* out, int32_t from, int32_t to, uint32_t color) __attribute__((always_inline)) {
+        if (from == to) return;
+        const int32_t at = canvas.mirrorX ? width - to : from;
+        if (BlocksFit(at, to - from, width))
+            FillInBlocks(out + at, to - from, color);
+        else
+            FillRow(out + at, to - from, color);
+    };
+    size_t lo = 1, hi = 1;  // points[0] is at s = 0; nothing carried yet
+    uint32_t previousTerm = 0;
     for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
         const uint32_t rowTerm = terms.rows[size_t(row)];
         PixelWord* out = canvas.Row(row);
+        // Every distance grew by previousTerm - rowTerm = whole * step + part.
+        int32_t whole = 0, part = 0;
+        if (linear) {
+            const int64_t change = int64_t(previousTerm) - int64_t(rowTerm);
+            int64_t moved = change / int64_t(step), rest = change % int64_t(step);
+            if (rest < 0) rest += int64_t(step), --moved;
+            whole = int32_t(moved), part = int32_t(rest);
+        }
+        previousTerm = rowTerm;
+        const size_t carriedLo = linear ? lo : hi, carriedHi = hi;  // what the row before had in it
         while (lo < count && points[lo].sum <= rowTerm) ++lo;
         while (lo > 1 && points[lo - 1].sum > rowTerm) --lo;
         hi = std::max(hi, lo);
         while (hi < count && points[hi].sum <= rowTerm + widest) ++hi;
         while (hi > lo && points[hi - 1].sum > rowTerm + widest) --hi;
-        for (size_t k = lo; k < hi; ++k) start[k] = firstReaching(points[k].sum - rowTerm);
-        start[lo - 1] = 0;
-        start[hi] = width;
-        // The runs in the order of memory, each but the last one written
-        // in blocks that may reach past its end into the runs after it.
-        for (size_t i = lo - 1; i < hi; ++i) {
-            const size_t k = canvas.mirrorX ? lo - 1 + hi - 1 - i : i;
-            const int32_t from = start[k], to = start[k + 1];
-            if (from == to) continue;
-            const int32_t at = canvas.mirrorX ? width - to : from;
-            const uint32_t color = canvas.colors[points[k].band];
-            if (BlocksFit(at, to - from, width))
-                FillInBlocks(out + at, to - from, color);
-            else
-                FillRow(out + at, to - from, color);
+        const int32_t full = int32_t(step);
+        auto place = [&](size_t k) __attribute__((always_inline)) {
+            if (k >= carriedLo && k < carriedHi) {
+                const int32_t carry = int32_t(excess[k] < part);
+                start[k] += whole + carry;
+                excess[k] += (full & -carry) - part;
+            } else {
+                firstReaching(k, points[k].sum - rowTerm);
+            }
+            return start[k];
+        };
+        // The runs in the order of memory, each placed as it is reached and
+        // written in blocks that may reach past its end into the runs after
+        // it.
+        if (!canvas.mirrorX) {
+            int32_t from = 0;
+            for (size_t k = lo; k < hi; ++k) {
+                const int32_t to = place(k);
+                writeRun(out, from, to, pointColors[k - 1]);
+                from = to;
+            }
+            writeRun(out, from, width, pointColors[hi - 1]);
+        } else {
+            int32_t to = width;
+            for (size_t k = hi; k-- > lo;) {
+                const int32_t from = place(k);
+                writeRun(out, from, to, pointColors[k]);
+                to = from;
+            }
+            writeRun(out, 0, to, pointColors[lo - 1]);
         }
     }
 }
