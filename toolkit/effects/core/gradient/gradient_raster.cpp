@@ -65,6 +65,10 @@
 
 #include "core/image/fixed_math.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace qv::effects {
 
 namespace {
@@ -849,6 +853,16 @@ Lanes DirectionTurns(float x, Lanes y, float inverseX, Lanes inverseY) {
     return turns >= 1.0f ? turns - 1.0f : turns;
 }
 
+// Square roots of four lanes, correctly rounded.
+Lanes SquareRoots(Lanes values) {
+#if defined(__SSE__)
+    return Lanes(_mm_sqrt_ps(__m128(values)));
+#else
+    for (int32_t lane = 0; lane < kLanes; ++lane) values[lane] = std::sqrt(values[lane]);
+    return values;
+#endif
+}
+
 // The exact band is floor(n frac(angle / turn + 2 radius / reach)), as the
 // integers below compute it: phase = (angle reach + 2 radius turn) mod (turn
 // reach), band = phase n / (turn reach). With k = 2 radius mod reach the
@@ -858,7 +872,16 @@ Lanes DirectionTurns(float x, Lanes y, float inverseX, Lanes inverseY) {
 // same radius, lies within what the direction's error (kAngleMargin of
 // DirectionAngle's units) and the rounding of the angle term (below 1 /
 // reach of a band) can move across a band's edge; the others' band is the
-// guess. The radius is walked along the row.
+// guess. Each pixel's radius is the truncated square root of single
+// floats, made exact by comparing squares: no pixel waits for the one
+// before it.
+//
+// Turned by half a turn about the centre, a pixel's direction moves by
+// exactly half a turn (DirectionAngle is exact on the axes and turns the
+// left half plane over) and its radius stays: its phase moves by half the
+// period, so with an even number of bands its band by half of them. A row
+// and the row mirrored about the centre are therefore one computation, the
+// mirrored row written right to left from the bands shifted by n / 2.
 void FillSpiral(const Canvas& canvas, BandFunction) {
     const Frame& f = canvas.frame;
     const uint32_t reach = uint32_t(f.reach), bands = uint32_t(f.bands);
@@ -880,53 +903,59 @@ void FillSpiral(const Canvas& canvas, BandFunction) {
         offsets[size_t(x)] = float(dx);
         inverses[size_t(x)] = dx == 0 ? 0.0f : float(1.0 / (dx < 0 ? -dx : dx));
     }
+    const bool halfTurnShifts = bands % 2 == 0;
+    uint32_t shiftedColors[kMaxGradientSteps];
+    for (uint32_t band = 0; band < bands; ++band) shiftedColors[band] = canvas.colors[(band + bands / 2) % bands];
+    std::vector<int32_t> rowBands(static_cast<size_t>(padded));
     for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
+        const int32_t mirror = canvas.Height() - 1 - row;
+        const bool paired = halfTurnShifts && mirror != row && mirror >= canvas.firstRow && mirror < canvas.endRow;
+        if (paired && mirror < row) continue;  // painted with its mirror
         const int32_t dy = int32_t(canvas.RowPixel(row).dy);
         const float up = -float(dy), inverseUp = dy == 0 ? 0.0f : float(1.0 / (dy < 0 ? -dy : dy));
-        PixelWord* out = canvas.Row(row);
-        // From one pixel to the next the radius moves by at most 2 (dx by 2
-        // half pixels): it is corrected without branches, which could not be
-        // predicted.
-        uint32_t radius = uint32_t(IntegerSqrt(uint64_t(Square(1 - width) + Square(dy))));
+        const float dy2 = float(dy) * float(dy);
         for (int32_t x0 = 0; x0 < width; x0 += kLanes) {
+            Lanes dxs, inverseDxs;
+            std::memcpy(&dxs, &offsets[size_t(x0)], sizeof dxs);
+            std::memcpy(&inverseDxs, &inverses[size_t(x0)], sizeof inverseDxs);
+            const Lanes roots = SquareRoots(dxs * dxs + dy2);
             uint32_t twice[kLanes];
             Lanes radiusTurns;
             for (int32_t lane = 0; lane < kLanes; ++lane) {
                 const int32_t dx = 2 * (x0 + lane) + 1 - width;
                 const uint32_t distance2 = uint32_t(dx * dx) + uint32_t(dy * dy);
-                radius += uint32_t((radius + 1) * (radius + 1) <= distance2);
-                radius += uint32_t((radius + 1) * (radius + 1) <= distance2);
-                radius -= uint32_t(radius * radius > distance2);
-                radius -= uint32_t(radius * radius > distance2);
+                uint32_t radius = uint32_t(int32_t(roots[lane]));  // off by at most one
+                while (radius * radius > distance2) --radius;
+                while ((radius + 1) * (radius + 1) <= distance2) ++radius;
                 uint32_t t = 2 * radius;  // radius <= reach
                 t -= reach & (0u - uint32_t(t >= reach));
                 t -= reach & (0u - uint32_t(t >= reach));
                 twice[lane] = t;
-                radiusTurns[lane] = float(t) * inverseReach;
+                radiusTurns[lane] = float(int32_t(t)) * inverseReach;
             }
-            Lanes dxs, inverseDxs;
-            std::memcpy(&dxs, &offsets[size_t(x0)], sizeof dxs);
-            std::memcpy(&inverseDxs, &inverses[size_t(x0)], sizeof inverseDxs);
             // Clockwise from straight up: up is the x of the direction, dx its y.
             Lanes turns = DirectionTurns(up, dxs, inverseUp, inverseDxs) + radiusTurns;
             turns = turns >= 1.0f ? turns - 1.0f : turns;
             const Lanes guess = turns * float(bands);
             const LaneInts whole = __builtin_convertvector(guess, LaneInts);
             const Lanes part = guess - __builtin_convertvector(whole, Lanes);
+            std::memcpy(&rowBands[size_t(x0)], &whole, sizeof whole);
+            const LaneInts nearEdge = ~((part > edge) & (part < 1.0f - edge));
+            if ((nearEdge[0] | nearEdge[1] | nearEdge[2] | nearEdge[3]) == 0) continue;
             for (int32_t lane = 0; lane < kLanes && x0 + lane < width; ++lane) {
-                uint32_t band;
-                if (part[lane] > edge && part[lane] < 1.0f - edge) {
-                    band = uint32_t(whole[lane]);
-                } else {
-                    const int32_t dx = 2 * (x0 + lane) + 1 - width;
-                    const uint32_t angle = ConicalAngle(Pixel{0, 0, dx, dy});
-                    uint32_t scaled = uint32_t((uint64_t(angle) * angleFactor) >> 24) + twice[lane] * bands;
-                    if (scaled >= wrap) scaled -= wrap;
-                    band = scaled / reach;
-                }
-                out[x0 + lane] = canvas.colors[band];
+                if (nearEdge[lane] == 0) continue;
+                const int32_t dx = 2 * (x0 + lane) + 1 - width;
+                const uint32_t angle = ConicalAngle(Pixel{0, 0, dx, dy});
+                uint32_t scaled = uint32_t((uint64_t(angle) * angleFactor) >> 24) + twice[lane] * bands;
+                if (scaled >= wrap) scaled -= wrap;
+                rowBands[size_t(x0 + lane)] = int32_t(scaled / reach);
             }
         }
+        PixelWord* out = canvas.Row(row);
+        for (int32_t x = 0; x < width; ++x) out[x] = canvas.colors[rowBands[size_t(x)]];
+        if (!paired) continue;
+        PixelWord* turned = canvas.Row(mirror) + (width - 1);
+        for (int32_t x = 0; x < width; ++x) turned[-x] = shiftedColors[rowBands[size_t(x)]];
     }
 }
 
