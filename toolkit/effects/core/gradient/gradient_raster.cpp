@@ -907,6 +907,7 @@ void FillSpiral(const Canvas& canvas, BandFunction) {
     uint32_t shiftedColors[kMaxGradientSteps];
     for (uint32_t band = 0; band < bands; ++band) shiftedColors[band] = canvas.colors[(band + bands / 2) % bands];
     std::vector<int32_t> rowBands(static_cast<size_t>(padded));
+    const LaneInts reaches = LaneInts{} + int32_t(reach);
     for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
         const int32_t mirror = canvas.Height() - 1 - row;
         const bool paired = halfTurnShifts && mirror != row && mirror >= canvas.firstRow && mirror < canvas.endRow;
@@ -919,34 +920,30 @@ void FillSpiral(const Canvas& canvas, BandFunction) {
             std::memcpy(&dxs, &offsets[size_t(x0)], sizeof dxs);
             std::memcpy(&inverseDxs, &inverses[size_t(x0)], sizeof inverseDxs);
             const Lanes roots = SquareRoots(dxs * dxs + dy2);
-            uint32_t twice[kLanes];
-            Lanes radiusTurns;
-            for (int32_t lane = 0; lane < kLanes; ++lane) {
-                const int32_t dx = 2 * (x0 + lane) + 1 - width;
-                const uint32_t distance2 = uint32_t(dx * dx) + uint32_t(dy * dy);
-                uint32_t radius = uint32_t(int32_t(roots[lane]));  // off by at most one
-                while (radius * radius > distance2) --radius;
-                while ((radius + 1) * (radius + 1) <= distance2) ++radius;
-                uint32_t t = 2 * radius;  // radius <= reach
-                t -= reach & (0u - uint32_t(t >= reach));
-                t -= reach & (0u - uint32_t(t >= reach));
-                twice[lane] = t;
-                radiusTurns[lane] = float(int32_t(t)) * inverseReach;
-            }
+            // The root's integer part is the radius unless the root lies
+            // within its rounding (below 0.002 for every size) of an integer.
+            const LaneInts radii = __builtin_convertvector(roots, LaneInts);
+            const Lanes fraction = roots - __builtin_convertvector(radii, Lanes);
+            const LaneInts nearInteger = (fraction < 0.005f) | (fraction > 0.995f);
+            LaneInts twice = 2 * radii;  // radius <= reach
+            twice -= reaches & (twice >= reaches);
+            twice -= reaches & (twice >= reaches);
             // Clockwise from straight up: up is the x of the direction, dx its y.
-            Lanes turns = DirectionTurns(up, dxs, inverseUp, inverseDxs) + radiusTurns;
+            Lanes turns = DirectionTurns(up, dxs, inverseUp, inverseDxs) +
+                          __builtin_convertvector(twice, Lanes) * inverseReach;
             turns = turns >= 1.0f ? turns - 1.0f : turns;
             const Lanes guess = turns * float(bands);
             const LaneInts whole = __builtin_convertvector(guess, LaneInts);
             const Lanes part = guess - __builtin_convertvector(whole, Lanes);
             std::memcpy(&rowBands[size_t(x0)], &whole, sizeof whole);
-            const LaneInts nearEdge = ~((part > edge) & (part < 1.0f - edge));
-            if ((nearEdge[0] | nearEdge[1] | nearEdge[2] | nearEdge[3]) == 0) continue;
+            const LaneInts exact = nearInteger | ~((part > edge) & (part < 1.0f - edge));
+            if ((exact[0] | exact[1] | exact[2] | exact[3]) == 0) continue;
             for (int32_t lane = 0; lane < kLanes && x0 + lane < width; ++lane) {
-                if (nearEdge[lane] == 0) continue;
+                if (exact[lane] == 0) continue;
                 const int32_t dx = 2 * (x0 + lane) + 1 - width;
+                const uint32_t radius = uint32_t(IntegerSqrt(uint64_t(Square(dx) + Square(dy))));
                 const uint32_t angle = ConicalAngle(Pixel{0, 0, dx, dy});
-                uint32_t scaled = uint32_t((uint64_t(angle) * angleFactor) >> 24) + twice[lane] * bands;
+                uint32_t scaled = uint32_t((uint64_t(angle) * angleFactor) >> 24) + (2 * radius % reach) * bands;
                 if (scaled >= wrap) scaled -= wrap;
                 rowBands[size_t(x0 + lane)] = int32_t(scaled / reach);
             }
