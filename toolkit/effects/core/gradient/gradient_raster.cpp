@@ -863,6 +863,15 @@ Lanes SquareRoots(Lanes values) {
 #endif
 }
 
+// Whether any lane of a comparison's result is set.
+bool AnyLane(LaneInts mask) {
+#if defined(__SSE__)
+    return _mm_movemask_ps(__m128(mask)) != 0;
+#else
+    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+#endif
+}
+
 // The exact band is floor(n frac(angle / turn + 2 radius / reach)), as the
 // integers below compute it: phase = (angle reach + 2 radius turn) mod (turn
 // reach), band = phase n / (turn reach). With k = 2 radius mod reach the
@@ -924,7 +933,7 @@ void FillSpiral(const Canvas& canvas, BandFunction) {
             // within its rounding (below 0.002 for every size) of an integer.
             const LaneInts radii = __builtin_convertvector(roots, LaneInts);
             const Lanes fraction = roots - __builtin_convertvector(radii, Lanes);
-            const LaneInts nearInteger = (fraction < 0.005f) | (fraction > 0.995f);
+            const LaneInts nearInteger = (fraction < 0.003f) | (fraction > 0.997f);
             LaneInts twice = 2 * radii;  // radius <= reach
             twice -= reaches & (twice >= reaches);
             twice -= reaches & (twice >= reaches);
@@ -937,11 +946,14 @@ void FillSpiral(const Canvas& canvas, BandFunction) {
             const Lanes part = guess - __builtin_convertvector(whole, Lanes);
             std::memcpy(&rowBands[size_t(x0)], &whole, sizeof whole);
             const LaneInts exact = nearInteger | ~((part > edge) & (part < 1.0f - edge));
-            if ((exact[0] | exact[1] | exact[2] | exact[3]) == 0) continue;
+            if (!AnyLane(exact)) continue;
             for (int32_t lane = 0; lane < kLanes && x0 + lane < width; ++lane) {
                 if (exact[lane] == 0) continue;
                 const int32_t dx = 2 * (x0 + lane) + 1 - width;
-                const uint32_t radius = uint32_t(IntegerSqrt(uint64_t(Square(dx) + Square(dy))));
+                const uint32_t distance2 = uint32_t(dx * dx) + uint32_t(dy * dy);  // below 2^30
+                uint32_t radius = uint32_t(radii[lane]);  // off by at most one
+                while (radius * radius > distance2) --radius;
+                while ((radius + 1) * (radius + 1) <= distance2) ++radius;
                 const uint32_t angle = ConicalAngle(Pixel{0, 0, dx, dy});
                 uint32_t scaled = uint32_t((uint64_t(angle) * angleFactor) >> 24) + (2 * radius % reach) * bands;
                 if (scaled >= wrap) scaled -= wrap;
