@@ -501,9 +501,13 @@ using PixelBlock = uint32_t __attribute__((vector_size(4 * kBlock), may_alias, a
 
 void FillInBlocks(PixelWord* run, int32_t length, uint32_t color) {
     const PixelBlock block = PixelBlock{} + color;
-    if (length <= 2 * kBlock) {  // the common short run: two blocks, no loop to mispredict
+    if (length <= 2 * kBlock) {  // the common short runs: two or four blocks, no loop to mispredict
         *reinterpret_cast<PixelBlock*>(run) = block;
         *reinterpret_cast<PixelBlock*>(run + kBlock) = block;
+        return;
+    }
+    if (length <= 4 * kBlock) {
+        for (int32_t i = 0; i < 4 * kBlock; i += kBlock) *reinterpret_cast<PixelBlock*>(run + i) = block;
         return;
     }
     for (int32_t i = 0; i < length; i += kBlock) *reinterpret_cast<PixelBlock*>(run + i) = block;
@@ -512,7 +516,7 @@ void FillInBlocks(PixelWord* run, int32_t length, uint32_t color) {
 // Whether FillInBlocks may write a run of `length` at `at` of a row `width`
 // long: the blocks it writes stay within the row.
 bool BlocksFit(int32_t at, int32_t length, int32_t width) {
-    const int32_t blocks = length <= 2 * kBlock ? 2 : (length + kBlock - 1) / kBlock;
+    const int32_t blocks = length <= 2 * kBlock ? 2 : length <= 4 * kBlock ? 4 : (length + kBlock - 1) / kBlock;
     return at + kBlock * blocks <= width;
 }
 
@@ -589,34 +593,31 @@ void FillDiagonalRuns(const Canvas& canvas, BandFunction) {
         hi = std::max(hi, lo);
         while (hi < count && points[hi].sum <= rowTerm + widest) ++hi;
         while (hi > lo && points[hi - 1].sum > rowTerm + widest) --hi;
+        // The breakpoints the row before had carried on, the others placed anew.
         const int32_t full = int32_t(step);
-        auto place = [&](size_t k) __attribute__((always_inline)) {
-            if (k >= carriedLo && k < carriedHi) {
-                const int32_t carry = int32_t(excess[k] < part);
-                start[k] += whole + carry;
-                excess[k] += (full & -carry) - part;
-            } else {
-                firstReaching(k, points[k].sum - rowTerm);
-            }
-            return start[k];
-        };
-        // The runs in the order of memory, each placed as it is reached and
-        // written in blocks that may reach past its end into the runs after
-        // it.
+        size_t carryFrom = std::max(lo, carriedLo), carryTo = std::min(hi, carriedHi);
+        if (carryFrom >= carryTo) carryFrom = carryTo = hi;
+        for (size_t k = carryFrom; k < carryTo; ++k) {
+            const int32_t carry = int32_t(excess[k] < part);
+            start[k] += whole + carry;
+            excess[k] += (full & -carry) - part;
+        }
+        for (size_t k = lo; k < carryFrom; ++k) firstReaching(k, points[k].sum - rowTerm);
+        for (size_t k = carryTo; k < hi; ++k) firstReaching(k, points[k].sum - rowTerm);
+        // The runs in the order of memory, each written in blocks that may
+        // reach past its end into the runs after it.
         if (!canvas.mirrorX) {
             int32_t from = 0;
             for (size_t k = lo; k < hi; ++k) {
-                const int32_t to = place(k);
-                writeRun(out, from, to, pointColors[k - 1]);
-                from = to;
+                writeRun(out, from, start[k], pointColors[k - 1]);
+                from = start[k];
             }
             writeRun(out, from, width, pointColors[hi - 1]);
         } else {
             int32_t to = width;
             for (size_t k = hi; k-- > lo;) {
-                const int32_t from = place(k);
-                writeRun(out, from, to, pointColors[k]);
-                to = from;
+                writeRun(out, start[k], to, pointColors[k]);
+                to = start[k];
             }
             writeRun(out, 0, to, pointColors[lo - 1]);
         }
