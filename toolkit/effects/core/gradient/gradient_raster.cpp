@@ -322,11 +322,10 @@ int32_t ComputedColumns(const std::vector<Term>& columnTerms) {
 // never reach) and turned round.
 void MirrorColumns(PixelWord* row, int32_t width, int32_t computed) {
     using Quad = uint32_t __attribute__((vector_size(16), may_alias, aligned(4)));
-    using QuadOrder = int32_t __attribute__((vector_size(16)));
     int32_t column = computed;
     for (; column + 4 <= width; column += 4) {
         const Quad quad = *reinterpret_cast<const Quad*>(row + (width - 4 - column));
-        *reinterpret_cast<Quad*>(row + column) = __builtin_shuffle(quad, QuadOrder{3, 2, 1, 0});
+        *reinterpret_cast<Quad*>(row + column) = Quad{quad[3], quad[2], quad[1], quad[0]};
     }
     for (; column < width; ++column) row[column] = row[width - 1 - column];
 }
