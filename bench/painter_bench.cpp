@@ -189,6 +189,21 @@ void MeasureSize(const Size size, QV_EFX_GRADIENTFILLRECT gradient, QV_EFX_PATTE
                 fullBlit / 1000);
     const QV_HDC target = static_cast<QV_HDC>(canvas.Handle());
     const QV_RECT whole{0, 0, size.width, size.height};
+    // The baselines once more in turn with each painter's runs, so that a
+    // change in the machine's load weighs on a painter and its baseline
+    // alike: each figure's ratio is to the baseline of its own rounds.
+    const qvbench::TimedRun timedFill = [&]() -> std::optional<double> {
+        const auto begin = qvbench::Clock::now();
+        std::memset(filled.data(), ++value, bytes);
+        const auto end = qvbench::Clock::now();
+        if (filled[bytes / 2] != value) return std::nullopt;
+        return qvbench::MicrosecondsBetween(begin, end);
+    };
+    const qvbench::TimedRun timedBlit = [&]() -> std::optional<double> {
+        const auto begin = qvbench::Clock::now();
+        if (!blit()) return std::nullopt;
+        return qvbench::MicrosecondsBetween(begin, qvbench::Clock::now());
+    };
 
     // Gradient: each style's median, as its speed against the fill.
     struct Group {
@@ -199,17 +214,19 @@ void MeasureSize(const Size size, QV_EFX_GRADIENTFILLRECT gradient, QV_EFX_PATTE
     std::vector<Group> groups;
     std::vector<std::pair<uint32_t, double>> speeds;
     for (uint32_t code : qv::effects::GradientStyleCodes()) {
-        const std::optional<double> each = MedianOfRuns(
-            [&] {
-                return TimedCall(canvas, [&] {
-                    return gradient(target, &whole, code, qv::Rgb(10, 20, 30), qv::Rgb(240, 200, 100), 256);
-                });
-            },
+        const std::vector<std::optional<double>> medians = qvbench::MediansOfRunsInTurn(
+            {[&] {
+                 return TimedCall(canvas, [&] {
+                     return gradient(target, &whole, code, qv::Rgb(10, 20, 30), qv::Rgb(240, 200, 100), 256);
+                 });
+             },
+             timedFill},
             kWarmUp, kRuns);
+        const std::optional<double>& each = medians[0];
         const char* name = GroupOf(code);
         auto group = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.name == name; });
         if (group == groups.end()) group = groups.insert(groups.end(), Group{name, {}, 0});
-        const double speed = SpeedVs(fill, each);
+        const double speed = SpeedVs(medians[1].value_or(fill), each);
         speeds.push_back({code, speed});
         if (gEachStyle) std::printf("    style %u: %.3f ms, %.3fx a fill\n", code, each.value_or(0) / 1000, speed);
         if (group->speeds.empty() || speed < *std::min_element(group->speeds.begin(), group->speeds.end()))
@@ -234,14 +251,16 @@ void MeasureSize(const Size size, QV_EFX_GRADIENTFILLRECT gradient, QV_EFX_PATTE
     double slowest = -1;
     uint32_t slowestPattern = 0;
     for (uint32_t number : {0u, 2u, 3u, 4u, 5u, 6u, 7u}) {
-        const std::optional<double> each = MedianOfRuns(
-            [&] {
-                return TimedCall(canvas, [&] {
-                    return pattern(target, &whole, number, qv::Rgb(10, 20, 30), qv::Rgb(240, 200, 100));
-                });
-            },
+        const std::vector<std::optional<double>> medians = qvbench::MediansOfRunsInTurn(
+            {[&] {
+                 return TimedCall(canvas, [&] {
+                     return pattern(target, &whole, number, qv::Rgb(10, 20, 30), qv::Rgb(240, 200, 100));
+                 });
+             },
+             timedFill},
             kWarmUp, kRuns);
-        const double speed = SpeedVs(fill, each);
+        const std::optional<double>& each = medians[0];
+        const double speed = SpeedVs(medians[1].value_or(fill), each);
         std::printf("    pattern %u: %.3f ms, %6.3fx a fill\n", number, each.value_or(0) / 1000, speed);
         if (slowest < 0 || speed < slowest) slowest = speed, slowestPattern = number;
     }
@@ -279,15 +298,17 @@ void MeasureSize(const Size size, QV_EFX_GRADIENTFILLRECT gradient, QV_EFX_PATTE
                  }
                  return TimedCall(canvas, paint);
              },
-             [&] { return TimedCall(canvas, paint); }},
+             [&] { return TimedCall(canvas, paint); },
+             timedBlit},
             kWarmUp, kRuns);
         if (!medians[0] || !medians[1]) {
             std::printf("    %-30s failed\n", pass.name);
             continue;
         }
+        const double blits = medians[2].value_or(fullBlit);
         std::printf("    %-30s first call %8.2f ms = %6.1f blits; repeated %8.2f ms = %6.1f blits", pass.name,
-                    *medians[0] / 1000, fullBlit > 0 ? *medians[0] / fullBlit : 0, *medians[1] / 1000,
-                    fullBlit > 0 ? *medians[1] / fullBlit : 0);
+                    *medians[0] / 1000, blits > 0 ? *medians[0] / blits : 0, *medians[1] / 1000,
+                    blits > 0 ? *medians[1] / blits : 0);
         if (pass.aim > 0) std::printf(" (aim at most %.0f)", pass.aim);
         std::printf("\n");
     }

@@ -178,6 +178,54 @@ TEST(GradientStyles, AngleStylesByRowsPaintExactlyThePixelByPixelPicture) {
     }
 }
 
+// The diagonals carry each band edge's column from row to row with the
+// remainder of its division: over the rows of large images, with bands of
+// a few pixels and of many, they still paint the pixel-by-pixel picture.
+TEST(GradientStyles, DiagonalsCarriedOverManyRowsPaintExactlyThePixelByPixelPicture) {
+    struct Case {
+        int32_t width, height;
+        uint32_t steps;
+    };
+    const Case cases[] = {{1920, 1080, 256}, {1021, 769, 7}, {1021, 769, 256}, {3, 4000, 256}, {4000, 3, 99}};
+    for (const Case& c : cases) {
+        for (uint32_t code = 1004; code <= 1015; ++code) {
+            if (code >= 1008 && code <= 1011) continue;  // one axis
+            PixelImage fast(c.width, c.height, Uninitialised{});
+            PixelImage plain(c.width, c.height);
+            ASSERT_TRUE(RenderGradient(fast, code, kStart, kEnd, c.steps));
+            ASSERT_TRUE(RenderGradientPixelByPixel(plain, code, kStart, kEnd, c.steps));
+            for (int32_t y = 0; y < c.height; ++y)
+                ASSERT_EQ(std::memcmp(fast.Row(y), plain.Row(y), size_t(fast.Stride())), 0)
+                    << "style " << code << ", " << c.steps << " steps, " << c.width << " x " << c.height << ", row "
+                    << y;
+        }
+    }
+}
+
+// The spiral takes each radius from a root in single floats, exact only
+// away from an integer: on images large enough that the root of a sum just
+// below a square rounds up to it, where that radius one too large would
+// move a corner pixel into the next band (with an odd number of bands,
+// each row on its own; with an even one, rows painted with their mirror),
+// it still paints the pixel-by-pixel picture.
+TEST(GradientStyles, SpiralWithRadiiBeyondSingleFloatsPaintsThePixelByPixelPicture) {
+    struct Case {
+        int32_t width, height;
+        uint32_t steps;
+    };
+    // sqrt(3020^2 + 3068^2) and sqrt(3128^2 + 2852^2) in single floats
+    // round up to the next integer.
+    for (const Case& c : {Case{3021, 3069, 255}, Case{3129, 2853, 256}}) {
+        PixelImage fast(c.width, c.height, Uninitialised{});
+        PixelImage plain(c.width, c.height);
+        ASSERT_TRUE(RenderGradient(fast, 5006, kStart, kEnd, c.steps));
+        ASSERT_TRUE(RenderGradientPixelByPixel(plain, 5006, kStart, kEnd, c.steps));
+        for (int32_t y = 0; y < c.height; ++y)
+            ASSERT_EQ(std::memcmp(fast.Row(y), plain.Row(y), size_t(fast.Stride())), 0)
+                << c.width << " x " << c.height << ", " << c.steps << " steps, row " << y;
+    }
+}
+
 // Rows rendered piece by piece (as strips are) join into the whole picture;
 // rows outside the image are refused.
 TEST(GradientStyles, RowsRenderedInPiecesMakeTheWholeImage) {

@@ -442,6 +442,56 @@ TEST(DisplayedImage, MatchesPaintBitmapForEveryPerspectiveAndLayout) {
     }
 }
 
+// Rows read straight through are converted four pixels at a time, the
+// row's last four from a load that ends with it: every conversion this
+// processor runs gives, at every width (the loads' remainders, the rows
+// too short for one load) and both pixel sizes and orders, the pixels
+// Q_PaintBitmap shows, writing nothing past the row and reading nothing
+// past its last pixel (the row is copied into a buffer of its own size,
+// which the sanitizers guard), whatever a 32-bit pixel's fourth byte holds.
+TEST(DisplayedImage, EveryRowConversionGivesWhatPaintBitmapShows) {
+    std::vector<int32_t> widths;
+    for (int32_t width = 1; width <= 24; ++width) widths.push_back(width);
+    for (int32_t width : {31, 64, 97, 1918, 1919, 1920, 1921}) widths.push_back(width);
+    constexpr uint32_t kCanary = 0xA5A5A5A5u;
+    for (RowConversion conversion : SupportedRowConversions()) {
+        for (int32_t bitsPerPixel : {24, 32}) {
+            for (int32_t order : {QV_COLORORDER_RGB, QV_COLORORDER_BGR}) {
+                for (int32_t width : widths) {
+                    constexpr int32_t kHeight = 2;
+                    TestBitmap bitmap(width, kHeight, bitsPerPixel, order);
+                    ASSERT_TRUE(bitmap.IsAllocated());
+                    Canvas reference(width, kHeight);
+                    const QV_RECT rect{0, 0, width, kHeight};
+                    ASSERT_EQ(Q_PaintBitmap(reference.Handle(), bitmap.get(), nullptr, nullptr, &rect, nullptr,
+                                            QV_SRCCOPY),
+                              QV_SUCCESS);
+                    const QVBITMAPHANDLE& record = *bitmap.get();
+                    const size_t rowBytes = size_t(width) * size_t(bitsPerPixel / 8);
+                    for (int32_t y = 0; y < kHeight; ++y) {
+                        const uint8_t* stored = record.image.bits + size_t(kHeight - 1 - y) * record.bytesPerLine;
+                        std::vector<uint8_t> in(stored, stored + rowBytes);
+                        if (bitsPerPixel == 32)  // the fourth byte is not shown, whatever it holds
+                            for (size_t k = 3; k < rowBytes; k += 4) in[k] = 0x5A;
+                        std::vector<uint32_t> out(size_t(width) + 4, kCanary);
+                        ConvertRow(conversion, in.data(), bitsPerPixel / 8, order == QV_COLORORDER_RGB,
+                                   reinterpret_cast<uint8_t*>(out.data()), width);
+                        for (int32_t x = 0; x < width; ++x) {
+                            const uint32_t w = out[size_t(x)];
+                            ASSERT_EQ(Rgb(uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w)), reference.At(x, y))
+                                << "conversion " << int(conversion) << ", " << bitsPerPixel << " bits, order "
+                                << order << ", width " << width << ", pixel " << x << "," << y;
+                            ASSERT_EQ(w >> 24, 0u) << "conversion " << int(conversion) << ", width " << width;
+                        }
+                        for (size_t k = size_t(width); k < out.size(); ++k)
+                            ASSERT_EQ(out[k], kCanary) << "conversion " << int(conversion) << ", width " << width;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(DisplayedImage, ThePainterLeavesWhatPaintBitmapPaints) {
     TestBitmap bitmap(19, 11, 32, QV_COLORORDER_RGB, 6);
     const QV_RECT rect{3, 2, 40, 30};

@@ -65,6 +65,10 @@
 
 #include "core/image/fixed_math.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace qv::effects {
 
 namespace {
@@ -314,8 +318,16 @@ int32_t ComputedColumns(const std::vector<Term>& columnTerms) {
     return int32_t((width + 1) / 2);
 }
 
+// Four pixels at a time, read from the computed half (which the writes
+// never reach) and turned round.
 void MirrorColumns(PixelWord* row, int32_t width, int32_t computed) {
-    for (int32_t column = computed; column < width; ++column) row[column] = row[width - 1 - column];
+    using Quad = uint32_t __attribute__((vector_size(16), may_alias, aligned(4)));
+    int32_t column = computed;
+    for (; column + 4 <= width; column += 4) {
+        const Quad quad = *reinterpret_cast<const Quad*>(row + (width - 4 - column));
+        *reinterpret_cast<Quad*>(row + column) = Quad{quad[3], quad[2], quad[1], quad[0]};
+    }
+    for (; column < width; ++column) row[column] = row[width - 1 - column];
 }
 
 // Rectangles and crosses: the band of the larger (smaller) of two offsets
@@ -488,9 +500,13 @@ using PixelBlock = uint32_t __attribute__((vector_size(4 * kBlock), may_alias, a
 
 void FillInBlocks(PixelWord* run, int32_t length, uint32_t color) {
     const PixelBlock block = PixelBlock{} + color;
-    if (length <= 2 * kBlock) {  // the common short run: two blocks, no loop to mispredict
+    if (length <= 2 * kBlock) {  // the common short runs: two or four blocks, no loop to mispredict
         *reinterpret_cast<PixelBlock*>(run) = block;
         *reinterpret_cast<PixelBlock*>(run + kBlock) = block;
+        return;
+    }
+    if (length <= 4 * kBlock) {
+        for (int32_t i = 0; i < 4 * kBlock; i += kBlock) *reinterpret_cast<PixelBlock*>(run + i) = block;
         return;
     }
     for (int32_t i = 0; i < length; i += kBlock) *reinterpret_cast<PixelBlock*>(run + i) = block;
@@ -499,7 +515,7 @@ void FillInBlocks(PixelWord* run, int32_t length, uint32_t color) {
 // Whether FillInBlocks may write a run of `length` at `at` of a row `width`
 // long: the blocks it writes stay within the row.
 bool BlocksFit(int32_t at, int32_t length, int32_t width) {
-    const int32_t blocks = length <= 2 * kBlock ? 2 : (length + kBlock - 1) / kBlock;
+    const int32_t blocks = length <= 2 * kBlock ? 2 : length <= 4 * kBlock ? 4 : (length + kBlock - 1) / kBlock;
     return at + kBlock * blocks <= width;
 }
 
@@ -522,49 +538,87 @@ void FillDiagonalRuns(const Canvas& canvas, BandFunction) {
     // Breakpoints at or below the row term start their run at x = 0, those
     // above the row's largest s at the row's end: only those between (lo ..
     // hi - 1) are looked for, the others' runs being empty. The column term
-    // is x times a step, so a breakpoint's x is a quotient, taken through a
-    // reciprocal and made exact by a comparison each way.
+    // is x times a step, so a breakpoint's x is the ceiling of its distance
+    // from the row term over the step: worked out by a division as it
+    // comes into the row, and from then on carried from row to row with
+    // its remainder, as the row term moves by the same amount for all of
+    // them. Terms stay below 2^31 (2 sX sY for sides up to
+    // kMaxGradientExtent).
     const size_t count = points.size();
-    std::vector<int32_t> start(count + 1, width);  // x of each breakpoint's run, then the row's end
+    std::vector<int32_t> start(count, width);  // x of each breakpoint's run
+    std::vector<int32_t> excess(count, 0);         // start * step - distance, 0 .. step - 1
     const uint32_t widest = columns.back();
     const uint32_t step = width > 1 ? columns[1] - columns[0] : 0;
     bool linear = step > 0;
     for (int32_t x = 0; x < width && linear; ++x) linear = columns[size_t(x)] == uint32_t(x) * step;
-    const double reciprocal = linear ? 1.0 / step : 0;
-    // The first x whose column term reaches `reach` (> 0). Terms and
-    // products stay below 2^31 (2 sX sY for sides up to kMaxGradientExtent).
-    auto firstReaching = [&](uint32_t reach) -> int32_t {
-        if (!linear) return int32_t(std::lower_bound(columns.begin(), columns.end(), reach) - columns.begin());
-        uint32_t x = uint32_t(int32_t(double(int32_t(reach)) * reciprocal));
-        if ((x + 1) * step <= reach) ++x;  // the rounding fell short of the floor
-        if (x * step > reach) --x;         // or beyond it
-        x += uint32_t(x * step < reach);   // floor to ceiling
-        return int32_t(std::min<uint32_t>(x, uint32_t(width)));
+    // The first x whose column term reaches `reach` (> 0).
+    auto firstReaching = [&](size_t k, uint32_t reach) {
+        if (!linear) {
+            start[k] = int32_t(std::lower_bound(columns.begin(), columns.end(), reach) - columns.begin());
+            return;
+        }
+        const uint32_t x = (reach + step - 1) / step;
+        start[k] = int32_t(x);
+        excess[k] = int32_t(x * step - reach);
     };
-    size_t lo = 1, hi = 1;  // points[0] is at s = 0
+    std::vector<uint32_t> pointColors(count);
+    for (size_t k = 0; k < count; ++k) pointColors[k] = canvas.colors[points[k].band];
+    // A run of the row in x (from .. to - 1) written where it lies in memory.
+    auto writeRun = [&](PixelWord* out, int32_t from, int32_t to, uint32_t color) __attribute__((always_inline)) {
+        if (from == to) return;
+        const int32_t at = canvas.mirrorX ? width - to : from;
+        if (BlocksFit(at, to - from, width))
+            FillInBlocks(out + at, to - from, color);
+        else
+            FillRow(out + at, to - from, color);
+    };
+    size_t lo = 1, hi = 1;  // points[0] is at s = 0; nothing carried yet
+    uint32_t previousTerm = 0;
     for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
         const uint32_t rowTerm = terms.rows[size_t(row)];
         PixelWord* out = canvas.Row(row);
+        // Every distance grew by previousTerm - rowTerm = whole * step + part.
+        int32_t whole = 0, part = 0;
+        if (linear) {
+            const int64_t change = int64_t(previousTerm) - int64_t(rowTerm);
+            int64_t moved = change / int64_t(step), rest = change % int64_t(step);
+            if (rest < 0) rest += int64_t(step), --moved;
+            whole = int32_t(moved), part = int32_t(rest);
+        }
+        previousTerm = rowTerm;
+        const size_t carriedLo = linear ? lo : hi, carriedHi = hi;  // what the row before had in it
         while (lo < count && points[lo].sum <= rowTerm) ++lo;
         while (lo > 1 && points[lo - 1].sum > rowTerm) --lo;
         hi = std::max(hi, lo);
         while (hi < count && points[hi].sum <= rowTerm + widest) ++hi;
         while (hi > lo && points[hi - 1].sum > rowTerm + widest) --hi;
-        for (size_t k = lo; k < hi; ++k) start[k] = firstReaching(points[k].sum - rowTerm);
-        start[lo - 1] = 0;
-        start[hi] = width;
-        // The runs in the order of memory, each but the last one written
-        // in blocks that may reach past its end into the runs after it.
-        for (size_t i = lo - 1; i < hi; ++i) {
-            const size_t k = canvas.mirrorX ? lo - 1 + hi - 1 - i : i;
-            const int32_t from = start[k], to = start[k + 1];
-            if (from == to) continue;
-            const int32_t at = canvas.mirrorX ? width - to : from;
-            const uint32_t color = canvas.colors[points[k].band];
-            if (BlocksFit(at, to - from, width))
-                FillInBlocks(out + at, to - from, color);
-            else
-                FillRow(out + at, to - from, color);
+        // The breakpoints the row before had carried on, the others placed anew.
+        const int32_t full = int32_t(step);
+        size_t carryFrom = std::max(lo, carriedLo), carryTo = std::min(hi, carriedHi);
+        if (carryFrom >= carryTo) carryFrom = carryTo = hi;
+        for (size_t k = carryFrom; k < carryTo; ++k) {
+            const int32_t carry = int32_t(excess[k] < part);
+            start[k] += whole + carry;
+            excess[k] += (full & -carry) - part;
+        }
+        for (size_t k = lo; k < carryFrom; ++k) firstReaching(k, points[k].sum - rowTerm);
+        for (size_t k = carryTo; k < hi; ++k) firstReaching(k, points[k].sum - rowTerm);
+        // The runs in the order of memory, each written in blocks that may
+        // reach past its end into the runs after it.
+        if (!canvas.mirrorX) {
+            int32_t from = 0;
+            for (size_t k = lo; k < hi; ++k) {
+                writeRun(out, from, start[k], pointColors[k - 1]);
+                from = start[k];
+            }
+            writeRun(out, from, width, pointColors[hi - 1]);
+        } else {
+            int32_t to = width;
+            for (size_t k = hi; k-- > lo;) {
+                writeRun(out, start[k], to, pointColors[k]);
+                to = start[k];
+            }
+            writeRun(out, 0, to, pointColors[lo - 1]);
         }
     }
 }
@@ -808,6 +862,25 @@ Lanes DirectionTurns(float x, Lanes y, float inverseX, Lanes inverseY) {
     return turns >= 1.0f ? turns - 1.0f : turns;
 }
 
+// Square roots of four lanes, correctly rounded.
+Lanes SquareRoots(Lanes values) {
+#if defined(__SSE__)
+    return Lanes(_mm_sqrt_ps(__m128(values)));
+#else
+    for (int32_t lane = 0; lane < kLanes; ++lane) values[lane] = std::sqrt(values[lane]);
+    return values;
+#endif
+}
+
+// Whether any lane of a comparison's result is set.
+bool AnyLane(LaneInts mask) {
+#if defined(__SSE__)
+    return _mm_movemask_ps(__m128(mask)) != 0;
+#else
+    return (mask[0] | mask[1] | mask[2] | mask[3]) != 0;
+#endif
+}
+
 // The exact band is floor(n frac(angle / turn + 2 radius / reach)), as the
 // integers below compute it: phase = (angle reach + 2 radius turn) mod (turn
 // reach), band = phase n / (turn reach). With k = 2 radius mod reach the
@@ -817,7 +890,16 @@ Lanes DirectionTurns(float x, Lanes y, float inverseX, Lanes inverseY) {
 // same radius, lies within what the direction's error (kAngleMargin of
 // DirectionAngle's units) and the rounding of the angle term (below 1 /
 // reach of a band) can move across a band's edge; the others' band is the
-// guess. The radius is walked along the row.
+// guess. Each pixel's radius is the truncated square root of single
+// floats, made exact by comparing squares: no pixel waits for the one
+// before it.
+//
+// Turned by half a turn about the centre, a pixel's direction moves by
+// exactly half a turn (DirectionAngle is exact on the axes and turns the
+// left half plane over) and its radius stays: its phase moves by half the
+// period, so with an even number of bands its band by half of them. A row
+// and the row mirrored about the centre are therefore one computation, the
+// mirrored row written right to left from the bands shifted by n / 2.
 void FillSpiral(const Canvas& canvas, BandFunction) {
     const Frame& f = canvas.frame;
     const uint32_t reach = uint32_t(f.reach), bands = uint32_t(f.bands);
@@ -839,53 +921,59 @@ void FillSpiral(const Canvas& canvas, BandFunction) {
         offsets[size_t(x)] = float(dx);
         inverses[size_t(x)] = dx == 0 ? 0.0f : float(1.0 / (dx < 0 ? -dx : dx));
     }
+    const bool halfTurnShifts = bands % 2 == 0;
+    uint32_t shiftedColors[kMaxGradientSteps];
+    for (uint32_t band = 0; band < bands; ++band) shiftedColors[band] = canvas.colors[(band + bands / 2) % bands];
+    std::vector<int32_t> rowBands(static_cast<size_t>(padded));
+    const LaneInts reaches = LaneInts{} + int32_t(reach);
     for (int32_t row = canvas.firstRow; row < canvas.endRow; ++row) {
+        const int32_t mirror = canvas.Height() - 1 - row;
+        const bool paired = halfTurnShifts && mirror != row && mirror >= canvas.firstRow && mirror < canvas.endRow;
+        if (paired && mirror < row) continue;  // painted with its mirror
         const int32_t dy = int32_t(canvas.RowPixel(row).dy);
         const float up = -float(dy), inverseUp = dy == 0 ? 0.0f : float(1.0 / (dy < 0 ? -dy : dy));
-        PixelWord* out = canvas.Row(row);
-        // From one pixel to the next the radius moves by at most 2 (dx by 2
-        // half pixels): it is corrected without branches, which could not be
-        // predicted.
-        uint32_t radius = uint32_t(IntegerSqrt(uint64_t(Square(1 - width) + Square(dy))));
+        const float dy2 = float(dy) * float(dy);
         for (int32_t x0 = 0; x0 < width; x0 += kLanes) {
-            uint32_t twice[kLanes];
-            Lanes radiusTurns;
-            for (int32_t lane = 0; lane < kLanes; ++lane) {
-                const int32_t dx = 2 * (x0 + lane) + 1 - width;
-                const uint32_t distance2 = uint32_t(dx * dx) + uint32_t(dy * dy);
-                radius += uint32_t((radius + 1) * (radius + 1) <= distance2);
-                radius += uint32_t((radius + 1) * (radius + 1) <= distance2);
-                radius -= uint32_t(radius * radius > distance2);
-                radius -= uint32_t(radius * radius > distance2);
-                uint32_t t = 2 * radius;  // radius <= reach
-                t -= reach & (0u - uint32_t(t >= reach));
-                t -= reach & (0u - uint32_t(t >= reach));
-                twice[lane] = t;
-                radiusTurns[lane] = float(t) * inverseReach;
-            }
             Lanes dxs, inverseDxs;
             std::memcpy(&dxs, &offsets[size_t(x0)], sizeof dxs);
             std::memcpy(&inverseDxs, &inverses[size_t(x0)], sizeof inverseDxs);
+            const Lanes roots = SquareRoots(dxs * dxs + dy2);
+            // The root's integer part is the radius unless the root lies
+            // within its rounding (below 0.002 for every size) of an integer.
+            const LaneInts radii = __builtin_convertvector(roots, LaneInts);
+            const Lanes fraction = roots - __builtin_convertvector(radii, Lanes);
+            const LaneInts nearInteger = (fraction < 0.003f) | (fraction > 0.997f);
+            LaneInts twice = 2 * radii;  // radius <= reach
+            twice -= reaches & (twice >= reaches);
+            twice -= reaches & (twice >= reaches);
             // Clockwise from straight up: up is the x of the direction, dx its y.
-            Lanes turns = DirectionTurns(up, dxs, inverseUp, inverseDxs) + radiusTurns;
+            Lanes turns = DirectionTurns(up, dxs, inverseUp, inverseDxs) +
+                          __builtin_convertvector(twice, Lanes) * inverseReach;
             turns = turns >= 1.0f ? turns - 1.0f : turns;
             const Lanes guess = turns * float(bands);
             const LaneInts whole = __builtin_convertvector(guess, LaneInts);
             const Lanes part = guess - __builtin_convertvector(whole, Lanes);
+            std::memcpy(&rowBands[size_t(x0)], &whole, sizeof whole);
+            const LaneInts exact = nearInteger | ~((part > edge) & (part < 1.0f - edge));
+            if (!AnyLane(exact)) continue;
             for (int32_t lane = 0; lane < kLanes && x0 + lane < width; ++lane) {
-                uint32_t band;
-                if (part[lane] > edge && part[lane] < 1.0f - edge) {
-                    band = uint32_t(whole[lane]);
-                } else {
-                    const int32_t dx = 2 * (x0 + lane) + 1 - width;
-                    const uint32_t angle = ConicalAngle(Pixel{0, 0, dx, dy});
-                    uint32_t scaled = uint32_t((uint64_t(angle) * angleFactor) >> 24) + twice[lane] * bands;
-                    if (scaled >= wrap) scaled -= wrap;
-                    band = scaled / reach;
-                }
-                out[x0 + lane] = canvas.colors[band];
+                if (exact[lane] == 0) continue;
+                const int32_t dx = 2 * (x0 + lane) + 1 - width;
+                const uint32_t distance2 = uint32_t(dx * dx) + uint32_t(dy * dy);  // below 2^30
+                uint32_t radius = uint32_t(radii[lane]);  // off by at most one
+                while (radius * radius > distance2) --radius;
+                while ((radius + 1) * (radius + 1) <= distance2) ++radius;
+                const uint32_t angle = ConicalAngle(Pixel{0, 0, dx, dy});
+                uint32_t scaled = uint32_t((uint64_t(angle) * angleFactor) >> 24) + (2 * radius % reach) * bands;
+                if (scaled >= wrap) scaled -= wrap;
+                rowBands[size_t(x0 + lane)] = int32_t(scaled / reach);
             }
         }
+        PixelWord* out = canvas.Row(row);
+        for (int32_t x = 0; x < width; ++x) out[x] = canvas.colors[rowBands[size_t(x)]];
+        if (!paired) continue;
+        PixelWord* turned = canvas.Row(mirror) + (width - 1);
+        for (int32_t x = 0; x < width; ++x) turned[-x] = shiftedColors[rowBands[size_t(x)]];
     }
 }
 

@@ -43,6 +43,21 @@ PixelImage StretchToDestination(const SourcePixels& source, int32_t destinationW
 // destination's: a painter called pass after pass converts into one buffer.
 void StretchInto(const SourcePixels& source, PixelImage& image);
 
+// The ways of converting a row of stored pixels read in order into B, G, R,
+// 0 words; all give the same words. Words goes with any processor, Sse2
+// with every build that has SSE2, Ssse3 (a byte shuffle per four pixels)
+// with a processor that has SSSE3.
+enum class RowConversion { Words, Sse2, Ssse3 };
+
+// The conversions this build runs on this processor, slowest first.
+std::vector<RowConversion> SupportedRowConversions();
+RowConversion FastestRowConversion();
+
+// `width` stored pixels of pixelBytes (3 or 4) bytes from `in`, B, G, R or
+// (redFirst) R, G, B, as words at `out`. Reads no byte past the last pixel.
+void ConvertRow(RowConversion conversion, const uint8_t* in, int32_t pixelBytes, bool redFirst, uint8_t* out,
+                int32_t width);
+
 // Where each pixel of a destination-sized image is read from, so that a
 // painter can convert just the pixels it paints straight from the caller's
 // rows: per destination row the stored row, per column the byte offset in
@@ -86,6 +101,7 @@ private:
     int redByte_;     // 0: stored R, G, B; 2: B, G, R
     bool straight_;   // columns_[x] = x pixelBytes_: a span is read straight through
     bool words_;      // B, G, R, 0 words read straight through: a span is copied
+    RowConversion conversion_ = RowConversion::Words;  // of a straight row that is not words
 };
 
 }  // namespace qv::effects
