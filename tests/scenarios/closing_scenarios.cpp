@@ -86,8 +86,8 @@ TEST(ClosingScenario, TheGradientDialogClosesWithoutComplaint) {
 }
 
 TEST(ClosingScenario, ThePaintEffectDialogClosesWithoutComplaint) {
-    QVBITMAPHANDLE image{};
-    MakeImage(image, 32, 24, 0x204060);
+    qv::testing::TestBitmap image(qv::testing::BitmapSpec::Size(32, 24).Fill(0x204060));
+    ASSERT_TRUE(image.Made());
     Closing closings[std::size(kClosings) + 1];
     std::copy(std::begin(kClosings), std::end(kClosings), closings);
     // OK takes the last accepted values, without judging the box again.
@@ -97,7 +97,7 @@ TEST(ClosingScenario, ThePaintEffectDialogClosesWithoutComplaint) {
         SCOPED_TRACE(closing.name);
         PAINTEFFECTPARAMS p{};
         p.structSize = sizeof p;
-        p.bitmap = &image;
+        p.bitmap = image.get();
         p.effect = 2000;
         p.grain = 8;
         p.delay = 40;
@@ -111,7 +111,6 @@ TEST(ClosingScenario, ThePaintEffectDialogClosesWithoutComplaint) {
         EXPECT_EQ(beeps, 0);
         EXPECT_EQ(p.delay, 40u);
     }
-    Q_FreeBitmap(&image);
 }
 
 TEST(ClosingScenario, TheShapeDialogClosesWithoutComplaint) {

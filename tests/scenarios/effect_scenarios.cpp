@@ -19,13 +19,12 @@ constexpr uint32_t kAllRows = PEF_SHOWDELAY | PEF_SHOWGRAIN | PEF_SHOWPASSES | P
 
 class EffectScenario : public ::testing::Test {
 protected:
-    void SetUp() override { MakeImage(image, 64, 48, 0x3080C0); }
-    void TearDown() override { Q_FreeBitmap(&image); }
+    void SetUp() override { ASSERT_TRUE(image.Made()); }
 
     PAINTEFFECTPARAMS Params(uint32_t flags) {
         PAINTEFFECTPARAMS p{};
         p.structSize = sizeof p;
-        p.bitmap = &image;
+        p.bitmap = image.get();
         p.effect = 2000;
         p.grain = 8;
         p.delay = 0;
@@ -72,7 +71,7 @@ protected:
         EXPECT_GE(pumps, 1);
         EXPECT_LT(pumps, full / int(kPasses)) << "of " << full << " for the whole animation";
     }
-    QVBITMAPHANDLE image{};
+    qv::testing::TestBitmap image{qv::testing::BitmapSpec::Size(64, 48).Fill(0x3080C0)};
 };
 
 TEST_F(EffectScenario, DelayTypedUpToAThousandKeepsTheLastAcceptedValue) {
@@ -503,9 +502,9 @@ int32_t QVDLG_API CallerCallback(int32_t, void*) { return 1; }
 
 TEST_F(EffectScenario, CallerStatusCallbackAndPaintSettingsAreBackAfterEveryEnding) {
     int callerData = 0;
-    Q_SetPaintSetting1(&image, 55);
-    Q_SetPaintSetting2(&image, 66);
-    Q_SetPaintSetting3(&image, 77);
+    Q_SetPaintSetting1(image.get(), 55);
+    Q_SetPaintSetting2(image.get(), 66);
+    Q_SetPaintSetting3(image.get(), 77);
     struct Ending {
         const char* name;
         uint32_t categories;
@@ -529,9 +528,9 @@ TEST_F(EffectScenario, CallerStatusCallbackAndPaintSettingsAreBackAfterEveryEndi
         p.flags = (p.flags & ~PEF_ALLCATEGORIES) | e.categories;
         int32_t during[3] = {0, 0, 0};
         const int32_t status = RunEffectScenario(p, [&](qv::UserRobot& user) {
-            during[0] = Q_GetPaintSetting1(&image);
-            during[1] = Q_GetPaintSetting2(&image);
-            during[2] = Q_GetPaintSetting3(&image);
+            during[0] = Q_GetPaintSetting1(image.get());
+            during[1] = Q_GetPaintSetting2(image.get());
+            during[2] = Q_GetPaintSetting3(image.get());
             e.act(user);
         });
         EXPECT_EQ(status, e.status);
@@ -540,9 +539,9 @@ TEST_F(EffectScenario, CallerStatusCallbackAndPaintSettingsAreBackAfterEveryEndi
         Q_SetStatusCallback(nullptr, nullptr, &callback, &userData);
         EXPECT_EQ(callback, &CallerCallback);
         EXPECT_EQ(userData, &callerData);
-        EXPECT_EQ(Q_GetPaintSetting1(&image), 55);
-        EXPECT_EQ(Q_GetPaintSetting2(&image), 66);
-        EXPECT_EQ(Q_GetPaintSetting3(&image), 77);
+        EXPECT_EQ(Q_GetPaintSetting1(image.get()), 55);
+        EXPECT_EQ(Q_GetPaintSetting2(image.get()), 66);
+        EXPECT_EQ(Q_GetPaintSetting3(image.get()), 77);
         if (e.status != DLG_STATUS_DIALOG_FAILED) {
             EXPECT_EQ(during[0], 100);
             EXPECT_EQ(during[1], 0);

@@ -58,26 +58,26 @@ void QVDLG_API IgnoreHelp(uint32_t, int32_t, void*) {}
 // colour) and the Help button shown; no automatic preview, so that no
 // animation takes the keys.
 struct Records {
-    QVBITMAPHANDLE image{};
+    qv::testing::TestBitmap image{qv::testing::BitmapSpec::Size(64, 48).Fill(0x3080C0)};
     GRADIENTPARAMS gradient{};
     PAINTEFFECTPARAMS effect{};
     TRANSITIONPARAMS transition{};
     SHAPEPARAMS shape{};
     TEXTPARAMS text{};
     char textBuffer[64] = "Sample";
-    QVBITMAPHANDLE fore{};
+    qv::testing::TestBitmap fore;
 
     Records() {
-        MakeImage(image, 64, 48, 0x3080C0);
-        gradient = {sizeof gradient, &image, 1000, 0x0000FF, 0xFF0000, 16,
+        EXPECT_TRUE(image.Made());
+        gradient = {sizeof gradient, image.get(), 1000, 0x0000FF, 0xFF0000, 16,
                     GRF_SHOWPREVIEW | GRF_SHOWSTARTCOLOR | GRF_SHOWENDCOLOR | GRF_SHOWSTEPS | GRF_ALLCATEGORIES,
                     IgnoreHelp, nullptr};
-        effect = {sizeof effect, &image, 2000, 8, 0, 1, 1, 0xFFFFFF, 4, 0xFF00FF,
+        effect = {sizeof effect, image.get(), 2000, 8, 0, 1, 1, 0xFFFFFF, 4, 0xFF00FF,
                   PEF_SHOWPREVIEW | PEF_SHOWDELAY | PEF_SHOWGRAIN | PEF_SHOWPASSES | PEF_SHOWTRANSPARENT |
                       PEF_SHOWWAND | PEF_ALLCATEGORIES,
                   IgnoreHelp, nullptr};
         transition.structSize = sizeof transition;
-        transition.bitmap = &image;
+        transition.bitmap = image.get();
         transition.fillStyle = 3;
         transition.backColor = 0x000080;
         transition.foreColor = 0x00FFFF;
@@ -108,12 +108,11 @@ struct Records {
         text.structSize = sizeof text;
         text.text = textBuffer;
         text.textMax = sizeof textBuffer;
-        text.foreBitmap = &fore;
+        text.foreBitmap = fore.get();
         text.style = 7;
         text.flags = 0x7FF8 | TXF_SHOWPREVIEW;
         text.helpCallback = IgnoreHelp;
     }
-    ~Records() { Q_FreeBitmap(&image); }
     Records(const Records&) = delete;
     Records& operator=(const Records&) = delete;
 
@@ -917,8 +916,10 @@ TEST(DpiScenario, PreviewsFillTheirAreasAtAnyPixelsPerInch) {
         }
         ASSERT_GT(viewer.right, 0);
         Records records;
-        Q_FreeBitmap(&records.image);
-        MakeImage(records.image, viewer.right * 96 / pixelsPerInch, viewer.bottom * 96 / pixelsPerInch, 0x3080C0);
+        ASSERT_EQ(records.image.Allocate(qv::testing::BitmapSpec::Size(viewer.right * 96 / pixelsPerInch,
+                                                                      viewer.bottom * 96 / pixelsPerInch)
+                                             .Fill(0x3080C0)),
+                  QV_SUCCESS);
         int hatched = -1;
         records.Run(Dialog::Effect, [&](qv::UserRobot& user) {
             const std::vector<uint8_t> pixels = PickerPixels(user, CQVPaintEffectDlg::kPreviewArea);

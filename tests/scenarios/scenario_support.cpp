@@ -61,11 +61,6 @@ int32_t RunTextScenario(TEXTPARAMS& params, std::function<void(qv::UserRobot&)> 
     return status;
 }
 
-void MakeImage(QVBITMAPHANDLE& bitmap, int width, int height, uint32_t color) {
-    ASSERT_EQ(Q_AllocateBitmap(&bitmap, sizeof bitmap, 1, width, height, 24, 1, nullptr, 1, nullptr, 0), 1);
-    ASSERT_EQ(Q_FillBitmap(&bitmap, color), 1);
-}
-
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ScenarioStartUp();

@@ -8,6 +8,8 @@
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
 
+#include "../support/test_bitmap.h"
+
 // Called once by the test program's main before the tests run.
 void ScenarioStartUp();
 void ScenarioShutDown();
@@ -26,6 +28,3 @@ int32_t RunShapeScenario(SHAPEPARAMS& params, std::function<void(qv::UserRobot&)
 int32_t RunTextScenario(TEXTPARAMS& params, std::function<void(qv::UserRobot&)> user);
 // Opens the transition dialog likewise.
 int32_t RunTransitionScenario(TRANSITIONPARAMS& params, std::function<void(qv::UserRobot&)> user);
-
-// A 24-bit image of the given size in one colour (the caller frees it).
-void MakeImage(QVBITMAPHANDLE& bitmap, int width, int height, uint32_t color);

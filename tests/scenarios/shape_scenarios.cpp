@@ -48,18 +48,12 @@ SHAPEPARAMS MakeParams(uint32_t flags = kAllRowsAutoPreview) {
 
 bool SameRecord(const SHAPEPARAMS& a, const SHAPEPARAMS& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// A kernel bitmap freed when the test ends.
-struct OwnedBitmap {
-    QVBITMAPHANDLE bitmap{};
-    ~OwnedBitmap() { Q_FreeBitmap(&bitmap); }
-};
-
 // ---- the working copy ----------------------------------------------------------------
 
 TEST(ShapeScenario, CancelLeavesEveryFieldAsItWasAfterAnyChange) {
-    OwnedBitmap back;
+    qv::testing::TestBitmap back;
     SHAPEPARAMS p = MakeParams();
-    p.backBitmap = &back.bitmap;
+    p.backBitmap = back.get();
     const SHAPEPARAMS before = p;
     const int32_t status = RunShapeScenario(p, [&](qv::UserRobot& user) {
         EXPECT_TRUE(user.SelectTreeItemByData(Dlg::kShapeTree, 6002));
@@ -73,7 +67,7 @@ TEST(ShapeScenario, CancelLeavesEveryFieldAsItWasAfterAnyChange) {
     });
     EXPECT_EQ(status, DLG_STATUS_CANCEL);
     EXPECT_TRUE(SameRecord(p, before));
-    EXPECT_FALSE(back.bitmap.flags & QVBITMAP_FLAG_ALLOCATED) << "Cancel hands no image over";
+    EXPECT_FALSE(back->flags & QVBITMAP_FLAG_ALLOCATED) << "Cancel hands no image over";
 }
 
 TEST(ShapeScenario, OkWritesTheChangedFieldsAndNothingElse) {
@@ -362,9 +356,9 @@ TEST(ShapeScenario, WithoutABackgroundTargetThreeBackStylesAndNoImageButton) {
 }
 
 TEST(ShapeScenario, ImageBackStylesEnableTheImageButton) {
-    OwnedBitmap back;
+    qv::testing::TestBitmap back;
     SHAPEPARAMS p = MakeParams();
-    p.backBitmap = &back.bitmap;
+    p.backBitmap = back.get();
     std::vector<bool> enabled;
     bool shown = false;
     int entries = 0;
@@ -392,9 +386,9 @@ TEST(ShapeScenario, ImageBackStylesEnableTheImageButton) {
 }
 
 TEST(ShapeScenario, OkAfterAnImageBackStyleHandsTheBlackPlaceholderOver) {
-    OwnedBitmap back;
+    qv::testing::TestBitmap back;
     SHAPEPARAMS p = MakeParams();
-    p.backBitmap = &back.bitmap;
+    p.backBitmap = back.get();
     int32_t innerWidth = 0, innerHeight = 0;
     RunShapeScenario(p, [&](qv::UserRobot& user) {
         const qv::Rect preview = user.View().GetItemWindowRect(Dlg::kPreviewArea);
@@ -403,10 +397,10 @@ TEST(ShapeScenario, OkAfterAnImageBackStyleHandsTheBlackPlaceholderOver) {
         user.ChooseListEntry(Dlg::kBackStyleList, 4);  // repaints: the placeholder is made
         user.Click(qv::kIdOk);
     });
-    ASSERT_TRUE(back.bitmap.flags & QVBITMAP_FLAG_ALLOCATED);
-    EXPECT_EQ(int32_t(back.bitmap.width), innerWidth);
-    EXPECT_EQ(int32_t(back.bitmap.height), innerHeight);
-    EXPECT_EQ(back.bitmap.bitsPerPixel, 24);
+    ASSERT_TRUE(back->flags & QVBITMAP_FLAG_ALLOCATED);
+    EXPECT_EQ(int32_t(back->width), innerWidth);
+    EXPECT_EQ(int32_t(back->height), innerHeight);
+    EXPECT_EQ(back->bitsPerPixel, 24);
     EXPECT_EQ(p.backStyle, 4u);
 }
 
@@ -631,13 +625,13 @@ class ShapeImageScenario : public ::testing::Test {
 protected:
     void SetUp() override {
         params_ = MakeParams();
-        params_.backBitmap = &back_.bitmap;
+        params_.backBitmap = back_.get();
         params_.backStyle = 3;
     }
     std::string Fixture(const std::string& name, const qv::fixtures::Bytes& bytes) { return files_.Write(name, bytes); }
 
     qv::fixtures::TestDirectory files_{"qv_shape_"};
-    OwnedBitmap back_;
+    qv::testing::TestBitmap back_;
     SHAPEPARAMS params_{};
 };
 
@@ -657,9 +651,9 @@ TEST_F(ShapeImageScenario, ASecondImageReplacesTheFirstACancelledChoiceKeepsItAn
     EXPECT_EQ(status, DLG_STATUS_OK);
     EXPECT_EQ(boxes, 0);
     EXPECT_GE(paints, 3) << "each load repaints the automatic preview, whatever happened";
-    ASSERT_TRUE(back_.bitmap.flags & QVBITMAP_FLAG_ALLOCATED);
-    EXPECT_EQ(back_.bitmap.width, 5u);
-    EXPECT_EQ(back_.bitmap.height, 6u);
+    ASSERT_TRUE(back_->flags & QVBITMAP_FLAG_ALLOCATED);
+    EXPECT_EQ(back_->width, 5u);
+    EXPECT_EQ(back_->height, 6u);
 }
 
 TEST_F(ShapeImageScenario, AnImageBeyondThePaintersLimitsShowsInThePreview) {
@@ -687,8 +681,8 @@ TEST_F(ShapeImageScenario, AnImageBeyondThePaintersLimitsShowsInThePreview) {
     });
     EXPECT_EQ(left, kGreen);
     EXPECT_EQ(right, kBlue);
-    ASSERT_TRUE(back_.bitmap.flags & QVBITMAP_FLAG_ALLOCATED) << "handed over whole on OK";
-    EXPECT_EQ(back_.bitmap.width, kWidth);
+    ASSERT_TRUE(back_->flags & QVBITMAP_FLAG_ALLOCATED) << "handed over whole on OK";
+    EXPECT_EQ(back_->width, kWidth);
 }
 
 TEST_F(ShapeImageScenario, CancelAfterLoadingWritesNothing) {
@@ -701,7 +695,7 @@ TEST_F(ShapeImageScenario, CancelAfterLoadingWritesNothing) {
                                }),
               DLG_STATUS_CANCEL);
     EXPECT_TRUE(SameRecord(params_, before));
-    EXPECT_FALSE(back_.bitmap.flags & QVBITMAP_FLAG_ALLOCATED);
+    EXPECT_FALSE(back_->flags & QVBITMAP_FLAG_ALLOCATED);
 }
 
 TEST_F(ShapeImageScenario, ABrokenFileShowsTheErrorAndKeepsTheLoadedImage) {
@@ -716,9 +710,9 @@ TEST_F(ShapeImageScenario, ABrokenFileShowsTheErrorAndKeepsTheLoadedImage) {
         user.Click(qv::kIdOk);
     });
     EXPECT_EQ(boxes, 1);
-    ASSERT_TRUE(back_.bitmap.flags & QVBITMAP_FLAG_ALLOCATED);
-    EXPECT_EQ(back_.bitmap.width, 7u);
-    EXPECT_EQ(back_.bitmap.height, 3u);
+    ASSERT_TRUE(back_->flags & QVBITMAP_FLAG_ALLOCATED);
+    EXPECT_EQ(back_->width, 7u);
+    EXPECT_EQ(back_->height, 3u);
 }
 
 }  // namespace

@@ -25,13 +25,12 @@ void QVDLG_API IgnoreHelp(uint32_t, int32_t, void*) {}
 
 class TransitionScenario : public ::testing::Test {
 protected:
-    void SetUp() override { MakeImage(image, 64, 48, 0x3080C0); }
-    void TearDown() override { Q_FreeBitmap(&image); }
+    void SetUp() override { ASSERT_TRUE(image.Made()); }
 
     TRANSITIONPARAMS Params(uint32_t flags) {
         TRANSITIONPARAMS p{};
         p.structSize = sizeof p;
-        p.bitmap = &image;
+        p.bitmap = image.get();
         p.fillStyle = 3;
         p.backColor = 0x000080;
         p.foreColor = 0x00FFFF;
@@ -46,7 +45,7 @@ protected:
         p.flags = flags;
         return p;
     }
-    QVBITMAPHANDLE image{};
+    qv::testing::TestBitmap image{qv::testing::BitmapSpec::Size(64, 48).Fill(0x3080C0)};
 };
 
 // ---- layout -------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "res/templates.h"
 #include "qv/headless/headless.h"
 #include "qv/platform/robot.h"
+#include "../../support/test_bitmap.h"
 
 namespace {
 
@@ -69,10 +70,9 @@ protected:
         QvDialogLibraryAttach(nullptr);
         qv::headless::RegisterModule("QVEFX14N.DLL",
                                      {{"Q_EfxPaintBitmap", reinterpret_cast<void*>(&RecordingPaintBitmap)}});
-        ASSERT_EQ(Q_AllocateBitmap(&image, sizeof image, 1, 60, 40, 24, 1, nullptr, 1, nullptr, 0), 1);
-        Q_FillBitmap(&image, kImageColor);
+        ASSERT_EQ(image.Allocate(qv::testing::BitmapSpec::Size(60, 40).Fill(kImageColor)), QV_SUCCESS);
         params.structSize = sizeof params;
-        params.bitmap = &image;
+        params.bitmap = image.get();
         params.effect = 3000;
         params.grain = 4;
         params.delay = 0;
@@ -82,7 +82,6 @@ protected:
     }
     void TearDown() override {
         qv::SetModalDriver(nullptr);
-        Q_FreeBitmap(&image);
         qv::headless::UnregisterModule("QVEFX14N.DLL");
         QvDialogLibraryDetach();
         Q_DlgFree();
@@ -92,7 +91,7 @@ protected:
         return Q_DlgGetEffect(nullptr, &params);
     }
     static constexpr qv::ColorRef kImageColor = 0x2060A0;
-    QVBITMAPHANDLE image{};
+    qv::testing::TestBitmap image;
     PAINTEFFECTPARAMS params{};
 };
 

@@ -7,6 +7,7 @@
 #include "qv/headless/headless.h"
 #include "qv/platform/robot.h"
 #include "qvefx14n_module.h"
+#include "../../support/test_bitmap.h"
 
 namespace {
 
@@ -18,10 +19,9 @@ protected:
         Q_DlgInit();
         QvDialogLibraryAttach(nullptr);
         QvRegisterEffectsModule();
-        ASSERT_EQ(Q_AllocateBitmap(&image, sizeof image, 1, 200, 100, 24, 1, nullptr, 1, nullptr, 0), 1);
-        Q_FillBitmap(&image, kImageColor);
+        ASSERT_EQ(image.Allocate(qv::testing::BitmapSpec::Size(200, 100).Fill(kImageColor)), QV_SUCCESS);
         params.structSize = sizeof params;
-        params.bitmap = &image;
+        params.bitmap = image.get();
         params.gradientStyle = 1000;
         params.startColor = 0x0000FF;
         params.endColor = 0xFF0000;
@@ -30,12 +30,11 @@ protected:
     }
     void TearDown() override {
         qv::SetModalDriver(nullptr);
-        Q_FreeBitmap(&image);
         QvDialogLibraryDetach();
         Q_DlgFree();
     }
     static constexpr qv::ColorRef kImageColor = 0x00FF00;
-    QVBITMAPHANDLE image{};
+    qv::testing::TestBitmap image;
     GRADIENTPARAMS params{};
 };
 

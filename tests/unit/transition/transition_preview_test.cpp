@@ -14,6 +14,7 @@
 #include "qv/headless/headless.h"
 #include "qv/platform/robot.h"
 #include "transition/transition_dlg.h"
+#include "../../support/test_bitmap.h"
 
 namespace {
 
@@ -96,10 +97,9 @@ protected:
                              {"Q_EfxPatternFillRect", reinterpret_cast<void*>(&RecordingPatternFill)},
                              {"Q_EfxGradientFillRect", reinterpret_cast<void*>(&RecordingGradientFill)},
                              {"Q_EfxPaintBitmap", reinterpret_cast<void*>(&NoPaintBitmap)}});
-        ASSERT_EQ(Q_AllocateBitmap(&image, sizeof image, 1, 60, 40, 24, 1, nullptr, 1, nullptr, 0), 1);
-        Q_FillBitmap(&image, 0x2060A0);
+        ASSERT_EQ(image.Allocate(qv::testing::BitmapSpec::Size(60, 40).Fill(0x2060A0)), QV_SUCCESS);
         params.structSize = sizeof params;
-        params.bitmap = &image;
+        params.bitmap = image.get();
         params.fillStyle = 1005;
         params.backColor = 0x010203;
         params.foreColor = 0x040506;
@@ -118,7 +118,6 @@ protected:
     void TearDown() override {
         Q_SetStatusCallback(nullptr, nullptr, nullptr, nullptr);
         qv::SetModalDriver(nullptr);
-        Q_FreeBitmap(&image);
         qv::headless::UnregisterModule("QVEFX14N.DLL");
         QvDialogLibraryDetach();
         Q_DlgFree();
@@ -132,7 +131,7 @@ protected:
         for (const TransitionCall& c : gPainters.calls) n += c.pass == 1;
         return n;
     }
-    QVBITMAPHANDLE image{};
+    qv::testing::TestBitmap image;
     TRANSITIONPARAMS params{};
 };
 
