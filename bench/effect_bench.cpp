@@ -34,6 +34,8 @@
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
 
+#include "../tests/support/test_bitmap.h"
+
 namespace {
 
 using qvbench::Clock;
@@ -51,13 +53,9 @@ constexpr int32_t kPreviewButton = CQVPaintEffectDlg::kPreviewButton;
 // A paint effect record over its own 320x240 24-bit image, freed with it.
 class EffectRecord {
 public:
-    explicit EffectRecord(uint32_t flags) {
-        hasImage_ = Q_AllocateBitmap(&bitmap_, sizeof bitmap_, QV_MEMORY_CONVENTIONAL, qvbench::kImageWidth,
-                                     qvbench::kImageHeight, 24, QV_COLORORDER_BGR, nullptr, QV_VIEW_TOPLEFT, nullptr,
-                                     0) == QV_SUCCESS &&
-                    Q_FillBitmap(&bitmap_, 0x3080C0) == QV_SUCCESS;
+    explicit EffectRecord(uint32_t flags) : bitmap_(qv::testing::BitmapSpec::Size(qvbench::kImageWidth, qvbench::kImageHeight).Fill(0x3080C0)) {
         params_.structSize = sizeof params_;
-        params_.bitmap = &bitmap_;
+        params_.bitmap = bitmap_.get();
         params_.effect = 2000;
         params_.grain = 1;
         params_.delay = 0;
@@ -67,17 +65,15 @@ public:
         params_.transparentColor = 0xFFFFFF;
         params_.flags = flags;
     }
-    ~EffectRecord() { Q_FreeBitmap(&bitmap_); }
     EffectRecord(const EffectRecord&) = delete;
     EffectRecord& operator=(const EffectRecord&) = delete;
 
-    bool HasImage() const { return hasImage_; }
+    bool HasImage() const { return bitmap_.Made(); }
     PAINTEFFECTPARAMS& Params() { return params_; }
 
 private:
-    QVBITMAPHANDLE bitmap_{};
+    qv::testing::TestBitmap bitmap_;
     PAINTEFFECTPARAMS params_{};
-    bool hasImage_ = false;
 };
 
 int32_t RunEffectDialog(PAINTEFFECTPARAMS& params, qv::ModalDriver driver) {

@@ -30,12 +30,9 @@ void StopLibrary() {
     Q_DlgFree();
 }
 
-GradientRecord::GradientRecord() {
-    hasImage_ = Q_AllocateBitmap(&bitmap_, sizeof bitmap_, QV_MEMORY_CONVENTIONAL, kImageWidth, kImageHeight, 24,
-                                 QV_COLORORDER_BGR, nullptr, QV_VIEW_TOPLEFT, nullptr, 0) == QV_SUCCESS &&
-                Q_FillBitmap(&bitmap_, 0x3080C0) == QV_SUCCESS;
+GradientRecord::GradientRecord() : bitmap_(qv::testing::BitmapSpec::Size(kImageWidth, kImageHeight).Fill(0x3080C0)) {
     params_.structSize = sizeof params_;
-    params_.bitmap = &bitmap_;
+    params_.bitmap = bitmap_.get();
     params_.gradientStyle = 1003;
     params_.startColor = 0x0000FF;
     params_.endColor = 0xFF0000;
@@ -43,7 +40,7 @@ GradientRecord::GradientRecord() {
     params_.flags = kFullDialogFlags;
 }
 
-GradientRecord::~GradientRecord() { Q_FreeBitmap(&bitmap_); }
+GradientRecord::~GradientRecord() = default;
 
 int32_t RunGradientDialog(GRADIENTPARAMS& params, qv::ModalDriver driver) {
     qv::SetModalDriver(std::move(driver));

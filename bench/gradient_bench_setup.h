@@ -11,6 +11,8 @@
 #include "qv/platform/robot.h"
 #include "qvdlgefx14n.h"
 
+#include "../tests/support/test_bitmap.h"
+
 namespace qvbench {
 
 // Every row, the preview with automatic repaint, all five style categories.
@@ -34,13 +36,12 @@ public:
     GradientRecord(const GradientRecord&) = delete;
     GradientRecord& operator=(const GradientRecord&) = delete;
 
-    bool HasImage() const { return hasImage_; }
+    bool HasImage() const { return bitmap_.Made(); }
     GRADIENTPARAMS& Params() { return params_; }
 
 private:
-    QVBITMAPHANDLE bitmap_{};
+    qv::testing::TestBitmap bitmap_;
     GRADIENTPARAMS params_{};
-    bool hasImage_ = false;
 };
 
 // Opens the gradient dialog on the record with the driver as the user and

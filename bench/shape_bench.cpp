@@ -28,6 +28,8 @@
 #include "qvtoolkit.h"
 #include "shape/shape_dlg.h"
 
+#include "../tests/support/test_bitmap.h"
+
 namespace {
 
 using qvbench::Clock;
@@ -40,14 +42,10 @@ constexpr int32_t kPreviewArea = CQVShapeDlg::kPreviewArea;
 // the caller's 320x240 image.
 class ShapeRecord {
 public:
-    explicit ShapeRecord(uint32_t backStyle) {
-        hasImage_ = Q_AllocateBitmap(&image_, sizeof image_, QV_MEMORY_CONVENTIONAL, qvbench::kImageWidth,
-                                     qvbench::kImageHeight, 24, QV_COLORORDER_BGR, nullptr, QV_VIEW_TOPLEFT, nullptr,
-                                     0) == QV_SUCCESS &&
-                    Q_FillBitmap(&image_, 0x3080C0) == QV_SUCCESS;
+    explicit ShapeRecord(uint32_t backStyle) : image_(qv::testing::BitmapSpec::Size(qvbench::kImageWidth, qvbench::kImageHeight).Fill(0x3080C0)) {
         params_.structSize = sizeof params_;
-        params_.bitmap = &image_;
-        params_.backBitmap = &back_;
+        params_.bitmap = image_.get();
+        params_.backBitmap = back_.get();
         params_.shape = 2000;
         params_.backColor = 0x202080;
         params_.backStyle = backStyle;
@@ -68,14 +66,10 @@ public:
         params_.shadowColor = 0x606060;
         params_.flags = 0x3FFBFFFE;
     }
-    ~ShapeRecord() {
-        Q_FreeBitmap(&image_);
-        Q_FreeBitmap(&back_);
-    }
     ShapeRecord(const ShapeRecord&) = delete;
     ShapeRecord& operator=(const ShapeRecord&) = delete;
 
-    bool HasImage() const { return hasImage_; }
+    bool HasImage() const { return image_.Made(); }
     SHAPEPARAMS& Params() { return params_; }
     // Every width and offset at its largest.
     void Widen() {
@@ -85,10 +79,9 @@ public:
     }
 
 private:
-    QVBITMAPHANDLE image_{};
-    QVBITMAPHANDLE back_{};
+    qv::testing::TestBitmap image_;
+    qv::testing::TestBitmap back_;
     SHAPEPARAMS params_{};
-    bool hasImage_ = false;
 };
 
 // The dialog as Q_DlgGetShape runs it, with its repaint after a change

@@ -32,6 +32,8 @@
 #include <windows.h>
 #else
 #include "qv/headless/headless.h"
+
+#include "../tests/support/test_bitmap.h"
 #endif
 
 namespace {
@@ -46,12 +48,10 @@ constexpr int32_t kInnerWidth = 171, kInnerHeight = 194;  // template 6600's pre
 // caller's 320x240 image; the default font the run stores is freed with it.
 class TextRecord {
 public:
-    TextRecord() {
-        hasImage_ = Q_AllocateBitmap(&image_, sizeof image_, QV_MEMORY_CONVENTIONAL, 320, 240, 24, QV_COLORORDER_BGR,
-                                     nullptr, QV_VIEW_TOPLEFT, nullptr, 0) == QV_SUCCESS;
+    TextRecord() : image_(qv::testing::BitmapSpec::Size(320, 240)) {
         params_.structSize = sizeof params_;
-        params_.bitmap = &image_;
-        params_.foreBitmap = &fore_;
+        params_.bitmap = image_.get();
+        params_.foreBitmap = fore_.get();
         params_.text = text_;
         params_.textMax = sizeof text_;
         params_.angle = 450;
@@ -61,20 +61,17 @@ public:
     }
     ~TextRecord() {
         if (params_.font) qv::DeleteFontObject(params_.font);
-        Q_FreeBitmap(&image_);
-        Q_FreeBitmap(&fore_);
     }
     TextRecord(const TextRecord&) = delete;
     TextRecord& operator=(const TextRecord&) = delete;
 
-    bool HasImage() const { return hasImage_; }
+    bool HasImage() const { return image_.Made(); }
     TEXTPARAMS& Params() { return params_; }
 
 private:
-    QVBITMAPHANDLE image_{}, fore_{};
+    qv::testing::TestBitmap image_, fore_;
     char text_[64] = "Rotated 3D text";
     TEXTPARAMS params_{};
-    bool hasImage_ = false;
 };
 
 std::optional<double> TimeOpening() {

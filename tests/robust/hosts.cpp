@@ -28,6 +28,8 @@
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
 
+#include "../support/test_bitmap.h"
+
 namespace {
 
 // ---- what a row checks -----------------------------------------------------------
@@ -278,15 +280,11 @@ bool Animating(HWND effectDialog) { return !IsWindowEnabled(GetDlgItem(effectDia
 
 // ---- images and records ----------------------------------------------------------
 
-struct Image {
-    QVBITMAPHANDLE bitmap{};
-    Image(int width = 200, int height = 150, COLORREF color = 0x00336699) {
-        if (Q_AllocateBitmap(&bitmap, sizeof bitmap, QV_MEMORY_CONVENTIONAL, width, height, 24, QV_COLORORDER_BGR,
-                             nullptr, QV_VIEW_TOPLEFT, nullptr, 0) != QV_SUCCESS ||
-            Q_FillBitmap(&bitmap, color) != QV_SUCCESS)
-            Fail("no image");
+struct Image : qv::testing::TestBitmap {
+    Image(int width = 200, int height = 150, COLORREF color = 0x00336699)
+        : TestBitmap(qv::testing::BitmapSpec::Size(width, height).Fill(color)) {
+        if (!Made()) Fail("no image");
     }
-    ~Image() { Q_FreeBitmap(&bitmap); }
 };
 
 // An effect that plays for several seconds unless it is stopped: 8 passes
@@ -332,7 +330,7 @@ const DialogCall kDialogCalls[] = {
      [](HWND parent, QVDLG_HELPCALLBACK help, std::vector<uint8_t>* after) {
          GRADIENTPARAMS p{};
          p.structSize = sizeof p;
-         p.bitmap = &SharedImage().bitmap;
+         p.bitmap = SharedImage().get();
          p.gradientStyle = 1003;
          p.startColor = 0x000000FF;
          p.endColor = 0x00FF0000;
@@ -346,7 +344,7 @@ const DialogCall kDialogCalls[] = {
      }},
     {"paint effect",
      [](HWND parent, QVDLG_HELPCALLBACK help, std::vector<uint8_t>* after) {
-         PAINTEFFECTPARAMS p = AnimatingEffect(&SharedImage().bitmap);
+         PAINTEFFECTPARAMS p = AnimatingEffect(SharedImage().get());
          p.passes = 1;
          p.delay = 0;
          p.helpCallback = help;
@@ -358,7 +356,7 @@ const DialogCall kDialogCalls[] = {
      [](HWND parent, QVDLG_HELPCALLBACK help, std::vector<uint8_t>* after) {
          TRANSITIONPARAMS p{};
          p.structSize = sizeof p;
-         p.bitmap = &SharedImage().bitmap;
+         p.bitmap = SharedImage().get();
          p.fillStyle = 1003;  // a gradient: the Gradient... button is enabled
          p.backColor = 0x00000080;
          p.foreColor = 0x0000FFFF;
@@ -378,7 +376,7 @@ const DialogCall kDialogCalls[] = {
          static QVBITMAPHANDLE back{};
          SHAPEPARAMS p{};
          p.structSize = sizeof p;
-         p.bitmap = &SharedImage().bitmap;
+         p.bitmap = SharedImage().get();
          p.backBitmap = &back;
          p.shape = 2000;
          p.backStyle = 3;  // an image: the "..." button is enabled
@@ -402,8 +400,8 @@ const DialogCall kDialogCalls[] = {
          std::strcpy(text, "Hosts");
          TEXTPARAMS p{};
          p.structSize = sizeof p;
-         p.bitmap = &SharedImage().bitmap;
-         p.foreBitmap = &fore.bitmap;
+         p.bitmap = SharedImage().get();
+         p.foreBitmap = fore.get();
          p.text = text;
          p.textMax = sizeof text;
          p.style = 1;
@@ -452,7 +450,7 @@ void AnimateOnThreads(int threads) {
             InstalledHostCallback host("thread");
             HWND parent = NewHostWindow(SW_SHOWNOACTIVATE, 40 + 60 * i);
             Image image(240, 180, 0x00204080 + 0x30 * i);
-            PAINTEFFECTPARAMS p = AnimatingEffect(&image.bitmap);
+            PAINTEFFECTPARAMS p = AnimatingEffect(image.get());
             const DWORD start = GetTickCount();
             DWORD firstCancel = 0;
             bool animating = false;
@@ -573,7 +571,7 @@ void QuitThenButtonDuringAnimation(int button) {
     InstalledHostCallback host("host");
     HWND parent = NewHostWindow(SW_SHOW, 60);
     Image image(240, 180);
-    PAINTEFFECTPARAMS p = AnimatingEffect(&image.bitmap);
+    PAINTEFFECTPARAMS p = AnimatingEffect(image.get());
     int32_t status = 0;
     {
         Script script({{Step::Wait::Outer, 800,
