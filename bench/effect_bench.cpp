@@ -76,13 +76,6 @@ private:
     PAINTEFFECTPARAMS params_{};
 };
 
-int32_t RunEffectDialog(PAINTEFFECTPARAMS& params, qv::ModalDriver driver) {
-    qv::SetModalDriver(std::move(driver));
-    const int32_t status = Q_DlgGetEffect(nullptr, &params);
-    qv::SetModalDriver(nullptr);
-    return status;
-}
-
 // The items the dialog inserts for the categories of `flags`, in its order:
 // for PEF_ALLCATEGORIES 16 category roots with their 2018 effects, 2034
 // items; for PEF_CATEGORY1 one root and its 2 effects.
@@ -202,7 +195,7 @@ size_t IndexOfCode(const std::vector<qvbench::EffectTreeItem>& items, uint32_t c
 qvbench::TreeSize MeasureEffectTreeSize() {
     EffectRecord record(kOpeningFlags);
     qvbench::TreeSize size;
-    RunEffectDialog(record.Params(), [&](qv::UserRobot& user) {
+    qv::testing::RunDialog(record.Params(), [&](qv::UserRobot& user) {
         const qv::Rect tree = user.View().GetItemWindowRect(kEffectTree);
         size = {tree.Width(), tree.Height()};
         user.Click(qv::kIdCancel);
@@ -269,7 +262,7 @@ RoundFigures MeasureStatusRound() {
     if (!record.HasImage()) return figures;
     record.Params().helpCallback = MeasureRoundsInsideTheAnimation;
     record.Params().helpUserData = &figures;
-    const int32_t status = RunEffectDialog(record.Params(), [&](qv::UserRobot& user) {
+    const int32_t status = qv::testing::RunDialog(record.Params(), [&](qv::UserRobot& user) {
         figures.user = &user;
         user.PostClick(qv::kIdHelp);
         user.Click(kPreviewButton);
@@ -323,7 +316,7 @@ StepFigures MeasureAnimationStep(uint32_t effect) {
     record.Params().effect = effect;
     record.Params().helpCallback = InstallStepClock;
     record.Params().helpUserData = &clock;
-    const int32_t status = RunEffectDialog(record.Params(), [&](qv::UserRobot& user) {
+    const int32_t status = qv::testing::RunDialog(record.Params(), [&](qv::UserRobot& user) {
         user.PostClick(qv::kIdHelp);
         user.Click(kPreviewButton);
         user.Click(qv::kIdCancel);

@@ -42,13 +42,6 @@ GradientRecord::GradientRecord() : bitmap_(qv::testing::BitmapSpec::Size(kImageW
 
 GradientRecord::~GradientRecord() = default;
 
-int32_t RunGradientDialog(GRADIENTPARAMS& params, qv::ModalDriver driver) {
-    qv::SetModalDriver(std::move(driver));
-    const int32_t status = Q_DlgGetGradient(nullptr, &params);
-    qv::SetModalDriver(nullptr);
-    return status;
-}
-
 std::vector<StyleTreeItem> FullStyleTreeItems() {
     std::vector<StyleTreeItem> items;
     for (const GradientCategory& category : kGradientCategories) {

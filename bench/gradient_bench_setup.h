@@ -11,6 +11,7 @@
 #include "qv/platform/robot.h"
 #include "qvdlgefx14n.h"
 
+#include "../tests/support/dialog_runner.h"
 #include "../tests/support/test_bitmap.h"
 
 namespace qvbench {
@@ -43,10 +44,6 @@ private:
     qv::testing::TestBitmap bitmap_;
     GRADIENTPARAMS params_{};
 };
-
-// Opens the gradient dialog on the record with the driver as the user and
-// returns the status of Q_DlgGetGradient.
-int32_t RunGradientDialog(GRADIENTPARAMS& params, qv::ModalDriver driver);
 
 // One item of the style tree in insertion order: its parent is the item at
 // parentIndex (-1 for a category root).

@@ -92,18 +92,11 @@ public:
     void Repaint() { RepaintPreview(); }
 };
 
-int32_t RunShapeDialog(SHAPEPARAMS& params, qv::ModalDriver driver) {
-    qv::SetModalDriver(std::move(driver));
-    const int32_t status = Q_DlgGetShape(nullptr, &params);
-    qv::SetModalDriver(nullptr);
-    return status;
-}
-
 std::optional<double> TimeOpening(ShapeRecord& record) {
     if (!record.HasImage()) return std::nullopt;
     Clock::time_point idle{};
     const Clock::time_point start = Clock::now();
-    const int32_t status = RunShapeDialog(record.Params(), [&](qv::UserRobot& user) {
+    const int32_t status = qv::testing::RunDialog(record.Params(), [&](qv::UserRobot& user) {
         idle = Clock::now();
         user.Click(qv::kIdCancel);
     });

@@ -77,7 +77,7 @@ TEST(ClosingScenario, TheGradientDialogClosesWithoutComplaint) {
         p.steps = 16;
         p.flags = 0x00000FB8;  // every row, no preview
         int beeps = -1;
-        const int32_t status = RunGradientScenario(
+        const int32_t status = RunDialog(
             p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, {CQVGradientDlg::kStepsEdit, ""}, closing); });
         EXPECT_EQ(status, closing.status);
         EXPECT_EQ(beeps, 0);
@@ -105,7 +105,7 @@ TEST(ClosingScenario, ThePaintEffectDialogClosesWithoutComplaint) {
         p.flags = PEF_ALLCATEGORIES | PEF_SHOWDELAY | PEF_SHOWGRAIN | PEF_SHOWPASSES | PEF_SHOWWAND |
                   PEF_SHOWTRANSPARENT;
         int beeps = -1;
-        const int32_t status = RunEffectScenario(
+        const int32_t status = RunDialog(
             p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, {CQVPaintEffectDlg::kDelayEdit, ""}, closing); });
         EXPECT_EQ(status, closing.status);
         EXPECT_EQ(beeps, 0);
@@ -128,7 +128,7 @@ TEST(ClosingScenario, TheShapeDialogClosesWithoutComplaint) {
             const SHAPEPARAMS before = p;
             int beeps = -1;
             const int32_t status =
-                RunShapeScenario(p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, entry, closing); });
+                RunDialog(p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, entry, closing); });
             EXPECT_EQ(status, closing.status);
             EXPECT_EQ(beeps, 0);
             EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0) << "Cancel writes nothing";
@@ -159,7 +159,7 @@ TEST(ClosingScenario, TheTextDialogClosesWithoutComplaint) {
             p.flags = 0x7FF8 & ~TXF_SHOWFOREIMAGE;  // every row but the foreground image, no preview
             int beeps = -1;
             const int32_t status =
-                RunTextScenario(p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, entry, closing); });
+                RunDialog(p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, entry, closing); });
             EXPECT_EQ(status, closing.status);
             EXPECT_EQ(beeps, 0);
             EXPECT_EQ(p.*c.field, c.kept);

@@ -118,11 +118,11 @@ struct Records {
 
     int32_t Run(Dialog dialog, Driver driver) {
         switch (dialog) {
-        case Dialog::Gradient: return RunGradientScenario(gradient, std::move(driver));
-        case Dialog::Effect: return RunEffectScenario(effect, std::move(driver));
-        case Dialog::Transition: return RunTransitionScenario(transition, std::move(driver));
-        case Dialog::Shape: return RunShapeScenario(shape, std::move(driver));
-        case Dialog::Text: return RunTextScenario(text, std::move(driver));
+        case Dialog::Gradient: return RunDialog(gradient, std::move(driver));
+        case Dialog::Effect: return RunDialog(effect, std::move(driver));
+        case Dialog::Transition: return RunDialog(transition, std::move(driver));
+        case Dialog::Shape: return RunDialog(shape, std::move(driver));
+        case Dialog::Text: return RunDialog(text, std::move(driver));
         }
         return 0;
     }

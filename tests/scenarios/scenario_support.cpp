@@ -26,41 +26,6 @@ void ScenarioShutDown() {
     Q_DlgFree();
 }
 
-int32_t RunGradientScenario(GRADIENTPARAMS& params, std::function<void(qv::UserRobot&)> user) {
-    qv::SetModalDriver(std::move(user));
-    const int32_t status = Q_DlgGetGradient(nullptr, &params);
-    qv::SetModalDriver(nullptr);
-    return status;
-}
-
-int32_t RunEffectScenario(PAINTEFFECTPARAMS& params, std::function<void(qv::UserRobot&)> user) {
-    qv::SetModalDriver(std::move(user));
-    const int32_t status = Q_DlgGetEffect(nullptr, &params);
-    qv::SetModalDriver(nullptr);
-    return status;
-}
-
-int32_t RunShapeScenario(SHAPEPARAMS& params, std::function<void(qv::UserRobot&)> user) {
-    qv::SetModalDriver(std::move(user));
-    const int32_t status = Q_DlgGetShape(nullptr, &params);
-    qv::SetModalDriver(nullptr);
-    return status;
-}
-
-int32_t RunTransitionScenario(TRANSITIONPARAMS& params, std::function<void(qv::UserRobot&)> user) {
-    qv::SetModalDriver(std::move(user));
-    const int32_t status = Q_DlgGetTransition(nullptr, &params);
-    qv::SetModalDriver(nullptr);
-    return status;
-}
-
-int32_t RunTextScenario(TEXTPARAMS& params, std::function<void(qv::UserRobot&)> user) {
-    qv::SetModalDriver(std::move(user));
-    const int32_t status = Q_DlgGetText(nullptr, &params);
-    qv::SetModalDriver(nullptr);
-    return status;
-}
-
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ScenarioStartUp();

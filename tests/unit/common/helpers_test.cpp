@@ -6,12 +6,12 @@
 #include <optional>
 #include <string>
 
+#include "../../support/test_bitmap.h"
 #include "common/mul_div.h"
 #include "qv/framework/number_text.h"
 #include "common/preview_frame.h"
 #include "qv/headless/headless.h"
 #include "qvtoolkit.h"
-#include "../../support/test_bitmap.h"
 
 namespace {
 

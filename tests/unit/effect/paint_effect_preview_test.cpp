@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "../../support/dialog_runner.h"
+#include "../../support/test_bitmap.h"
 #include "effect/paint_effect_dlg.h"
 #include "frame/module.h"
 #include "res/templates.h"
 #include "qv/headless/headless.h"
 #include "qv/platform/robot.h"
-#include "../../support/test_bitmap.h"
 
 namespace {
 
@@ -86,10 +87,7 @@ protected:
         QvDialogLibraryDetach();
         Q_DlgFree();
     }
-    int32_t Run(std::function<void(qv::UserRobot&)> user) {
-        qv::SetModalDriver(std::move(user));
-        return Q_DlgGetEffect(nullptr, &params);
-    }
+    int32_t Run(qv::ModalDriver user) { return qv::testing::RunDialog(params, std::move(user)); }
     static constexpr qv::ColorRef kImageColor = 0x2060A0;
     qv::testing::TestBitmap image;
     PAINTEFFECTPARAMS params{};

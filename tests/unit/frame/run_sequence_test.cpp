@@ -15,6 +15,7 @@
 
 #include "../../support/test_bitmap.h"
 
+
 namespace {
 
 constexpr int32_t kTestTemplateId = 700;

@@ -2,12 +2,12 @@
 // owner-draw surface, and that nothing is painted once the dialog closes.
 #include <gtest/gtest.h>
 
+#include "../../support/test_bitmap.h"
 #include "frame/module.h"
 #include "gradient/gradient_dlg.h"
 #include "qv/headless/headless.h"
 #include "qv/platform/robot.h"
 #include "qvefx14n_module.h"
-#include "../../support/test_bitmap.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "../../support/dialog_runner.h"
 #include "../../support/image_fixtures.h"
 #include "../../support/test_bitmap.h"
 #include "frame/module.h"
@@ -96,10 +97,7 @@ protected:
         QvDialogLibraryDetach();
         Q_DlgFree();
     }
-    int32_t Run(std::function<void(qv::UserRobot&)> user) {
-        qv::SetModalDriver(std::move(user));
-        return Q_DlgGetShape(nullptr, &params);
-    }
+    int32_t Run(qv::ModalDriver user) { return qv::testing::RunDialog(params, std::move(user)); }
     qv::Rect PreviewRect(qv::UserRobot& user) {
         const qv::Rect window = user.View().GetItemWindowRect(Dlg::kPreviewArea);
         return {0, 0, window.Width(), window.Height()};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../../support/busy_dialog.h"
+#include "../../support/dialog_runner.h"
 #include "../../support/test_bitmap.h"
 #include "frame/module.h"
 #include "qv/headless/headless.h"
@@ -74,10 +75,7 @@ protected:
         QvDialogLibraryDetach();
         Q_DlgFree();
     }
-    int32_t Run(const std::function<void(qv::UserRobot&)>& user) {
-        qv::SetModalDriver(user);
-        return Q_DlgGetText(nullptr, &params);
-    }
+    int32_t Run(qv::ModalDriver user) { return qv::testing::RunDialog(params, std::move(user)); }
     char text[32] = {};
     qv::testing::TestBitmap fore;
     TEXTPARAMS params{};

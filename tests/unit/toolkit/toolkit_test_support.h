@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "../../support/test_bitmap.h"
 #include "qv/headless/headless.h"
 #include "qv/platform/draw.h"
 #include "qvtoolkit.h"
 
-#include "../../support/test_bitmap.h"
 
 namespace qv::toolkit_test {
 

@@ -8,9 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "qvtoolkit.h"
-
 #include "../../support/test_bitmap.h"
+#include "qvtoolkit.h"
 
 namespace {
 

@@ -8,13 +8,14 @@
 #include <vector>
 
 #include "../../support/busy_dialog.h"
+#include "../../support/dialog_runner.h"
+#include "../../support/test_bitmap.h"
 #include "effect/paint_effect_dlg.h"
 #include "frame/module.h"
 #include "res/templates.h"
 #include "qv/headless/headless.h"
 #include "qv/platform/robot.h"
 #include "transition/transition_dlg.h"
-#include "../../support/test_bitmap.h"
 
 namespace {
 
@@ -122,10 +123,7 @@ protected:
         QvDialogLibraryDetach();
         Q_DlgFree();
     }
-    int32_t Run(std::function<void(qv::UserRobot&)> user) {
-        qv::SetModalDriver(std::move(user));
-        return Q_DlgGetTransition(nullptr, &params);
-    }
+    int32_t Run(qv::ModalDriver user) { return qv::testing::RunDialog(params, std::move(user)); }
     size_t Animations() const {
         size_t n = 0;
         for (const TransitionCall& c : gPainters.calls) n += c.pass == 1;
