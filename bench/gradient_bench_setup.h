@@ -12,12 +12,13 @@
 #include "qvdlgefx14n.h"
 
 #include "../tests/support/dialog_runner.h"
+#include "../tests/support/flag_sets.h"
 #include "../tests/support/test_bitmap.h"
 
 namespace qvbench {
 
 // Every row, the preview with automatic repaint, all five style categories.
-constexpr uint32_t kFullDialogFlags = 0x00000FBE;
+constexpr uint32_t kFullDialogFlags = qv::testing::kGradientFull;
 constexpr int32_t kImageWidth = 320;
 constexpr int32_t kImageHeight = 240;
 constexpr int32_t kPreviewArea = CQVGradientDlg::kPreviewArea;

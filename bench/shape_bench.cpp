@@ -28,6 +28,7 @@
 #include "qvtoolkit.h"
 #include "shape/shape_dlg.h"
 
+#include "../tests/support/flag_sets.h"
 #include "../tests/support/test_bitmap.h"
 
 namespace {
@@ -64,7 +65,7 @@ public:
         params_.shadowX = 6;
         params_.shadowY = 6;
         params_.shadowColor = 0x606060;
-        params_.flags = 0x3FFBFFFE;
+        params_.flags = qv::testing::kShapeFull;
     }
     ShapeRecord(const ShapeRecord&) = delete;
     ShapeRecord& operator=(const ShapeRecord&) = delete;

@@ -33,6 +33,7 @@
 #else
 #include "qv/headless/headless.h"
 
+#include "../tests/support/flag_sets.h"
 #include "../tests/support/test_bitmap.h"
 #endif
 
@@ -57,7 +58,7 @@ public:
         params_.angle = 450;
         params_.style = 4;
         params_.alignment = 0x110;
-        params_.flags = 0x7FF8 | TXF_SHOWPREVIEW | TXF_AUTOPREVIEW;
+        params_.flags = qv::testing::kTextFull;
     }
     ~TextRecord() {
         if (params_.font) qv::DeleteFontObject(params_.font);

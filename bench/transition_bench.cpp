@@ -27,6 +27,7 @@
 #include "transition/transition_catalogue.h"
 #include "transition/transition_dlg.h"
 
+#include "../tests/support/flag_sets.h"
 #include "../tests/support/test_bitmap.h"
 
 namespace {
@@ -35,7 +36,7 @@ using qvbench::Clock;
 constexpr int kWarmUpRuns = 3;
 constexpr int kRuns = 21;
 
-constexpr uint32_t kAllRows = 0x00000FFA;  // every row and the preview, played on request
+constexpr uint32_t kAllRows = qv::testing::kTransitionPreviewOnRequest;
 // A mid-range effect: a wipe of the second family, at grain 8 without delay.
 constexpr uint32_t kPassEffect = 2277;
 constexpr uint32_t kPassGrain = 8;

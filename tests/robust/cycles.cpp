@@ -33,6 +33,8 @@
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
 
+#include "../support/flag_sets.h"
+
 #if defined(QV_WIN32_BACKEND)
 #include <windows.h>
 #include <winternl.h>
@@ -177,7 +179,7 @@ const CycledDialog kDialogs[] = {
          p.outerWidth = 4;
          p.shadowX = 5;
          p.shadowY = 5;
-         p.flags = 0x3FFBFFFE;
+         p.flags = qv::testing::kShapeFull;
          const int32_t status = gApi.getShape(nullptr, &p);
          gApi.freeBitmap(&back);  // OK hands the placeholder over: the caller's to free
          return status;
@@ -195,7 +197,7 @@ const CycledDialog kDialogs[] = {
          p.shadowColor = 0x0000FF00;
          p.shadowX = 3;
          p.shadowY = 4;
-         p.flags = 0x7FF8u /* every row */ | TXF_SHOWPREVIEW;
+         p.flags = qv::testing::kTextRows | TXF_SHOWPREVIEW;
          const int32_t status = gApi.getText(nullptr, &p);
          DeleteFont(p.font);  // with the Font button shown, the default font is the caller's
          return status;

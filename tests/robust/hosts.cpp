@@ -28,6 +28,7 @@
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
 
+#include "../support/flag_sets.h"
 #include "../support/test_bitmap.h"
 
 namespace {
@@ -412,7 +413,7 @@ const DialogCall kDialogCalls[] = {
          p.shadowX = 3;
          p.shadowY = 4;
          p.useForeImage = 1;  // the foreground image's "..." button is enabled
-         p.flags = 0x7FF8u /* every row */ | TXF_SHOWPREVIEW | TXF_AUTOPREVIEW;
+         p.flags = qv::testing::kTextFull;
          p.helpCallback = help;
          const int32_t status = Q_DlgGetText(parent, &p);
          if (after) {

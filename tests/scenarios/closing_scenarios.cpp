@@ -75,7 +75,7 @@ TEST(ClosingScenario, TheGradientDialogClosesWithoutComplaint) {
         p.structSize = sizeof p;
         p.gradientStyle = 1003;
         p.steps = 16;
-        p.flags = 0x00000FB8;  // every row, no preview
+        p.flags = qv::testing::kGradientAllRows;  // no preview
         int beeps = -1;
         const int32_t status = RunDialog(
             p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, {CQVGradientDlg::kStepsEdit, ""}, closing); });
@@ -124,7 +124,7 @@ TEST(ClosingScenario, TheShapeDialogClosesWithoutComplaint) {
             p.shape = 1000;
             p.borderWidth = 2;
             p.shadowX = 5;
-            p.flags = 0x0001FFF8 | SHF_ALLCATEGORIES;  // every row, no preview
+            p.flags = qv::testing::kShapeRows | SHF_ALLCATEGORIES;  // no preview
             const SHAPEPARAMS before = p;
             int beeps = -1;
             const int32_t status =
@@ -156,7 +156,7 @@ TEST(ClosingScenario, TheTextDialogClosesWithoutComplaint) {
             p.style = 7;
             p.shadowX = 3;
             p.shadowY = 4;
-            p.flags = 0x7FF8 & ~TXF_SHOWFOREIMAGE;  // every row but the foreground image, no preview
+            p.flags = qv::testing::kTextRows & ~TXF_SHOWFOREIMAGE;  // no foreground image, no preview
             int beeps = -1;
             const int32_t status =
                 RunDialog(p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, entry, closing); });

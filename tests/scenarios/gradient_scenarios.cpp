@@ -13,8 +13,8 @@ namespace {
 
 using Dlg = CQVGradientDlg;
 
-constexpr uint32_t kAllRowsAutoPreview = 0x00000FBE;  // every row, preview, automatic repaint
-constexpr uint32_t kAllRows = 0x00000FB8;             // every row, no preview
+constexpr uint32_t kAllRowsAutoPreview = qv::testing::kGradientFull;
+constexpr uint32_t kAllRows = qv::testing::kGradientAllRows;
 
 GRADIENTPARAMS MakeParams(uint32_t flags, uint32_t steps = 16) {
     GRADIENTPARAMS p{};

@@ -103,14 +103,14 @@ struct Records {
         shape.outerWidth = 4;
         shape.shadowX = 5;
         shape.shadowY = -6;
-        shape.flags = 0x0001FFF8 | SHF_SHOWPREVIEW | SHF_SHOWBACKIMAGE | SHF_ALLCATEGORIES;
+        shape.flags = qv::testing::kShapeRows | SHF_SHOWPREVIEW | SHF_SHOWBACKIMAGE | SHF_ALLCATEGORIES;
         shape.helpCallback = IgnoreHelp;
         text.structSize = sizeof text;
         text.text = textBuffer;
         text.textMax = sizeof textBuffer;
         text.foreBitmap = fore.get();
         text.style = 7;
-        text.flags = 0x7FF8 | TXF_SHOWPREVIEW;
+        text.flags = qv::testing::kTextRows | TXF_SHOWPREVIEW;
         text.helpCallback = IgnoreHelp;
     }
     Records(const Records&) = delete;
@@ -405,11 +405,11 @@ void DropHelp(Records& r) {
 // The flags that show a row, a button or the preview.
 uint32_t RowFlags(Dialog dialog) {
     switch (dialog) {
-    case Dialog::Gradient: return GRF_SHOWPREVIEW | GRF_SHOWSTARTCOLOR | GRF_SHOWENDCOLOR | GRF_SHOWSTEPS;
-    case Dialog::Effect: return 0xF8 | PEF_SHOWPREVIEW;
-    case Dialog::Transition: return 0xFF8 | TRF_SHOWPREVIEW;
-    case Dialog::Shape: return 0x1FFF8 | SHF_SHOWPREVIEW | SHF_SHOWBACKIMAGE;
-    case Dialog::Text: return 0x7FF8 | TXF_SHOWPREVIEW;
+    case Dialog::Gradient: return qv::testing::kGradientRows | GRF_SHOWPREVIEW;
+    case Dialog::Effect: return qv::testing::kEffectRows | PEF_SHOWPREVIEW;
+    case Dialog::Transition: return qv::testing::kTransitionRows | TRF_SHOWPREVIEW;
+    case Dialog::Shape: return qv::testing::kShapeRows | SHF_SHOWPREVIEW | SHF_SHOWBACKIMAGE;
+    case Dialog::Text: return qv::testing::kTextRows | TXF_SHOWPREVIEW;
     }
     return 0;
 }

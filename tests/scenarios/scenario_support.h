@@ -7,6 +7,7 @@
 #include "qvtoolkit.h"
 
 #include "../support/dialog_runner.h"
+#include "../support/flag_sets.h"
 #include "../support/test_bitmap.h"
 
 // Called once by the test program's main before the tests run.

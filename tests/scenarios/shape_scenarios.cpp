@@ -16,9 +16,8 @@ namespace {
 
 using Dlg = CQVShapeDlg;
 
-constexpr uint32_t kAllRows = 0x0001FFF8;  // rows 1 to 12 and the shadow group
-constexpr uint32_t kAllRowsAutoPreview = kAllRows | SHF_SHOWPREVIEW | SHF_AUTOPREVIEW | SHF_SHOWBACKIMAGE |
-                                         SHF_ALLCATEGORIES;
+constexpr uint32_t kAllRows = qv::testing::kShapeRows;  // rows 1 to 12 and the shadow group
+constexpr uint32_t kAllRowsAutoPreview = qv::testing::kShapeFull;
 
 SHAPEPARAMS MakeParams(uint32_t flags = kAllRowsAutoPreview) {
     SHAPEPARAMS p{};

@@ -28,7 +28,7 @@ namespace {
 
 using Dlg = CQVTextDlg;
 
-constexpr uint32_t kAllRows = 0x7FF8 | TXF_SHOWPREVIEW | TXF_AUTOPREVIEW;
+constexpr uint32_t kAllRows = qv::testing::kTextFull;
 
 struct TextRecord {
     char canaryBefore[8];

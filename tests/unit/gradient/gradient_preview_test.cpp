@@ -2,6 +2,7 @@
 // owner-draw surface, and that nothing is painted once the dialog closes.
 #include <gtest/gtest.h>
 
+#include "../../support/flag_sets.h"
 #include "../../support/test_bitmap.h"
 #include "frame/module.h"
 #include "gradient/gradient_dlg.h"
@@ -26,7 +27,7 @@ protected:
         params.startColor = 0x0000FF;
         params.endColor = 0xFF0000;
         params.steps = 8;
-        params.flags = 0x00000FBE;
+        params.flags = qv::testing::kGradientFull;
     }
     void TearDown() override {
         qv::SetModalDriver(nullptr);

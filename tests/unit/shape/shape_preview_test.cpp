@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../../support/dialog_runner.h"
+#include "../../support/flag_sets.h"
 #include "../../support/image_fixtures.h"
 #include "../../support/test_bitmap.h"
 #include "frame/module.h"
@@ -89,7 +90,7 @@ protected:
         params.shadowX = -14;
         params.shadowY = 15;
         params.shadowColor = 0x161718;
-        params.flags = 0x0003FFFE | SHF_ALLCATEGORIES;  // every row, automatic preview
+        params.flags = qv::testing::kShapeFull;
     }
     void TearDown() override {
         qv::SetModalDriver(nullptr);

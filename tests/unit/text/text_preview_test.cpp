@@ -9,6 +9,7 @@
 
 #include "../../support/busy_dialog.h"
 #include "../../support/dialog_runner.h"
+#include "../../support/flag_sets.h"
 #include "../../support/test_bitmap.h"
 #include "frame/module.h"
 #include "qv/headless/headless.h"
@@ -66,7 +67,7 @@ protected:
         params.shadowColor = 0x00FF00;
         params.shadowX = -7;
         params.shadowY = 9;
-        params.flags = 0x7FF8 | TXF_SHOWPREVIEW | TXF_AUTOPREVIEW;
+        params.flags = qv::testing::kTextFull;
     }
     void TearDown() override {
         qv::SetModalDriver(nullptr);

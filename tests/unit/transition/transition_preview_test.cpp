@@ -9,6 +9,7 @@
 
 #include "../../support/busy_dialog.h"
 #include "../../support/dialog_runner.h"
+#include "../../support/flag_sets.h"
 #include "../../support/test_bitmap.h"
 #include "effect/paint_effect_dlg.h"
 #include "frame/module.h"
@@ -113,7 +114,7 @@ protected:
         params.transparentColor = 0x070809;
         params.wandSize = 6;
         params.wandColor = 0x0A0B0C;
-        params.flags = 0x00000FFA;  // every row, the preview, no automatic preview
+        params.flags = qv::testing::kTransitionPreviewOnRequest;
         Q_SetStatusCallback(&KeepStatus, &params, nullptr, nullptr);
     }
     void TearDown() override {
