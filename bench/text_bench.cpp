@@ -32,10 +32,10 @@
 #include <windows.h>
 #else
 #include "qv/headless/headless.h"
+#endif
 
 #include "../tests/support/flag_sets.h"
 #include "../tests/support/test_bitmap.h"
-#endif
 
 namespace {
 

@@ -10,7 +10,6 @@
 #if defined(QV_WIN32_BACKEND)
 #include <windows.h>
 #else
-#include "../../support/test_bitmap.h"
 #include "qv/headless/headless.h"
 #include "qv/platform/system.h"
 #include "qvefx14n_module.h"
@@ -21,6 +20,7 @@
 #include "qvefx14n.h"
 #include "qvtoolkit.h"
 
+#include "../../support/test_bitmap.h"
 
 namespace qv::paint_test {
 

@@ -131,32 +131,6 @@ TEST_F(DialogTest, ControlsStartInTheirTemplateStateAndReportChanges) {
     });
 }
 
-TEST_F(DialogTest, SettingAnEditsTextNotifiesAtOnceEvenWhenUnchanged) {
-    std::string textSeenInHandler;
-    controller.onMessage = [&](const qv::DialogMessage& m) {
-        if (m.message == qv::Msg::Command && m.code == qv::Notify::EditChange)
-            textSeenInHandler = controller.view->GetItemText(m.control);
-    };
-    RunWith(controller, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        controller.ClearLog();
-        view.SetItemText(kNumberEdit, "12");
-        EXPECT_EQ(controller.log, (Log{"change 102"})) << "delivered before SetItemText returns";
-        EXPECT_EQ(textSeenInHandler, "12");
-        view.SetItemText(kNumberEdit, "12");
-        view.SetItemText(kLabel, "Steps:");  // statics do not notify
-        EXPECT_EQ(controller.log, (Log{"change 102", "change 102"}));
-        EXPECT_EQ(view.GetItemText(kLabel), "Steps:");
-
-        // The caret goes to the start; SelectAllText selects everything.
-        EXPECT_EQ(qv::headless::EditSelection(kNumberEdit).end, 0);
-        view.SelectAllText(kNumberEdit);
-        EXPECT_EQ(qv::headless::EditSelection(kNumberEdit).start, 0);
-        EXPECT_EQ(qv::headless::EditSelection(kNumberEdit).end, 2);
-        user.Click(qv::kIdCancel);
-    });
-}
-
 TEST_F(DialogTest, TheEditLosingTheFocusHearsOfItAfterTheMove) {
     int32_t focusDuringKillFocus = -1;
     controller.onMessage = [&](const qv::DialogMessage& m) {
@@ -228,71 +202,6 @@ TEST_F(DialogTest, FocusWindowTokensNameAControlOrTheDialog) {
     });
 }
 
-TEST_F(DialogTest, TreeItemsFormAHierarchyInInsertionOrder) {
-    RunWith(controller, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        EXPECT_EQ(view.TreeGetRoot(kTree), 0u);
-        const qv::TreeItem linear = view.TreeInsertItem(kTree, qv::kTreeRoot, "Linear", -1);
-        const qv::TreeItem radial = view.TreeInsertItem(kTree, qv::kTreeRoot, "Radial", -1);
-        const qv::TreeItem down = view.TreeInsertItem(kTree, linear, "Down", 1000);
-        const qv::TreeItem up = view.TreeInsertItem(kTree, linear, "Up", 1001);
-        const qv::TreeItem circle = view.TreeInsertItem(kTree, radial, "Circle", 2000);
-        EXPECT_EQ(view.TreeInsertItem(kTree, 0xBAD, "Orphan", 5), 0u) << "no such parent";
-        EXPECT_EQ(view.TreeInsertItem(kLabel, qv::kTreeRoot, "Not a tree", 5), 0u);
-
-        EXPECT_EQ(view.TreeGetCount(kTree), 5u);
-        EXPECT_EQ(view.TreeGetRoot(kTree), linear);
-        EXPECT_EQ(view.TreeGetNextSibling(kTree, linear), radial);
-        EXPECT_EQ(view.TreeGetNextSibling(kTree, radial), 0u);
-        EXPECT_EQ(view.TreeGetChild(kTree, qv::kTreeRoot), linear);
-        EXPECT_EQ(view.TreeGetChild(kTree, linear), down);
-        EXPECT_EQ(view.TreeGetNextSibling(kTree, down), up);
-        EXPECT_EQ(view.TreeGetNextSibling(kTree, up), 0u);
-        EXPECT_EQ(view.TreeGetChild(kTree, radial), circle);
-        EXPECT_EQ(view.TreeGetChild(kTree, circle), 0u);
-        EXPECT_EQ(view.TreeGetItemData(kTree, up), 1001);
-        EXPECT_EQ(view.TreeGetItemData(kTree, radial), -1);
-        EXPECT_EQ(view.TreeGetItemText(kTree, circle), "Circle");
-        EXPECT_EQ(view.TreeGetItemText(kTree, 0xBAD), "");
-        EXPECT_EQ(view.TreeGetSelection(kTree), 0u);
-        user.Click(qv::kIdOk);
-    });
-}
-
-TEST_F(DialogTest, SelectingATreeItemNotifiesOnceAndNotForTheSelectedOne) {
-    std::vector<qv::NotifyHeader> headers;
-    std::vector<qv::TreeItem> selectionInHandler;
-    controller.onMessage = [&](const qv::DialogMessage& m) {
-        if (m.message != qv::Msg::Notify) return;
-        ASSERT_NE(m.notify, nullptr);
-        headers.push_back(*m.notify);
-        selectionInHandler.push_back(controller.view->TreeGetSelection(kTree));
-    };
-    RunWith(controller, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        const qv::TreeItem category = view.TreeInsertItem(kTree, qv::kTreeRoot, "Linear", -1);
-        const qv::TreeItem style = view.TreeInsertItem(kTree, category, "Down", 1000);
-        controller.ClearLog();
-
-        view.TreeSelectItem(kTree, style);
-        EXPECT_EQ(controller.log, (Log{"selchanged 103"})) << "delivered before TreeSelectItem returns";
-        view.TreeSelectItem(kTree, style);
-        view.TreeSelectItem(kTree, 0xBAD);
-        EXPECT_EQ(controller.log.size(), 1u);
-        view.TreeSelectItem(kTree, category);
-        view.TreeSelectItem(kTree, 0);  // clearing the selection changes it too
-        EXPECT_EQ(controller.log.size(), 3u);
-        EXPECT_EQ(view.TreeGetSelection(kTree), 0u);
-
-        ASSERT_EQ(headers.size(), 3u);
-        EXPECT_EQ(headers[0].idFrom, uintptr_t(kTree));
-        EXPECT_EQ(headers[0].code, qv::Notify::TreeSelChangedA);
-        EXPECT_NE(headers[0].windowFrom, nullptr);
-        EXPECT_EQ(selectionInHandler, (std::vector<qv::TreeItem>{style, category, 0}));
-        user.Click(qv::kIdOk);
-    });
-}
-
 TEST_F(DialogTest, TimersFireOnTheVirtualClockUntilKilled) {
     std::vector<uint64_t> firedAt;
     controller.onMessage = [&](const qv::DialogMessage& m) {
@@ -344,54 +253,6 @@ TEST_F(DialogTest, TimersStoppedFromTheirOwnHandlerFireOnce) {
     RunWith(controller, [&](qv::UserRobot& user) {
         user.Wait(10000);
         EXPECT_EQ(std::count(controller.log.begin(), controller.log.end(), "timer 6810"), 1);
-        user.Click(qv::kIdOk);
-    });
-}
-
-// Drawing at once goes around the update region: nothing before the dialog
-// shows or for controls that are hidden or draw nothing themselves, and a
-// paint already due is still made when the loop is idle.
-TEST_F(DialogTest, DrawingAnItemNowPaintsItAtOnceAndLeavesADuePaintDue) {
-    controller.onInit = [](qv::DialogView& view) {
-        view.DrawItemNow(kPreview);
-        return true;
-    };
-    controller.onMessage = [&](const qv::DialogMessage& m) {
-        if (m.message == qv::Msg::DrawItem) m.drawItem->dc->SetPixel(2, 3, qv::Rgb(255, 0, 0));
-    };
-    RunWith(controller, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        EXPECT_EQ(user.DrawItemCount(kPreview), 1) << "the first paint only";
-        qv::headless::ItemSurface(kPreview)->SetPixel(2, 3, 0);
-        controller.ClearLog();
-        view.DrawItemNow(kPreview);
-        EXPECT_EQ(controller.log, (Log{"draw 104"})) << "synchronous";
-        EXPECT_EQ(qv::headless::ItemSurface(kPreview)->GetPixel(2, 3), qv::Rgb(255, 0, 0)) << "on its own surface";
-        view.DrawItemNow(kPicker);  // hidden
-        view.DrawItemNow(kApply);   // not owner-drawn
-        EXPECT_EQ(controller.log.size(), 1u);
-
-        view.InvalidateItem(kPreview);
-        view.DrawItemNow(kPreview);
-        EXPECT_EQ(controller.log.size(), 2u);
-        user.Wait(0);
-        EXPECT_EQ(controller.log, (Log{"draw 104", "draw 104", "draw 104"})) << "the due paint";
-        user.Click(qv::kIdOk);
-    });
-}
-
-TEST_F(DialogTest, MovingAndShowingAnItemPlacesItShowsItAndPaintsIt) {
-    RunWith(controller, [](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        ASSERT_FALSE(view.IsItemVisible(kPicker));
-        view.MoveAndShowItem(kPicker, {10, 20, 40, 35});
-        EXPECT_TRUE(view.IsItemVisible(kPicker));
-        const Rect moved = view.GetItemWindowRect(kPicker);
-        EXPECT_EQ(view.ScreenToClient({moved.left, moved.top}), (Point{10, 20}));
-        EXPECT_EQ(moved.Width(), 30);
-        EXPECT_EQ(moved.Height(), 15);
-        user.Wait(0);
-        EXPECT_EQ(user.DrawItemCount(kPicker), 1);
         user.Click(qv::kIdOk);
     });
 }
@@ -550,75 +411,6 @@ TEST_F(DialogTest, PostedMessagesWaitForTheLoopAndAreUnpackedAsWin32) {
         EXPECT_EQ(controller.log.back(), "message 0x53");
         user.Click(qv::kIdOk);
     });
-}
-
-TEST_F(DialogTest, BeepsAreCountedAndTheWaitCursorIsRestored) {
-    const int beepsBefore = qv::headless::TotalBeepCount();
-    RunWith(controller, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        view.MessageBeep();
-        view.MessageBeep();
-        EXPECT_EQ(user.BeepCount(), 2);
-        EXPECT_EQ(qv::headless::CurrentCursor(), qv::headless::kArrowCursor);
-        const qv::CursorToken previous = view.SetWaitCursor();
-        EXPECT_EQ(qv::headless::CurrentCursor(), qv::headless::kWaitCursor);
-        view.RestoreCursor(previous);
-        EXPECT_EQ(qv::headless::CurrentCursor(), qv::headless::kArrowCursor);
-        user.Click(qv::kIdOk);
-    });
-    EXPECT_EQ(qv::headless::TotalBeepCount(), beepsBefore + 2);
-}
-
-// InvalidateItem, RemovePostedMessages, PumpCount and the mouse asking for
-// the cursor, as on Win32.
-TEST_F(DialogTest, InvalidationsRemovedMessagesPumpsAndTheCursorAtMouseMoves) {
-    bool answerCursor = false;
-    std::vector<int32_t> cursorControls;
-    controller.onMessage = [&](const qv::DialogMessage& m) {
-        if (m.message != qv::Msg::SetCursor) return;
-        cursorControls.push_back(m.control);
-        if (answerCursor) controller.view->SetWaitCursor();
-    };
-    RunWith(controller, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        const int draws = user.DrawItemCount(kPreview);
-        view.InvalidateItem(kPreview);
-        view.RepaintItem(kPreview);
-        user.Wait(0);
-        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 1) << "one paint for the invalidation and the repaint";
-        view.InvalidateItem(kPreview);
-        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 1) << "not at once";
-        user.Wait(0);
-        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 2) << "when the loop is idle";
-
-        controller.ClearLog();
-        view.PostMessage(qv::Msg::User + 11, 0, 0);
-        view.PostMessage(qv::Msg::User + 12, 0, 0);
-        view.PostMessage(qv::Msg::User + 11, 1, 0);
-        view.RemovePostedMessages(qv::Msg::User + 11);
-        const int pumps = view.PumpCount();
-        EXPECT_EQ(view.PumpOneMessage(), qv::PumpResult::Dispatched);
-        EXPECT_EQ(view.PumpOneMessage(), qv::PumpResult::Empty);
-        EXPECT_EQ(view.PumpCount() - pumps, 2);
-        EXPECT_EQ(controller.log, (Log{"message 0x40c"}));
-
-        // Unanswered, the window's arrow shows; a disabled control is not
-        // under the mouse, its dialog is.
-        view.SetWaitCursor();
-        user.PostMouseMove(kApply);
-        user.Wait(0);
-        EXPECT_EQ(qv::headless::CurrentCursor(), qv::headless::kArrowCursor);
-        answerCursor = true;
-        controller.messageResult = 1;  // "the cursor is set"
-        user.PostMouseMove(kDisabledButton);
-        user.Wait(0);
-        controller.messageResult = 0;
-        EXPECT_EQ(qv::headless::CurrentCursor(), qv::headless::kWaitCursor);
-        EXPECT_EQ(user.WaitCursorMoves(), 1);
-        view.RestoreCursor(qv::headless::kArrowCursor);
-        user.Click(qv::kIdOk);
-    });
-    EXPECT_EQ(cursorControls, (std::vector<int32_t>{kApply, 0}));
 }
 
 TEST_F(DialogTest, ScrollBarPositionsStayInsideTheirRange) {

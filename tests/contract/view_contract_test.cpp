@@ -1,0 +1,311 @@
+// The view contract, run on each backend (see view_contract.h): edit and
+// tree notifications, owner drawing on request, moving and showing items,
+// beeps and the wait cursor, invalidation, the posted-message queue and the
+// cursor the mouse asks for.
+#include <string>
+#include <vector>
+
+#include "view_contract.h"
+
+namespace view_contract {
+namespace {
+
+using namespace test_templates;
+
+// ---- edits ------------------------------------------------------------------------------
+
+TEST_F(ViewContract, SettingAnEditsTextNotifiesAtOnceEvenWhenUnchanged) {
+    std::vector<size_t> changesAfterEachSet;
+    std::string textSeenInHandler;
+    dialog.onInit = [&](qv::DialogView& view) {
+        for (const char* text : {"abc", "abc", ""}) {  // also when the text stays the same
+            view.SetItemText(kTextEdit, text);
+            changesAfterEachSet.push_back(dialog.Count(qv::Msg::Command, kTextEdit, qv::Notify::EditChange));
+        }
+        return true;
+    };
+    dialog.onMessage = [&](qv::DialogView& view, const qv::DialogMessage& m, intptr_t&) {
+        if (m.message == qv::Msg::Command && m.code == qv::Notify::EditChange && m.control == kNumberEdit)
+            textSeenInHandler = view.GetItemText(m.control);
+        return false;
+    };
+    RunConfirmed([&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        dialog.ClearLog();
+        view.SetItemText(kNumberEdit, "34");
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, kNumberEdit, qv::Notify::EditChange), 1u)
+            << "delivered before SetItemText returns";
+        EXPECT_EQ(textSeenInHandler, "34");
+        view.SetItemText(kNumberEdit, "34");
+        view.SetItemText(kLabel, "Steps:");  // statics do not notify
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, kNumberEdit, qv::Notify::EditChange), 2u);
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, kLabel), 0u);
+        if (kSimulated) EXPECT_EQ(dialog.log.size(), 2u);
+        EXPECT_EQ(view.GetItemText(kLabel), "Steps:");
+
+        // The caret goes to the start; SelectAllText selects everything.
+        EXPECT_EQ(EditSelection(view, kNumberEdit).end, 0);
+        view.SelectAllText(kNumberEdit);
+        EXPECT_EQ(EditSelection(view, kNumberEdit).start, 0);
+        EXPECT_EQ(EditSelection(view, kNumberEdit).end, 2);
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(changesAfterEachSet, (std::vector<size_t>{1, 2, 3}));
+}
+
+// ---- trees ------------------------------------------------------------------------------
+
+struct TreeItems {
+    qv::TreeItem a = 0, a1 = 0, a2 = 0, b = 0, b1 = 0;
+};
+
+TreeItems FillTree(qv::DialogView& view) {
+    TreeItems t;
+    t.a = view.TreeInsertItem(kTree, qv::kTreeRoot, "Category A", -1);
+    t.a1 = view.TreeInsertItem(kTree, t.a, "Style 10", 10);
+    t.a2 = view.TreeInsertItem(kTree, t.a, "Style 11", 11);
+    t.b = view.TreeInsertItem(kTree, qv::kTreeRoot, "Category B", -1);
+    t.b1 = view.TreeInsertItem(kTree, t.b, "Style 20", 20);
+    return t;
+}
+
+TEST_F(ViewContract, TreeItemsFormAHierarchyInInsertionOrder) {
+    TreeItems t;
+    qv::TreeItem rootBeforeFilling = 1;
+    dialog.onInit = [&](qv::DialogView& view) {
+        rootBeforeFilling = view.TreeGetRoot(kTree);
+        t = FillTree(view);
+        return true;
+    };
+    RunConfirmed([&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        EXPECT_EQ(view.TreeInsertItem(kTree, 0xBAD, "Orphan", 5), 0u) << "no such parent";
+        EXPECT_EQ(view.TreeInsertItem(kLabel, qv::kTreeRoot, "Not a tree", 5), 0u);
+        EXPECT_EQ(view.TreeGetCount(kTree), 5u);
+        EXPECT_EQ(view.TreeGetRoot(kTree), t.a);
+        EXPECT_EQ(view.TreeGetNextSibling(kTree, t.a), t.b);
+        EXPECT_EQ(view.TreeGetNextSibling(kTree, t.b), 0u);
+        EXPECT_EQ(view.TreeGetChild(kTree, qv::kTreeRoot), t.a);
+        EXPECT_EQ(view.TreeGetChild(kTree, t.a), t.a1);
+        EXPECT_EQ(view.TreeGetNextSibling(kTree, t.a1), t.a2);
+        EXPECT_EQ(view.TreeGetNextSibling(kTree, t.a2), 0u);
+        EXPECT_EQ(view.TreeGetChild(kTree, t.b), t.b1);
+        EXPECT_EQ(view.TreeGetChild(kTree, t.a2), 0u);
+        EXPECT_EQ(view.TreeGetItemText(kTree, t.a2), "Style 11");
+        EXPECT_EQ(view.TreeGetItemData(kTree, t.a2), 11);
+        EXPECT_EQ(view.TreeGetItemData(kTree, t.b), -1);
+        EXPECT_EQ(view.TreeGetItemData(kTree, 0), 0);
+        EXPECT_EQ(view.TreeGetItemText(kTree, 0), "");
+        EXPECT_EQ(view.TreeGetItemText(kTree, 0xBAD), "");
+        EXPECT_EQ(view.TreeGetSelection(kTree), 0u);
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(rootBeforeFilling, 0u);
+}
+
+TEST_F(ViewContract, SelectingATreeItemNotifiesOnceAndNotForTheSelectedOne) {
+    TreeItems t;
+    std::vector<qv::NotifyHeader> headers;
+    std::vector<qv::TreeItem> selectionInHandler;
+    dialog.onInit = [&](qv::DialogView& view) {
+        t = FillTree(view);
+        return true;
+    };
+    dialog.onMessage = [&](qv::DialogView& view, const qv::DialogMessage& m, intptr_t&) {
+        if (m.message != qv::Msg::Notify || m.control != kTree ||
+            (m.code != qv::Notify::TreeSelChangedA && m.code != qv::Notify::TreeSelChangedW))
+            return false;
+        EXPECT_NE(m.notify, nullptr);
+        if (m.notify) headers.push_back(*m.notify);
+        selectionInHandler.push_back(view.TreeGetSelection(kTree));
+        return false;
+    };
+    auto selectionChanges = [&](int32_t code) { return dialog.Count(qv::Msg::Notify, kTree, code); };
+    RunConfirmed([&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        dialog.ClearLog();
+        view.TreeSelectItem(kTree, t.a1);
+        EXPECT_EQ(selectionChanges(qv::Notify::TreeSelChangedA), 1u) << "delivered before TreeSelectItem returns";
+        if (kSimulated) EXPECT_EQ(dialog.log.size(), 1u);
+        view.TreeSelectItem(kTree, t.a1);
+        view.TreeSelectItem(kTree, 0xBAD);
+        EXPECT_EQ(selectionChanges(qv::Notify::TreeSelChangedA), 1u);
+
+        EXPECT_TRUE(user.SelectTreeItemByData(kTree, 20));
+        EXPECT_EQ(view.TreeGetSelection(kTree), t.b1);
+        EXPECT_FALSE(user.SelectTreeItemByData(kTree, 99));
+        EXPECT_EQ(view.TreeGetSelection(kTree), t.b1);
+        EXPECT_TRUE(user.SelectTreeItemByData(kTree, -1)) << "the first category matches";
+        EXPECT_EQ(view.TreeGetSelection(kTree), t.a);
+        view.TreeSelectItem(kTree, 0);  // clearing the selection changes it too
+        EXPECT_EQ(selectionChanges(qv::Notify::TreeSelChangedA), 4u);
+        EXPECT_EQ(view.TreeGetSelection(kTree), 0u);
+        user.Click(qv::kIdOk);
+    });
+    // An ANSI dialog gets the ANSI code from the tree view.
+    EXPECT_EQ(selectionChanges(qv::Notify::TreeSelChangedW), 0u);
+    EXPECT_EQ(selectionInHandler, (std::vector<qv::TreeItem>{t.a1, t.b1, t.a, 0}));
+    ASSERT_EQ(headers.size(), 4u);
+    EXPECT_EQ(headers[0].idFrom, uintptr_t(kTree));
+    EXPECT_EQ(headers[0].code, qv::Notify::TreeSelChangedA);
+    EXPECT_NE(headers[0].windowFrom, nullptr);
+}
+
+// ---- owner drawing ------------------------------------------------------------------------
+
+TEST_F(ViewContract, DrawingAnItemNowPaintsItAtOnceAndLeavesADuePaintDue) {
+    std::vector<qv::DrawItemRequest> requests;
+    int drawsBeforeShown = -1;
+    dialog.onInit = [&](qv::DialogView& view) {
+        view.DrawItemNow(kPreview);  // the dialog is not shown yet
+        drawsBeforeShown = int(requests.size());
+        return true;
+    };
+    dialog.onMessage = [&](qv::DialogView&, const qv::DialogMessage& m, intptr_t&) {
+        if (m.message != qv::Msg::DrawItem) return false;
+        requests.push_back(*m.drawItem);
+        m.drawItem->dc->SetPixel(2, 3, qv::Rgb(255, 0, 0));
+        return false;
+    };
+    RunConfirmed([&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        if (kSimulated) EXPECT_EQ(user.DrawItemCount(kPreview), 1) << "the first paint only";
+        view.RepaintItem(kPreview);
+        ASSERT_FALSE(requests.empty());
+        const qv::DrawItemRequest painted = requests.back();
+        SetItemPixel(view, kPreview, 2, 3, qv::Rgb(0, 0, 0));
+
+        requests.clear();
+        dialog.ClearLog();
+        const int draws = user.DrawItemCount(kPreview);
+        view.DrawItemNow(kPreview);
+        ASSERT_EQ(requests.size(), 1u) << "synchronous";
+        EXPECT_EQ(requests[0].control, kPreview);
+        if (!kSimulated) EXPECT_NE(requests[0].native, nullptr) << "the window system's own request";
+        EXPECT_EQ(requests[0].item, painted.item);
+        EXPECT_EQ(requests[0].state, painted.state);
+        EXPECT_TRUE(requests[0].action & 1u) << "ODA_DRAWENTIRE";
+        EXPECT_EQ(ItemPixel(view, kPreview, 2, 3), qv::Rgb(255, 0, 0)) << "drawn into the control";
+        view.DrawItemNow(kHiddenPreview);
+        view.DrawItemNow(kNestButton);  // not owner-drawn
+        EXPECT_EQ(requests.size(), 1u);
+
+        view.InvalidateItem(kPreview);
+        view.DrawItemNow(kPreview);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 2);
+        user.Wait(0);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 3) << "the due paint";
+        EXPECT_EQ(dialog.Count(qv::Msg::DrawItem, kPreview), 3u);
+        if (kSimulated) EXPECT_EQ(dialog.log.size(), 3u);
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(drawsBeforeShown, 0);
+}
+
+TEST_F(ViewContract, MovingAndShowingAnItemPlacesItShowsItAndPaintsIt) {
+    RunConfirmed([&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        ASSERT_FALSE(view.IsItemVisible(kHiddenPreview));
+        const int draws = user.DrawItemCount(kHiddenPreview);
+        EXPECT_EQ(draws, 0) << "hidden since the dialog opened";
+        view.MoveAndShowItem(kHiddenPreview, {10, 20, 40, 35});
+        EXPECT_TRUE(view.IsItemVisible(kHiddenPreview));
+        const qv::Rect moved = view.GetItemWindowRect(kHiddenPreview);
+        EXPECT_EQ(view.ScreenToClient({moved.left, moved.top}), (qv::Point{10, 20}));
+        EXPECT_EQ(moved.Width(), 30);
+        EXPECT_EQ(moved.Height(), 15);
+        user.Wait(0);
+        EXPECT_EQ(user.DrawItemCount(kHiddenPreview) - draws, 1);
+        user.Click(qv::kIdOk);
+    });
+}
+
+// ---- beeps, the cursor, invalidation and the queue ----------------------------------------
+
+TEST_F(ViewContract, BeepsAreCountedAndTheWaitCursorIsRestored) {
+    const int beepsBefore = TotalBeeps();
+    RunConfirmed([&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        EXPECT_EQ(user.BeepCount(), 0);
+        view.MessageBeep();
+        view.MessageBeep();
+        EXPECT_EQ(user.BeepCount(), 2);
+        if (!kSimulated) ShowArrowCursor(view);
+        EXPECT_EQ(CurrentCursor(), Cursor::Arrow);
+        const qv::CursorToken previous = view.SetWaitCursor();
+        EXPECT_EQ(CurrentCursor(), Cursor::Wait);
+        EXPECT_TRUE(IsArrowCursor(previous));
+        view.RestoreCursor(previous);
+        EXPECT_EQ(CurrentCursor(), Cursor::Arrow);
+        user.Click(qv::kIdOk);
+    });
+    if (beepsBefore >= 0) EXPECT_EQ(TotalBeeps(), beepsBefore + 2);
+}
+
+// InvalidateItem, RemovePostedMessages, PumpCount and the mouse asking for
+// the cursor (WM_SETCURSOR).
+TEST_F(ViewContract, InvalidationsRemovedMessagesPumpsAndTheCursorAtMouseMoves) {
+    bool answerCursor = false;
+    std::vector<int32_t> cursorControls;
+    dialog.onMessage = [&](qv::DialogView& view, const qv::DialogMessage& m, intptr_t& result) {
+        if (m.message != qv::Msg::SetCursor) return false;
+        cursorControls.push_back(m.control);
+        if (!answerCursor) return false;
+        view.SetWaitCursor();
+        result = 1;  // "the cursor is set"
+        return true;
+    };
+    RunConfirmed([&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        const int draws = user.DrawItemCount(kPreview);
+        view.InvalidateItem(kPreview);
+        view.RepaintItem(kPreview);
+        user.Wait(0);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 1) << "one paint for the invalidation and the repaint";
+        view.InvalidateItem(kPreview);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 1) << "not at once";
+        user.Wait(0);
+        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 2) << "when the loop is idle";
+
+        dialog.ClearLog();
+        view.PostMessage(qv::Msg::User + 11, 0, 0);
+        view.PostMessage(qv::Msg::User + 12, 0, 0);
+        view.PostMessage(qv::Msg::User + 11, 1, 0);
+        view.RemovePostedMessages(qv::Msg::User + 11);
+        const int pumps = view.PumpCount();
+        std::vector<qv::PumpResult> results;
+        do results.push_back(view.PumpOneMessage());
+        while (results.back() != qv::PumpResult::Empty && results.size() < 1000);
+        EXPECT_EQ(results.back(), qv::PumpResult::Empty);
+        EXPECT_GE(view.PumpCount() - pumps, 2);
+        EXPECT_EQ(dialog.Count(qv::Msg::User + 11), 0u);
+        EXPECT_EQ(dialog.Count(qv::Msg::User + 12), 1u);
+        if (kSimulated) {
+            EXPECT_EQ(results, (std::vector<qv::PumpResult>{qv::PumpResult::Dispatched, qv::PumpResult::Empty}));
+            EXPECT_EQ(view.PumpCount() - pumps, 2);
+            EXPECT_EQ(dialog.log.size(), 1u);
+        }
+
+        // Unanswered, the window's arrow shows; a disabled control is not
+        // under the mouse, its dialog is.
+        view.SetWaitCursor();
+        user.PostMouseMove(kCheck);
+        user.Wait(0);
+        EXPECT_EQ(CurrentCursor(), Cursor::Arrow);
+        answerCursor = true;
+        user.PostMouseMove(kDisabledButton);
+        user.Wait(0);
+        EXPECT_EQ(CurrentCursor(), Cursor::Wait);
+        EXPECT_EQ(user.WaitCursorMoves(), 1);
+        answerCursor = false;
+        ShowArrowCursor(view);
+        user.Click(qv::kIdOk);
+    });
+    ASSERT_GE(cursorControls.size(), 2u);
+    EXPECT_EQ(cursorControls[0], kCheck);
+    EXPECT_EQ(cursorControls[1], 0);
+    if (kSimulated) EXPECT_EQ(cursorControls.size(), 2u);
+}
+
+}  // namespace
+}  // namespace view_contract
