@@ -29,6 +29,7 @@
 #include "qvtoolkit.h"
 
 #include "../support/flag_sets.h"
+#include "../support/sample_records.h"
 #include "../support/test_bitmap.h"
 
 namespace {
@@ -329,15 +330,8 @@ Image& SharedImage() {
 const DialogCall kDialogCalls[] = {
     {"gradient",
      [](HWND parent, QVDLG_HELPCALLBACK help, std::vector<uint8_t>* after) {
-         GRADIENTPARAMS p{};
-         p.structSize = sizeof p;
-         p.bitmap = SharedImage().get();
-         p.gradientStyle = 1003;
-         p.startColor = 0x000000FF;
-         p.endColor = 0x00FF0000;
-         p.steps = 32;
-         p.flags = GRF_ALLCATEGORIES | GRF_SHOWPREVIEW | GRF_AUTOPREVIEW | GRF_SHOWSTARTCOLOR | GRF_SHOWENDCOLOR |
-                   GRF_SHOWSTEPS;
+         GRADIENTPARAMS p = qv::testing::SampleGradient(SharedImage().get());
+         p.flags |= GRF_AUTOPREVIEW;
          p.helpCallback = help;
          const int32_t status = Q_DlgGetGradient(parent, &p);
          if (after) *after = BytesOf(p);
@@ -355,18 +349,9 @@ const DialogCall kDialogCalls[] = {
      }},
     {"transition",
      [](HWND parent, QVDLG_HELPCALLBACK help, std::vector<uint8_t>* after) {
-         TRANSITIONPARAMS p{};
-         p.structSize = sizeof p;
-         p.bitmap = SharedImage().get();
+         TRANSITIONPARAMS p = qv::testing::SampleTransition(SharedImage().get());
          p.fillStyle = 1003;  // a gradient: the Gradient... button is enabled
-         p.backColor = 0x00000080;
-         p.foreColor = 0x0000FFFF;
-         p.gradientSteps = 32;
-         p.effect = 2000;
-         p.grain = 8;
-         p.passes = 1;
-         p.flags = TRF_SHOWPREVIEW | TRF_AUTOPREVIEW | TRF_SHOWFORECOLOR | TRF_SHOWBACKCOLOR | TRF_SHOWEFFECT |
-                   TRF_SHOWGRAIN | TRF_SHOWPASSES | TRF_SHOWGRADIENT;
+         p.flags |= TRF_AUTOPREVIEW;
          p.helpCallback = help;
          const int32_t status = Q_DlgGetTransition(parent, &p);
          if (after) *after = BytesOf(p);
@@ -375,17 +360,8 @@ const DialogCall kDialogCalls[] = {
     {"shape",
      [](HWND parent, QVDLG_HELPCALLBACK help, std::vector<uint8_t>* after) {
          static QVBITMAPHANDLE back{};
-         SHAPEPARAMS p{};
-         p.structSize = sizeof p;
-         p.bitmap = SharedImage().get();
-         p.backBitmap = &back;
-         p.shape = 2000;
-         p.backStyle = 3;  // an image: the "..." button is enabled
+         SHAPEPARAMS p = qv::testing::SampleShape(SharedImage().get(), &back);
          p.fillStyle = 2;
-         p.borderStyle = 2;
-         p.borderWidth = 3;
-         p.shadowX = 5;
-         p.shadowY = 5;
          p.flags = SHF_ALLCATEGORIES | SHF_SHOWPREVIEW | SHF_AUTOPREVIEW | SHF_SHOWBACKSTYLE | SHF_SHOWFILLSTYLE |
                    SHF_SHOWCOLORS | SHF_SHOWBORDERSTYLE | SHF_SHOWBORDERWIDTH | SHF_SHOWBACKIMAGE;
          p.helpCallback = help;
@@ -399,19 +375,8 @@ const DialogCall kDialogCalls[] = {
          static Image fore(64, 48, 0x0000A0F0);
          static char text[64];
          std::strcpy(text, "Hosts");
-         TEXTPARAMS p{};
-         p.structSize = sizeof p;
-         p.bitmap = SharedImage().get();
-         p.foreBitmap = fore.get();
-         p.text = text;
-         p.textMax = sizeof text;
-         p.style = 1;
+         TEXTPARAMS p = qv::testing::SampleText(SharedImage().get(), fore.get(), text, sizeof text);
          p.font = HostFont();
-         p.textColor = 0x000000FF;
-         p.borderColor = 0x00FF0000;
-         p.shadowColor = 0x0000FF00;
-         p.shadowX = 3;
-         p.shadowY = 4;
          p.useForeImage = 1;  // the foreground image's "..." button is enabled
          p.flags = qv::testing::kTextFull;
          p.helpCallback = help;
