@@ -42,20 +42,17 @@ using qvbench::Clock;
 using qvbench::kRuns;
 using qvbench::kWarmUpRuns;
 
-constexpr uint32_t kEffectRows =
-    PEF_SHOWDELAY | PEF_SHOWGRAIN | PEF_SHOWPASSES | PEF_SHOWTRANSPARENT | PEF_SHOWWAND;
+using qv::testing::kEffectRows;
 // Every category and every row: the tree's 2034 items and the rows' layout
 // are the opening's work.
 constexpr uint32_t kOpeningFlags = PEF_ALLCATEGORIES | kEffectRows;
 constexpr int32_t kEffectTree = CQVPaintEffectDlg::kEffectTree;
 constexpr int32_t kPreviewButton = CQVPaintEffectDlg::kPreviewButton;
 
-// A paint effect record over its own 320x240 24-bit image, freed with it.
-class EffectRecord {
+// A paint effect record over its own image, freed with it.
+class EffectRecord : public qv::testing::RecordOverImage<PAINTEFFECTPARAMS> {
 public:
-    explicit EffectRecord(uint32_t flags) : bitmap_(qv::testing::BitmapSpec::Size(qvbench::kImageWidth, qvbench::kImageHeight).Fill(0x3080C0)) {
-        params_.structSize = sizeof params_;
-        params_.bitmap = bitmap_.get();
+    explicit EffectRecord(uint32_t flags) : RecordOverImage(qvbench::BenchImage()) {
         params_.effect = 2000;
         params_.grain = 1;
         params_.delay = 0;
@@ -65,15 +62,6 @@ public:
         params_.transparentColor = 0xFFFFFF;
         params_.flags = flags;
     }
-    EffectRecord(const EffectRecord&) = delete;
-    EffectRecord& operator=(const EffectRecord&) = delete;
-
-    bool HasImage() const { return bitmap_.Made(); }
-    PAINTEFFECTPARAMS& Params() { return params_; }
-
-private:
-    qv::testing::TestBitmap bitmap_;
-    PAINTEFFECTPARAMS params_{};
 };
 
 // The items the dialog inserts for the categories of `flags`, in its order:

@@ -30,17 +30,13 @@ void StopLibrary() {
     Q_DlgFree();
 }
 
-GradientRecord::GradientRecord() : bitmap_(qv::testing::BitmapSpec::Size(kImageWidth, kImageHeight).Fill(0x3080C0)) {
-    params_.structSize = sizeof params_;
-    params_.bitmap = bitmap_.get();
+GradientRecord::GradientRecord() : RecordOverImage(BenchImage()) {
     params_.gradientStyle = 1003;
     params_.startColor = 0x0000FF;
     params_.endColor = 0xFF0000;
     params_.steps = 64;
     params_.flags = kFullDialogFlags;
 }
-
-GradientRecord::~GradientRecord() = default;
 
 std::vector<StyleTreeItem> FullStyleTreeItems() {
     std::vector<StyleTreeItem> items;

@@ -12,6 +12,7 @@
 #include "qvdlgefx14n.h"
 
 #include "../tests/support/dialog_runner.h"
+#include "../tests/support/sample_records.h"
 #include "../tests/support/flag_sets.h"
 #include "../tests/support/test_bitmap.h"
 
@@ -30,20 +31,15 @@ constexpr int32_t kStyleTree = CQVGradientDlg::kStyleTree;
 void StartLibrary();
 void StopLibrary();
 
-// A gradient record over its own 320x240 24-bit image, freed with it.
-class GradientRecord {
+// The caller's image of the benchmarks: 320x240, 24 bits, one colour.
+inline qv::testing::BitmapSpec BenchImage() {
+    return qv::testing::BitmapSpec::Size(kImageWidth, kImageHeight).Fill(0x3080C0);
+}
+
+// A gradient record over its own image, freed with it.
+class GradientRecord : public qv::testing::RecordOverImage<GRADIENTPARAMS> {
 public:
     GradientRecord();
-    ~GradientRecord();
-    GradientRecord(const GradientRecord&) = delete;
-    GradientRecord& operator=(const GradientRecord&) = delete;
-
-    bool HasImage() const { return bitmap_.Made(); }
-    GRADIENTPARAMS& Params() { return params_; }
-
-private:
-    qv::testing::TestBitmap bitmap_;
-    GRADIENTPARAMS params_{};
 };
 
 // One item of the style tree in insertion order: its parent is the item at

@@ -41,11 +41,9 @@ constexpr int32_t kPreviewArea = CQVShapeDlg::kPreviewArea;
 // Every row and category, the preview with automatic repaint, a rounded
 // box with a gradient, a dashed border, both bevels and a drop shadow over
 // the caller's 320x240 image.
-class ShapeRecord {
+class ShapeRecord : public qv::testing::RecordOverImage<SHAPEPARAMS> {
 public:
-    explicit ShapeRecord(uint32_t backStyle) : image_(qv::testing::BitmapSpec::Size(qvbench::kImageWidth, qvbench::kImageHeight).Fill(0x3080C0)) {
-        params_.structSize = sizeof params_;
-        params_.bitmap = image_.get();
+    explicit ShapeRecord(uint32_t backStyle) : RecordOverImage(qvbench::BenchImage()) {
         params_.backBitmap = back_.get();
         params_.shape = 2000;
         params_.backColor = 0x202080;
@@ -67,11 +65,6 @@ public:
         params_.shadowColor = 0x606060;
         params_.flags = qv::testing::kShapeFull;
     }
-    ShapeRecord(const ShapeRecord&) = delete;
-    ShapeRecord& operator=(const ShapeRecord&) = delete;
-
-    bool HasImage() const { return image_.Made(); }
-    SHAPEPARAMS& Params() { return params_; }
     // Every width and offset at its largest.
     void Widen() {
         params_.borderWidth = params_.innerWidth = params_.outerWidth = 5000;
@@ -80,9 +73,7 @@ public:
     }
 
 private:
-    qv::testing::TestBitmap image_;
     qv::testing::TestBitmap back_;
-    SHAPEPARAMS params_{};
 };
 
 // The dialog as Q_DlgGetShape runs it, with its repaint after a change

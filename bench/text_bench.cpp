@@ -47,11 +47,9 @@ constexpr int32_t kInnerWidth = 171, kInnerHeight = 194;  // template 6600's pre
 
 // Every row and the automatic preview, a 3D text at 45 degrees over the
 // caller's 320x240 image; the default font the run stores is freed with it.
-class TextRecord {
+class TextRecord : public qv::testing::RecordOverImage<TEXTPARAMS> {
 public:
-    TextRecord() : image_(qv::testing::BitmapSpec::Size(320, 240)) {
-        params_.structSize = sizeof params_;
-        params_.bitmap = image_.get();
+    TextRecord() : RecordOverImage(qv::testing::BitmapSpec::Size(320, 240)) {
         params_.foreBitmap = fore_.get();
         params_.text = text_;
         params_.textMax = sizeof text_;
@@ -63,16 +61,9 @@ public:
     ~TextRecord() {
         if (params_.font) qv::DeleteFontObject(params_.font);
     }
-    TextRecord(const TextRecord&) = delete;
-    TextRecord& operator=(const TextRecord&) = delete;
-
-    bool HasImage() const { return image_.Made(); }
-    TEXTPARAMS& Params() { return params_; }
-
 private:
-    qv::testing::TestBitmap image_, fore_;
+    qv::testing::TestBitmap fore_;
     char text_[64] = "Rotated 3D text";
-    TEXTPARAMS params_{};
 };
 
 std::optional<double> TimeOpening() {

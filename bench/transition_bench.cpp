@@ -44,12 +44,10 @@ constexpr uint32_t kPassGrain = 8;
 constexpr int32_t kAreaWidth = 165;
 constexpr int32_t kAreaHeight = 218;
 
-// A transition record over its own 320x240 24-bit image, freed with it.
-class TransitionRecord {
+// A transition record over its own image, freed with it.
+class TransitionRecord : public qv::testing::RecordOverImage<TRANSITIONPARAMS> {
 public:
-    TransitionRecord() : bitmap_(qv::testing::BitmapSpec::Size(qvbench::kImageWidth, qvbench::kImageHeight).Fill(0x3080C0)) {
-        params_.structSize = sizeof params_;
-        params_.bitmap = bitmap_.get();
+    TransitionRecord() : RecordOverImage(qvbench::BenchImage()) {
         params_.fillStyle = 1003;
         params_.backColor = 0x800000;
         params_.foreColor = 0x00C0FF;
@@ -59,15 +57,6 @@ public:
         params_.passes = 1;
         params_.flags = kAllRows;
     }
-    TransitionRecord(const TransitionRecord&) = delete;
-    TransitionRecord& operator=(const TransitionRecord&) = delete;
-
-    bool HasImage() const { return bitmap_.Made(); }
-    TRANSITIONPARAMS& Params() { return params_; }
-
-private:
-    qv::testing::TestBitmap bitmap_;
-    TRANSITIONPARAMS params_{};
 };
 
 // ---- opening ------------------------------------------------------------------

@@ -1,10 +1,12 @@
 // Records that open a dialog with its rows and a preview of the caller's
-// image, as the robustness programs open them over and over; each program
-// changes what its case needs (a help callback, the automatic preview).
+// image, as the robustness programs open them over and over (each program
+// changes what its cases need: a help callback, the automatic preview), and
+// a holder of a record over its own image.
 #pragma once
 #include <cstdint>
 
 #include "flag_sets.h"
+#include "test_bitmap.h"
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
 
@@ -18,6 +20,24 @@ Record NewRecord(QVBITMAPHANDLE* image) {
     record.bitmap = image;
     return record;
 }
+
+// A record over its own image, freed with it, as a benchmark or a test
+// opens a dialog on it; a dialog's holder derives from it and fills the
+// record's other fields.
+template <class Record>
+class RecordOverImage {
+public:
+    explicit RecordOverImage(const BitmapSpec& image) : image_(image), params_(NewRecord<Record>(image_.get())) {}
+    RecordOverImage(const RecordOverImage&) = delete;
+    RecordOverImage& operator=(const RecordOverImage&) = delete;
+
+    bool HasImage() const { return image_.Made(); }
+    Record& Params() { return params_; }
+
+protected:
+    TestBitmap image_;
+    Record params_;
+};
 
 // A red-to-blue linear gradient of 32 steps; every row and category, the preview.
 inline GRADIENTPARAMS SampleGradient(QVBITMAPHANDLE* image) {
