@@ -38,6 +38,14 @@ Selection EditSelection(qv::DialogView&, int32_t id) {
     return {selection.start, selection.end};
 }
 
+ScrollRange GetScrollRange(qv::DialogView&, int32_t id) {
+    const qv::headless::ScrollRange range = qv::headless::GetScrollRange(id);
+    return {range.minimum, range.maximum};
+}
+
+// The view holds the headless scroll bar itself.
+int32_t ControlScrollPos(qv::DialogView& view, int32_t id) { return view.GetScrollPos(id); }
+
 // The suite's pixel positions are worked out for base units 6 x 13, the
 // template font's under Wine.
 void ViewContract::SetUp() { qv::headless::SetDialogBaseUnits(6, 13); }

@@ -93,6 +93,15 @@ struct Selection {
 };
 Selection EditSelection(qv::DialogView& view, int32_t id);
 
+// The range a scroll bar control holds ({0, 0} for any other control).
+struct ScrollRange {
+    int32_t minimum;
+    int32_t maximum;
+};
+ScrollRange GetScrollRange(qv::DialogView& view, int32_t id);
+// The position the scroll bar control itself holds.
+int32_t ControlScrollPos(qv::DialogView& view, int32_t id);
+
 class ViewContract : public ::testing::Test {
 protected:
     void SetUp() override;     // the backend's

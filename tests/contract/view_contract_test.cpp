@@ -53,6 +53,135 @@ TEST_F(ViewContract, SettingAnEditsTextNotifiesAtOnceEvenWhenUnchanged) {
     EXPECT_EQ(changesAfterEachSet, (std::vector<size_t>{1, 2, 3}));
 }
 
+// ---- clicks ------------------------------------------------------------------------------
+
+TEST_F(ViewContract, HiddenAndDisabledControlsCannotBeUsed) {
+    RunConfirmed([&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        const int32_t focus = view.GetFocusItem();
+        dialog.ClearLog();
+        user.Click(kDisabledButton);
+        user.Click(kHiddenButton);
+        user.FocusItem(kHiddenButton);
+        user.FocusItem(kHiddenPreview);  // hidden and owner-drawn, as a colour picker
+        user.FocusItem(kDisabledButton);
+        user.PickColor(kHiddenPreview, 0x00FF00);
+        EXPECT_EQ(dialog.Count(qv::Msg::Command), 0u);
+        if (kSimulated) EXPECT_TRUE(dialog.log.empty());
+        EXPECT_NE(view.GetFocusItem(), kHiddenButton);
+        EXPECT_EQ(view.GetFocusItem(), focus);
+
+        EXPECT_FALSE(view.GetCheck(kCheck));
+        user.Click(kCheck);
+        EXPECT_TRUE(view.GetCheck(kCheck)) << "a click toggles an automatic check box";
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(dialog.Count(qv::Msg::Command, kHiddenButton), 0u);
+    EXPECT_EQ(dialog.Count(qv::Msg::Command, kDisabledButton), 0u);
+    EXPECT_EQ(dialog.Count(qv::Msg::Command, kCheck, qv::Notify::ButtonClicked), 1u);
+}
+
+// ---- drop-down lists and scroll bars -----------------------------------------------------
+
+TEST_F(ViewContract, DropDownListsKeepEntriesInOrderAndOnlyTheUserNotifies) {
+    RunConfirmed([&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        view.ListResetContent(kCombo);
+        EXPECT_EQ(view.ListAddEntry(kCombo, "Zeta", 0), 0);
+        EXPECT_EQ(view.ListAddEntry(kCombo, "Alpha", 0), 1) << "the template's list is not sorted";
+        // The headless view refuses an entry for a control that is no list;
+        // a Win32 button answers CB_ADDSTRING with 0.
+        if (kSimulated) EXPECT_EQ(view.ListAddEntry(qv::kIdOk, "not a list", 0), -1);
+        view.ListSetEntryData(kCombo, 1, 77);
+        EXPECT_EQ(view.ListGetCount(kCombo), 2);
+        EXPECT_EQ(view.ListGetEntryText(kCombo, 1), "Alpha");
+        EXPECT_EQ(view.ListGetEntryData(kCombo, 1), 77);
+        EXPECT_EQ(view.ListGetEntryData(kCombo, 5), 0);
+        EXPECT_EQ(view.ListGetEntryData(kCombo, -1), 0);
+        EXPECT_EQ(view.ListGetSelection(kCombo), -1);
+        view.ListSelectEntry(kCombo, 1);
+        EXPECT_EQ(view.ListGetSelection(kCombo), 1);
+        view.ListSelectEntry(kCombo, 7);
+        EXPECT_EQ(view.ListGetSelection(kCombo), -1) << "no entry there: no selection";
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, kCombo, qv::Notify::ComboSelChange), 0u);
+
+        dialog.ClearLog();
+        EXPECT_TRUE(user.ChooseListEntry(kCombo, 0));
+        EXPECT_EQ(view.ListGetSelection(kCombo), 0);
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, kCombo, qv::Notify::ComboSelChange), 1u);
+        if (kSimulated) EXPECT_EQ(dialog.log.size(), 1u);
+        EXPECT_FALSE(user.ChooseListEntry(kCombo, 2));
+        view.ShowItem(kCombo, false);
+        EXPECT_FALSE(user.ChooseListEntry(kCombo, 1)) << "a hidden list cannot be reached";
+        EXPECT_EQ(view.ListGetSelection(kCombo), 0);
+        view.ListResetContent(kCombo);
+        EXPECT_EQ(view.ListGetCount(kCombo), 0);
+        EXPECT_EQ(view.ListGetSelection(kCombo), -1);
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST_F(ViewContract, ScrollBarPositionsStayInsideTheirRange) {
+    RunConfirmed([&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        EXPECT_EQ(GetScrollRange(view, kScrollBar).maximum, 0) << "a scroll bar control starts empty";
+        struct Step {
+            const char* name;
+            bool isRange;  // SetScrollRange(first, second), else SetScrollPos(first)
+            int32_t first, second;
+            int32_t minimum, maximum, position;
+            bool simulatedOnly = false;  // the headless view's own rule
+        };
+        const Step steps[] = {
+            {"a range", true, 0, 999, 0, 999, 0},
+            {"a position inside", false, 500, 0, 0, 999, 500},
+            {"a position above", false, 1200, 0, 0, 999, 999},
+            {"a position below", false, -3, 0, 0, 999, 0},
+            {"the position follows a narrower range", false, 700, 0, 0, 999, 700},
+            {"... down", true, 1, 256, 1, 256, 256},
+            {"inside it", false, 8, 0, 1, 256, 8},
+            {"its end", false, 256, 0, 1, 256, 256},
+            {"above it", false, 300, 0, 1, 256, 256},
+            {"below it", false, 0, 0, 1, 256, 1},
+            {"further below", false, -5, 0, 1, 256, 1},
+            {"... up", true, 300, 400, 300, 400, 300},
+            {"a range again", true, 0, 999, 0, 999, 300},
+            {"a position set without a repaint", false, 995, 0, 0, 999, 995},
+            {"an inverted range is empty", true, 10, 5, 0, 0, 0},
+            {"the widest range", true, 0, INT32_MAX, 0, INT32_MAX, 0},
+            {"the widest range's end", false, INT32_MAX, 0, 0, INT32_MAX, INT32_MAX},
+            // Windows documents at most 2^31 - 1 between the ends; Wine takes more.
+            {"a span beyond 31 bits is empty", true, -1, INT32_MAX, 0, 0, 0, true},
+        };
+        dialog.ClearLog();
+        for (const Step& step : steps) {
+            if (step.simulatedOnly && !kSimulated) continue;
+            SCOPED_TRACE(step.name);
+            if (step.isRange)
+                view.SetScrollRange(kScrollBar, step.first, step.second, false);
+            else
+                view.SetScrollPos(kScrollBar, step.first, step.position != 995);
+            const ScrollRange range = GetScrollRange(view, kScrollBar);
+            EXPECT_EQ(range.minimum, step.minimum);
+            EXPECT_EQ(range.maximum, step.maximum);
+            EXPECT_EQ(view.GetScrollPos(kScrollBar), step.position);
+            EXPECT_EQ(ControlScrollPos(view, kScrollBar), step.position);
+        }
+        EXPECT_EQ(dialog.Count(qv::Msg::HScroll), 0u) << "setting a scroll bar notifies nobody";
+        if (kSimulated) EXPECT_TRUE(dialog.log.empty());
+
+        // Other controls, or none, have no scroll bar to set.
+        view.SetScrollRange(kLabel, 0, 10, false);
+        view.SetScrollPos(kLabel, 5, false);
+        EXPECT_EQ(view.GetScrollPos(kLabel), 0);
+        EXPECT_EQ(GetScrollRange(view, kLabel).maximum, 0);
+        view.SetScrollRange(4242, 0, 10, true);
+        view.SetScrollPos(4242, 3, true);
+        EXPECT_EQ(view.GetScrollPos(4242), 0);
+        user.Click(qv::kIdOk);
+    });
+}
+
 // ---- trees ------------------------------------------------------------------------------
 
 struct TreeItems {

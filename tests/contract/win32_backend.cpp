@@ -54,6 +54,16 @@ Selection EditSelection(qv::DialogView& view, int32_t id) {
     return {int32_t(start), int32_t(end)};
 }
 
+ScrollRange GetScrollRange(qv::DialogView& view, int32_t id) {
+    int minimum = 0, maximum = 0;
+    if (!GetScrollRange(qv::win32::ItemWindow(view, id), SB_CTL, &minimum, &maximum)) return {0, 0};
+    return {minimum, maximum};
+}
+
+int32_t ControlScrollPos(qv::DialogView& view, int32_t id) {
+    return GetScrollPos(qv::win32::ItemWindow(view, id), SB_CTL);
+}
+
 void ViewContract::SetUp() {}
 
 void ViewContract::TearDown() { qv::SetModalDriver(nullptr); }

@@ -204,55 +204,8 @@ TEST(DialogNotifications, EnterWithTheFocusInAnEditIsTheDefaultButton) {
     EXPECT_EQ(dialog.Count(qv::Msg::Command, qv::kIdOk, qv::Notify::ButtonClicked), 1u);
 }
 
-TEST(DialogNotifications, ClicksReachOnlyShownAndEnabledControls) {
-    TestDialog dialog;
-    RunConfirmed(dialog, [&](qv::UserRobot& user) {
-        user.Click(kHiddenButton);
-        user.Click(kDisabledButton);
-        user.FocusItem(kHiddenButton);
-        EXPECT_NE(user.View().GetFocusItem(), kHiddenButton);
-        EXPECT_FALSE(user.View().GetCheck(kCheck));
-        user.Click(kCheck);
-        EXPECT_TRUE(user.View().GetCheck(kCheck)) << "a click toggles an automatic check box";
-        user.Click(qv::kIdOk);
-    });
-    EXPECT_EQ(dialog.Count(qv::Msg::Command, kHiddenButton), 0u);
-    EXPECT_EQ(dialog.Count(qv::Msg::Command, kDisabledButton), 0u);
-    EXPECT_EQ(dialog.Count(qv::Msg::Command, kCheck, qv::Notify::ButtonClicked), 1u);
-}
-
-// ---- drop-down lists ----------------------------------------------------------------
-
-TEST(DialogComboBox, EntriesKeepTheirOrderDataAndSelectionAndOnlyTheUserNotifies) {
-    TestDialog dialog;
-    RunConfirmed(dialog, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        view.ListResetContent(kCombo);
-        EXPECT_EQ(view.ListAddEntry(kCombo, "Zeta", 0), 0);
-        EXPECT_EQ(view.ListAddEntry(kCombo, "Alpha", 0), 1) << "the template's list is not sorted";
-        view.ListSetEntryData(kCombo, 1, 77);
-        EXPECT_EQ(view.ListGetCount(kCombo), 2);
-        EXPECT_EQ(view.ListGetEntryText(kCombo, 1), "Alpha");
-        EXPECT_EQ(view.ListGetEntryData(kCombo, 1), 77);
-        EXPECT_EQ(view.ListGetEntryData(kCombo, 5), 0);
-        EXPECT_EQ(view.ListGetSelection(kCombo), -1);
-        view.ListSelectEntry(kCombo, 1);
-        EXPECT_EQ(view.ListGetSelection(kCombo), 1);
-        view.ListSelectEntry(kCombo, 7);
-        EXPECT_EQ(view.ListGetSelection(kCombo), -1) << "no entry there: no selection";
-        EXPECT_EQ(dialog.Count(qv::Msg::Command, kCombo, qv::Notify::ComboSelChange), 0u);
-        EXPECT_TRUE(user.ChooseListEntry(kCombo, 0));
-        EXPECT_EQ(view.ListGetSelection(kCombo), 0);
-        EXPECT_EQ(dialog.Count(qv::Msg::Command, kCombo, qv::Notify::ComboSelChange), 1u);
-        EXPECT_FALSE(user.ChooseListEntry(kCombo, 2));
-        view.ListResetContent(kCombo);
-        EXPECT_EQ(view.ListGetCount(kCombo), 0);
-        EXPECT_EQ(view.ListGetSelection(kCombo), -1);
-        user.Click(qv::kIdOk);
-    });
-}
-
-// Tree views: see the view contract (tests/contract), which runs on both backends.
+// Drop-down lists, tree views, scroll bars: see the view contract
+// (tests/contract), which runs on both backends.
 
 // ---- owner drawing and framework controls ---------------------------------------------
 
@@ -588,34 +541,6 @@ TEST(DialogViewOperations, PostedHelpAndScrollMessagesArriveTranslated) {
 // ---- scroll bars, centring, child windows, message boxes ------------------------------------
 
 namespace {
-
-TEST(DialogScrollBars, RangeAndPositionAreTheScrollBarsOwnClampedToTheRange) {
-    TestDialog dialog;
-    RunConfirmed(dialog, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        HWND bar = GetDlgItem(qv::win32::DialogWindow(view), kScrollBar);
-        view.SetScrollRange(kScrollBar, 1, 256, false);
-        int minimum = 0, maximum = 0;
-        GetScrollRange(bar, SB_CTL, &minimum, &maximum);
-        EXPECT_EQ(minimum, 1);
-        EXPECT_EQ(maximum, 256);
-        struct Step {
-            int32_t set, expected;
-        };
-        for (const Step& s : {Step{8, 8}, Step{256, 256}, Step{300, 256}, Step{0, 1}, Step{-5, 1}}) {
-            view.SetScrollPos(kScrollBar, s.set, true);
-            EXPECT_EQ(view.GetScrollPos(kScrollBar), s.expected) << s.set;
-            EXPECT_EQ(GetScrollPos(bar, SB_CTL), s.expected);
-        }
-        view.SetScrollRange(kScrollBar, 0, 999, false);
-        view.SetScrollPos(kScrollBar, 995, false);
-        EXPECT_EQ(view.GetScrollPos(kScrollBar), 995);
-        view.SetScrollRange(4242, 0, 10, true);  // no such control: nothing happens
-        view.SetScrollPos(4242, 3, true);
-        EXPECT_EQ(view.GetScrollPos(4242), 0);
-        user.Click(qv::kIdOk);
-    });
-}
 
 RECT WorkArea() {
     RECT area{};

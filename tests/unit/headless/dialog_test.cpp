@@ -413,53 +413,6 @@ TEST_F(DialogTest, PostedMessagesWaitForTheLoopAndAreUnpackedAsWin32) {
     });
 }
 
-TEST_F(DialogTest, ScrollBarPositionsStayInsideTheirRange) {
-    RunWith(controller, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        EXPECT_EQ(qv::headless::GetScrollRange(kScrollBar).maximum, 0) << "a scroll bar control starts empty";
-        struct Step {
-            const char* name;
-            bool isRange;  // SetScrollRange(first, second), else SetScrollPos(first)
-            int32_t first, second;
-            int32_t minimum, maximum, position;
-        };
-        const Step steps[] = {
-            {"a range", true, 0, 999, 0, 999, 0},
-            {"a position inside", false, 500, 0, 0, 999, 500},
-            {"a position above", false, 1200, 0, 0, 999, 999},
-            {"a position below", false, -3, 0, 0, 999, 0},
-            {"the position follows a narrower range", false, 700, 0, 0, 999, 700},
-            {"... down", true, 1, 256, 1, 256, 256},
-            {"... up", true, 300, 400, 300, 400, 300},
-            {"an inverted range is empty", true, 10, 5, 0, 0, 0},
-            {"the widest range", true, 0, INT32_MAX, 0, INT32_MAX, 0},
-            {"its end", false, INT32_MAX, 0, 0, INT32_MAX, INT32_MAX},
-            {"a span beyond 31 bits is empty", true, -1, INT32_MAX, 0, 0, 0},
-        };
-        controller.ClearLog();
-        for (const Step& step : steps) {
-            SCOPED_TRACE(step.name);
-            if (step.isRange)
-                view.SetScrollRange(kScrollBar, step.first, step.second, false);
-            else
-                view.SetScrollPos(kScrollBar, step.first, true);
-            const qv::headless::ScrollRange range = qv::headless::GetScrollRange(kScrollBar);
-            EXPECT_EQ(range.minimum, step.minimum);
-            EXPECT_EQ(range.maximum, step.maximum);
-            EXPECT_EQ(view.GetScrollPos(kScrollBar), step.position);
-        }
-        EXPECT_TRUE(controller.log.empty()) << "setting a scroll bar notifies nobody";
-
-        // Other controls have no scroll bar to set.
-        view.SetScrollRange(kLabel, 0, 10, false);
-        view.SetScrollPos(kLabel, 5, false);
-        EXPECT_EQ(view.GetScrollPos(kLabel), 0);
-        EXPECT_EQ(qv::headless::GetScrollRange(kLabel).maximum, 0);
-        EXPECT_EQ(view.GetScrollPos(4242), 0);
-        user.Click(qv::kIdOk);
-    });
-}
-
 TEST_F(DialogTest, MessageBoxesAreAnsweredAtOnceAndCounted) {
     const int totalBefore = qv::headless::TotalMessageBoxCount();
     controller.onInit = [](qv::DialogView& view) {
@@ -583,49 +536,3 @@ TEST_F(DialogTest, IsChildWindowKnowsTheDialogsOwnWindowsOnly) {
 
 }  // namespace
 }  // namespace headless_test
-
-namespace headless_test {
-
-TEST_F(DialogTest, DropDownListsKeepEntriesInOrderAndOnlyTheUserNotifies) {
-    constexpr int32_t kList = 120, kHiddenList = 121;
-    const qv::ControlTemplate controls[] = {
-        {kList, qv::ControlKind::ComboBoxList, "", 4, 4, 80, 60, qv::kVisible | qv::kTabStop | qv::kVScroll},
-        {kHiddenList, qv::ControlKind::ComboBoxList, "", 4, 24, 80, 60, qv::kTabStop},
-        {qv::kIdOk, qv::ControlKind::DefPushButton, "OK", 90, 4, 50, 14, qv::kVisible | qv::kTabStop},
-    };
-    const qv::DialogTemplate listTemplate = {901, "Lists", 150, 60, "MS Sans Serif", 8, qv::kDialogCaption,
-                                             controls, std::size(controls)};
-    RunWith(
-        controller,
-        [&](qv::UserRobot& user) {
-            qv::DialogView& view = user.View();
-            EXPECT_EQ(view.ListAddEntry(kList, "Zeta", 0), 0);
-            EXPECT_EQ(view.ListAddEntry(kList, "Alpha", 0), 1);
-            EXPECT_EQ(view.ListAddEntry(qv::kIdOk, "not a list", 0), -1);
-            view.ListSetEntryData(kList, 1, 77);
-            EXPECT_EQ(view.ListGetCount(kList), 2);
-            EXPECT_EQ(view.ListGetEntryText(kList, 1), "Alpha");
-            EXPECT_EQ(view.ListGetEntryData(kList, 1), 77);
-            EXPECT_EQ(view.ListGetEntryData(kList, -1), 0);
-            EXPECT_EQ(view.ListGetSelection(kList), -1);
-            view.ListSelectEntry(kList, 1);
-            EXPECT_EQ(view.ListGetSelection(kList), 1);
-            view.ListSelectEntry(kList, 7);
-            EXPECT_EQ(view.ListGetSelection(kList), -1);
-            controller.ClearLog();
-            EXPECT_TRUE(user.ChooseListEntry(kList, 0));
-            EXPECT_EQ(view.ListGetSelection(kList), 0);
-            EXPECT_EQ(controller.log, (Log{"command 120 1"}));
-            EXPECT_FALSE(user.ChooseListEntry(kList, 2));
-            view.ListAddEntry(kHiddenList, "One", 0);
-            EXPECT_FALSE(user.ChooseListEntry(kHiddenList, 0)) << "a hidden list cannot be reached";
-            view.ListResetContent(kList);
-            EXPECT_EQ(view.ListGetCount(kList), 0);
-            EXPECT_EQ(view.ListGetSelection(kList), -1);
-            user.Click(qv::kIdOk);
-        },
-        listTemplate);
-}
-
-}  // namespace headless_test
-
