@@ -53,6 +53,63 @@ TEST_F(ViewContract, SettingAnEditsTextNotifiesAtOnceEvenWhenUnchanged) {
     EXPECT_EQ(changesAfterEachSet, (std::vector<size_t>{1, 2, 3}));
 }
 
+// ---- the focus ---------------------------------------------------------------------------
+
+TEST_F(ViewContract, AnEditLosingTheFocusHearsOfItAfterTheMove) {
+    int32_t focusDuringKillFocus = -1;
+    dialog.onMessage = [&](qv::DialogView& view, const qv::DialogMessage& m, intptr_t&) {
+        if (m.message == qv::Msg::Command && m.code == qv::Notify::EditKillFocus)
+            focusDuringKillFocus = view.GetFocusItem();
+        return false;
+    };
+    auto killFocus = [&](int32_t edit) { return dialog.Count(qv::Msg::Command, edit, qv::Notify::EditKillFocus); };
+    RunConfirmed([&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        user.FocusItem(kTextEdit);
+        EXPECT_EQ(killFocus(kTextEdit), 0u);
+        dialog.ClearLog();
+        view.SetFocusItem(kTree);
+        EXPECT_EQ(killFocus(kTextEdit), 1u);
+        EXPECT_EQ(focusDuringKillFocus, kTree);
+        if (kSimulated) EXPECT_EQ(dialog.log.size(), 1u);
+        view.SetFocusItem(kTree);  // already there: nothing
+
+        user.FocusItem(kNumberEdit);
+        EXPECT_EQ(view.GetFocusItem(), kNumberEdit);
+        EXPECT_EQ(EditSelection(view, kNumberEdit).start, 0);
+        EXPECT_EQ(EditSelection(view, kNumberEdit).end, 2) << "the whole of \"12\" is selected";
+        view.SetFocusItem(kTextEdit);
+        EXPECT_EQ(killFocus(kNumberEdit), 1u);
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, qv::kAnyControl, qv::Notify::EditKillFocus), 2u)
+            << "only edits notify";
+        if (kSimulated) EXPECT_EQ(dialog.log.size(), 2u);
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST_F(ViewContract, FocusWindowTokensNameAControlAndGiveTheFocusBack) {
+    RunConfirmed([&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        view.SetFocusItem(kTextEdit);
+        const qv::WindowToken edit = view.GetFocusWindow();
+        view.SetFocusItem(kTree);
+        EXPECT_EQ(view.GetFocusItem(), kTree);
+        const qv::WindowToken tree = view.GetFocusWindow();
+        EXPECT_NE(edit, 0u);
+        EXPECT_NE(edit, tree);
+
+        view.SetFocusWindow(edit);
+        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
+        view.SetFocusWindow(tree ^ 0x5A5A0000);  // no such window: nothing changes
+        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
+        view.SetFocusWindow(0);  // none to give it back to: it stays
+        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
+        view.SetFocusWindow(tree);
+        EXPECT_EQ(view.GetFocusItem(), kTree);
+        user.Click(qv::kIdOk);
+    });
+}
+
 // ---- clicks ------------------------------------------------------------------------------
 
 TEST_F(ViewContract, HiddenAndDisabledControlsCannotBeUsed) {

@@ -161,23 +161,6 @@ TEST(DialogLayout, DialogHasTheTemplateCaptionAndFrame) {
 
 // ---- notifications ---------------------------------------------------------------
 
-TEST(DialogNotifications, FocusMovesRaiseKillFocusAndSelectTheEditText) {
-    TestDialog dialog;
-    RunConfirmed(dialog, [&](qv::UserRobot& user) {
-        user.FocusItem(kTextEdit);
-        EXPECT_EQ(dialog.Count(qv::Msg::Command, kTextEdit, qv::Notify::EditKillFocus), 0u);
-        user.FocusItem(kNumberEdit);
-        EXPECT_EQ(dialog.Count(qv::Msg::Command, kTextEdit, qv::Notify::EditKillFocus), 1u);
-        EXPECT_EQ(user.View().GetFocusItem(), kNumberEdit);
-        DWORD start = 0, end = 0;
-        SendMessageA(GetDlgItem(qv::win32::DialogWindow(user.View()), kNumberEdit), EM_GETSEL,
-                     reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-        EXPECT_EQ(start, 0u);
-        EXPECT_EQ(end, 2u) << "the whole of \"12\" is selected";
-        user.Click(qv::kIdOk);
-    });
-}
-
 TEST(DialogNotifications, TypedCharactersReplaceTheSelectionOneChangeEach) {
     TestDialog dialog;
     RunConfirmed(dialog, [&](qv::UserRobot& user) {
@@ -471,22 +454,6 @@ TEST(DialogViewOperations, ShowEnableCheckAndTextWorkBeforeTheDialogIsShown) {
         EXPECT_TRUE(GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_CONTEXTHELP);
         EXPECT_FALSE(view.HasItem(4242));
         EXPECT_FALSE(view.IsItemVisible(4242));
-        user.Click(qv::kIdOk);
-    });
-}
-
-TEST(DialogViewOperations, FocusTokensGiveTheFocusBack) {
-    TestDialog dialog;
-    RunConfirmed(dialog, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        view.SetFocusItem(kTextEdit);
-        const qv::WindowToken remembered = view.GetFocusWindow();
-        view.SetFocusItem(kTree);
-        EXPECT_EQ(view.GetFocusItem(), kTree);
-        view.SetFocusWindow(remembered);
-        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
-        view.SetFocusWindow(0);  // none remembered: the focus stays
-        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
         user.Click(qv::kIdOk);
     });
 }

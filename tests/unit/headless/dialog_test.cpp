@@ -131,27 +131,12 @@ TEST_F(DialogTest, ControlsStartInTheirTemplateStateAndReportChanges) {
     });
 }
 
-TEST_F(DialogTest, TheEditLosingTheFocusHearsOfItAfterTheMove) {
-    int32_t focusDuringKillFocus = -1;
-    controller.onMessage = [&](const qv::DialogMessage& m) {
-        if (m.message == qv::Msg::Command && m.code == qv::Notify::EditKillFocus)
-            focusDuringKillFocus = controller.view->GetFocusItem();
-    };
+TEST_F(DialogTest, InitialisationGivesTheFirstTabStopTheFocusWithItsTextSelected) {
     RunWith(controller, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
         // OnInitDialog returned true: the first visible enabled tab stop has
         // the focus, with its whole text selected.
-        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
+        EXPECT_EQ(user.View().GetFocusItem(), kTextEdit);
         EXPECT_EQ(qv::headless::EditSelection(kTextEdit).end, 3);
-
-        controller.ClearLog();
-        view.SetFocusItem(kTree);
-        EXPECT_EQ(controller.log, (Log{"killfocus 101"}));
-        EXPECT_EQ(focusDuringKillFocus, kTree);
-        view.SetFocusItem(kTree);  // already there: nothing
-        view.SetFocusItem(kNumberEdit);
-        view.SetFocusItem(kTextEdit);
-        EXPECT_EQ(controller.log, (Log{"killfocus 101", "killfocus 102"})) << "only edits notify";
         user.Click(qv::kIdOk);
     });
 }
@@ -177,27 +162,6 @@ TEST_F(DialogTest, DisabledControlsRefuseTheFocusAndHiddenOrDisabledOnesLoseIt) 
         EXPECT_EQ(view.GetFocusItem(), 0);
         EXPECT_EQ(view.GetFocusWindow(), 0u);
         EXPECT_EQ(controller.log, (Log{"killfocus 101", "killfocus 101"}));
-        user.Click(qv::kIdOk);
-    });
-}
-
-TEST_F(DialogTest, FocusWindowTokensNameAControlOrTheDialog) {
-    RunWith(controller, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        const qv::WindowToken edit = view.GetFocusWindow();
-        view.SetFocusItem(kTree);
-        const qv::WindowToken tree = view.GetFocusWindow();
-        EXPECT_NE(edit, 0u);
-        EXPECT_NE(edit, tree);
-
-        view.SetFocusWindow(edit);
-        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
-        view.SetFocusWindow(tree ^ 0x5A5A0000);  // no such window: nothing changes
-        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
-        view.SetFocusWindow(0);  // none to give it back to: it stays
-        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
-        view.SetFocusWindow(tree);
-        EXPECT_EQ(view.GetFocusItem(), kTree);
         user.Click(qv::kIdOk);
     });
 }
