@@ -110,6 +110,51 @@ TEST_F(ViewContract, FocusWindowTokensNameAControlAndGiveTheFocusBack) {
     });
 }
 
+TEST_F(ViewContract, IsChildWindowKnowsTheDialogsOwnWindowsOnly) {
+    ContractDialog nested;
+    qv::WindowToken outerTree = 0;
+    bool nestedOwnsItsTree = false, nestedOwnsOuterTree = true, outerOwnsNestedTree = true;
+    nested.onInit = [&](qv::DialogView& view) {
+        view.SetFocusItem(kTree);
+        const qv::WindowToken nestedTree = view.GetFocusWindow();
+        nestedOwnsItsTree = view.IsChildWindow(nestedTree);
+        nestedOwnsOuterTree = view.IsChildWindow(outerTree);
+        outerOwnsNestedTree = dialog.view->IsChildWindow(nestedTree);
+        return false;
+    };
+    int32_t nestedResult = 0;
+    dialog.onMessage = [&](qv::DialogView&, const qv::DialogMessage& m, intptr_t&) {
+        if (m.message == qv::Msg::Command && m.control == kNestButton)
+            nestedResult = RunContractDialog(nested, [](qv::UserRobot& inner) { inner.Click(qv::kIdCancel); });
+        return false;
+    };
+    RunConfirmed([&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        view.SetFocusItem(kTree);
+        outerTree = view.GetFocusWindow();
+        EXPECT_TRUE(view.IsChildWindow(outerTree));
+        user.Click(kNestButton);
+        EXPECT_EQ(nestedResult, qv::kIdCancel);
+        EXPECT_TRUE(nestedOwnsItsTree);
+        EXPECT_FALSE(nestedOwnsOuterTree);
+        EXPECT_FALSE(outerOwnsNestedTree) << "a nested dialog's windows are not the outer's";
+
+        if (kSimulated) {
+            // The headless view gives the focus of a control it hides to the
+            // dialog window itself (Wine gives it to another control; the
+            // Win32 tests check the dialog's own window directly).
+            view.SetFocusItem(kTree);
+            view.ShowItem(kTree, false);
+            const qv::WindowToken dialogWindow = view.GetFocusWindow();
+            ASSERT_NE(dialogWindow, 0u);
+            EXPECT_FALSE(view.IsChildWindow(dialogWindow)) << "a dialog is not its own child";
+        }
+        EXPECT_FALSE(view.IsChildWindow(0));
+        EXPECT_FALSE(view.IsChildWindow(outerTree ^ 0x5A5A0000));
+        user.Click(qv::kIdOk);
+    });
+}
+
 // ---- clicks ------------------------------------------------------------------------------
 
 TEST_F(ViewContract, HiddenAndDisabledControlsCannotBeUsed) {

@@ -463,40 +463,5 @@ TEST_F(DialogTest, ANestedDialogWithAParentIsCentredOverTheDialogBelow) {
     }
 }
 
-TEST_F(DialogTest, IsChildWindowKnowsTheDialogsOwnWindowsOnly) {
-    LoggingController nested;
-    qv::WindowToken outerTree = 0;
-    bool nestedOwnsItsTree = false, nestedOwnsOuterTree = true, outerOwnsNestedTree = true;
-    nested.onInit = [&](qv::DialogView& view) {
-        view.SetFocusItem(kTree);
-        const qv::WindowToken nestedTree = view.GetFocusWindow();
-        nestedOwnsItsTree = view.IsChildWindow(nestedTree);
-        nestedOwnsOuterTree = view.IsChildWindow(outerTree);
-        outerOwnsNestedTree = controller.view->IsChildWindow(nestedTree);
-        return false;
-    };
-    controller.onMessage = [&](const qv::DialogMessage& m) {
-        if (m.message == qv::Msg::Command && m.control == kApply) qv::RunModalDialog(kTemplate, nullptr, nested);
-    };
-    RunWith(controller, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        view.SetFocusItem(kTree);
-        outerTree = view.GetFocusWindow();
-        EXPECT_TRUE(view.IsChildWindow(outerTree));
-        user.Click(kApply);
-        EXPECT_TRUE(nestedOwnsItsTree);
-        EXPECT_FALSE(nestedOwnsOuterTree);
-        EXPECT_FALSE(outerOwnsNestedTree) << "a nested dialog's windows are not the outer's";
-
-        view.ShowItem(kTree, false);  // the focus goes to the dialog window itself
-        const qv::WindowToken dialogWindow = view.GetFocusWindow();
-        ASSERT_NE(dialogWindow, 0u);
-        EXPECT_FALSE(view.IsChildWindow(dialogWindow)) << "a dialog is not its own child";
-        EXPECT_FALSE(view.IsChildWindow(0));
-        EXPECT_FALSE(view.IsChildWindow(outerTree ^ 0x5A5A0000));
-        user.Click(qv::kIdOk);
-    });
-}
-
 }  // namespace
 }  // namespace headless_test
