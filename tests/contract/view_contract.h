@@ -24,6 +24,8 @@ struct LoggedMessage {
     uint32_t message;
     int32_t control;
     int32_t code;
+    uintptr_t wParam;
+    intptr_t lParam;
 };
 
 // Logs what the view delivers and lets each test say what to do on
@@ -42,7 +44,7 @@ public:
     void AttachView(qv::DialogView* attached) override { view = attached; }
     bool OnInitDialog() override { return onInit ? onInit(*view) : true; }
     intptr_t OnMessage(const qv::DialogMessage& message) override {
-        log.push_back({message.message, message.control, message.code});
+        log.push_back({message.message, message.control, message.code, message.wParam, message.lParam});
         intptr_t result = 0;
         if (onMessage && onMessage(*view, message, result)) return result;
         if (message.message == qv::Msg::Command && message.code == qv::Notify::ButtonClicked &&

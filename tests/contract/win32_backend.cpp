@@ -1,8 +1,10 @@
 // The view contract's probes on the Win32 backend: the dialog runs from the
-// test program's RT_DIALOG resource, pixels are read from the controls'
-// windows, the cursor and the selection from USER.
+// test program's RT_DIALOG resource, as the other Win32 view tests run it;
+// pixels are read from the controls' windows, the cursor and the selection
+// from USER.
 #include "qv/win32/windows_api.h"
 
+#include "../win32/test_dialog.h"
 #include "qv/win32/dialog_window.h"
 #include "view_contract.h"
 
@@ -11,11 +13,7 @@ namespace view_contract {
 const bool kSimulated = false;
 
 int32_t RunContractDialog(ContractDialog& dialog, qv::ModalDriver driver) {
-    test_templates::RegisterTestTemplates();
-    const qv::DialogTemplate* dialogTemplate = qv::FindDialogTemplate(test_templates::kAllKindsDialog);
-    if (!dialogTemplate) return -2;
-    qv::SetModalDriver(std::move(driver));
-    return qv::RunModalDialog(*dialogTemplate, nullptr, dialog);
+    return RunTestDialog(dialog, std::move(driver));
 }
 
 Cursor CurrentCursor() {
