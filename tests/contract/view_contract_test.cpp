@@ -538,5 +538,161 @@ TEST_F(ViewContract, InvalidationsRemovedMessagesPumpsAndTheCursorAtMouseMoves) 
     if (kSimulated) EXPECT_EQ(cursorControls.size(), 2u);
 }
 
+// ---- the queue and queued input -----------------------------------------------------------
+
+// Pumps until the queue is empty or an Escape comes, as the paint effect
+// preview's status callback drains it; what each call found.
+std::vector<qv::PumpResult> Drain(qv::DialogView& view) {
+    std::vector<qv::PumpResult> results;
+    do results.push_back(view.PumpOneMessage());
+    while (results.back() == qv::PumpResult::Dispatched && results.size() < 1000);
+    return results;
+}
+
+// Private messages clear of the dialog manager's DM_ messages (WM_USER + 0 to 2).
+constexpr uint32_t kFirstPosted = qv::Msg::User + 11;
+constexpr uint32_t kSecondPosted = qv::Msg::User + 12;
+
+size_t IndexOf(const std::vector<LoggedMessage>& log, uint32_t message, int32_t control = qv::kAnyControl) {
+    for (size_t i = 0; i < log.size(); ++i)
+        if (log[i].message == message && (control == qv::kAnyControl || log[i].control == control)) return i;
+    return log.size();
+}
+
+TEST_F(ViewContract, ADrainInsideAHandlerTakesQueuedMessagesAndInputInOrderAndHandsEscapeBack) {
+    std::vector<qv::PumpResult> results;
+    bool checkToggledInside = false;
+    size_t cancelsInside = 1;
+    dialog.onMessage = [&](qv::DialogView& view, const qv::DialogMessage& m, intptr_t&) {
+        if (m.message != qv::Msg::Command || m.control != kNestButton) return false;
+        results = Drain(view);
+        checkToggledInside = view.GetCheck(kCheck);
+        cancelsInside = dialog.Count(qv::Msg::Command, qv::kIdCancel);
+        return true;
+    };
+    RunConfirmed([&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        Drain(view);  // what the window system has queued of its own
+        user.FocusItem(kTextEdit);
+        view.PostMessage(kFirstPosted, 0, 0);
+        user.PostClick(kCheck);
+        user.PostEscape();
+        view.PostMessage(kSecondPosted, 0, 0);
+        EXPECT_FALSE(view.GetCheck(kCheck)) << "queued input waits";
+        dialog.ClearLog();
+        user.Click(kNestButton);
+        ASSERT_FALSE(results.empty());
+        EXPECT_EQ(results.back(), qv::PumpResult::Escape);
+        EXPECT_TRUE(checkToggledInside);
+        EXPECT_EQ(cancelsInside, 0u) << "the Escape did not reach the dialog";
+        EXPECT_TRUE(view.GetCheck(kCheck));
+        EXPECT_FALSE(user.Ended());
+        // The drain stopped at the Escape, which nobody saw; the message behind
+        // it comes once the click is over.
+        if (kSimulated) {
+            EXPECT_EQ(results, (std::vector<qv::PumpResult>{qv::PumpResult::Dispatched, qv::PumpResult::Dispatched,
+                                                            qv::PumpResult::Escape}));
+            ASSERT_EQ(dialog.log.size(), 4u);
+        }
+        user.Wait(0);
+        const size_t nest = IndexOf(dialog.log, qv::Msg::Command, kNestButton);
+        const size_t first = IndexOf(dialog.log, kFirstPosted);
+        const size_t check = IndexOf(dialog.log, qv::Msg::Command, kCheck);
+        const size_t second = IndexOf(dialog.log, kSecondPosted);
+        EXPECT_LT(nest, first);
+        EXPECT_LT(first, check);
+        EXPECT_LT(check, second);
+        EXPECT_LT(second, dialog.log.size());
+        EXPECT_EQ(dialog.Count(kSecondPosted), 1u);
+
+        Drain(view);
+        user.Click(kNestButton);
+        EXPECT_EQ(results.back(), qv::PumpResult::Empty);
+        if (kSimulated) EXPECT_EQ(results.size(), 1u);
+        user.Click(qv::kIdOk);
+    });
+}
+
+TEST_F(ViewContract, QueuedClicksWaitForTheLoopAndReachOnlyControlsThatCanTakeThemThen) {
+    RunConfirmed([&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        user.PostClick(kNestButton);
+        view.EnableItem(kNestButton, false);  // disabled before the click is handled
+        user.PostClick(kHiddenButton);
+        user.PostClick(kDisabledButton);
+        user.PostClick(4242);
+        user.PostClick(kCheck);
+        EXPECT_FALSE(view.GetCheck(kCheck)) << "queued input waits";
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, kCheck), 0u);
+        dialog.ClearLog();
+        user.Wait(0);
+        EXPECT_TRUE(view.GetCheck(kCheck)) << "an automatic check box toggles";
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, kCheck, qv::Notify::ButtonClicked), 1u);
+        for (int32_t ignored : {kNestButton, kHiddenButton, kDisabledButton, 4242})
+            EXPECT_EQ(dialog.Count(qv::Msg::Command, ignored), 0u) << ignored;
+        if (kSimulated) EXPECT_EQ(dialog.log.size(), 1u);
+
+        user.PostClick(kCheck);
+        user.PostClick(kCheck);
+        user.Wait(0);
+        EXPECT_EQ(dialog.Count(qv::Msg::Command, kCheck, qv::Notify::ButtonClicked), 3u);
+        EXPECT_TRUE(view.GetCheck(kCheck)) << "toggled twice";
+        user.Click(qv::kIdOk);
+        user.PostClick(kCheck);  // the dialog has ended: dropped
+    });
+    EXPECT_EQ(dialog.Count(qv::Msg::Command, kCheck), 3u);
+}
+
+TEST_F(ViewContract, ScrollingDeliversTheBarsMessageAtOnceWithCodeAndThumb) {
+    struct Step {
+        int32_t code, thumb, thumbDelivered;
+    };
+    const Step steps[] = {
+        {qv::Scroll::LineRight, 0, 0},         {qv::Scroll::ThumbTrack, 300, 300},
+        {qv::Scroll::ThumbPosition, 70000, 4464},  // the thumb travels in 16 bits
+        {qv::Scroll::LineLeft, 0, 0},          {qv::Scroll::PageRight, 0, 0},
+        {qv::Scroll::ThumbTrack, 40, 40},      {qv::Scroll::ThumbPosition, 999, 999},
+        {qv::Scroll::Right, 0, 0},             {qv::Scroll::EndScroll, 0, 0},
+    };
+    std::vector<size_t> loggedAfterEach;
+    qv::WindowToken bar = 0;
+    RunConfirmed([&](qv::UserRobot& user) {
+        qv::DialogView& view = user.View();
+        view.SetFocusItem(kScrollBar);
+        bar = view.GetFocusWindow();
+        view.SetFocusItem(kTextEdit);
+        view.SetScrollRange(kScrollBar, 0, 500, false);
+        dialog.ClearLog();
+        for (const Step& s : steps) {
+            user.Scroll(kScrollBar, s.code, s.thumb);
+            loggedAfterEach.push_back(dialog.Count(qv::Msg::HScroll, kScrollBar));
+        }
+        EXPECT_EQ(view.GetScrollPos(kScrollBar), 0) << "the dialog moves the bar, not the user";
+
+        view.EnableItem(kScrollBar, false);
+        user.Scroll(kScrollBar, qv::Scroll::LineRight);
+        view.EnableItem(kScrollBar, true);
+        view.ShowItem(kScrollBar, false);
+        user.Scroll(kScrollBar, qv::Scroll::LineLeft);
+        user.Scroll(4242, qv::Scroll::LineRight);
+        user.Scroll(kCheck, qv::Scroll::LineRight);  // no scroll bar
+        if (kSimulated) EXPECT_EQ(dialog.log.size(), std::size(steps));
+        user.Click(qv::kIdOk);
+    });
+    EXPECT_EQ(loggedAfterEach, (std::vector<size_t>{1, 2, 3, 4, 5, 6, 7, 8, 9})) << "synchronous";
+    std::vector<LoggedMessage> scrolls;
+    for (const LoggedMessage& m : dialog.log)
+        if (m.message == qv::Msg::HScroll) scrolls.push_back(m);
+    ASSERT_EQ(scrolls.size(), std::size(steps)) << "a disabled, hidden or missing bar reports nothing";
+    EXPECT_NE(bar, 0u);
+    for (size_t i = 0; i < scrolls.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(scrolls[i].control, kScrollBar);
+        EXPECT_EQ(scrolls[i].code, steps[i].code);
+        EXPECT_EQ(int32_t(scrolls[i].wParam >> 16), steps[i].thumbDelivered);
+        EXPECT_EQ(scrolls[i].lParam, intptr_t(bar)) << "the bar's window";
+    }
+}
+
 }  // namespace
 }  // namespace view_contract
