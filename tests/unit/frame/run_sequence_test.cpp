@@ -15,7 +15,6 @@
 
 #include "../../support/test_bitmap.h"
 
-
 namespace {
 
 constexpr int32_t kTestTemplateId = 700;
@@ -120,12 +119,12 @@ protected:
         qv::RegisterTemplateModule(&kTestModule);
         qv::headless::RegisterModule("QVEFX14N.DLL", {{"Q_EfxPaint", reinterpret_cast<void*>(&FakePaint)},
                                                       {"Q_EfxOther", reinterpret_cast<void*>(&FakeOther)}});
-        ASSERT_EQ(bitmap.Allocate(qv::testing::BitmapSpec::Size(8, 4)), QV_SUCCESS);
-        Q_SetPaintSetting1(bitmap.get(), 7);
-        Q_SetPaintSetting2(bitmap.get(), 8);
-        Q_SetPaintSetting3(bitmap.get(), 9);
+        ASSERT_EQ(qv::testing::AllocateBitmap(&bitmap, qv::testing::BitmapSpec::Size(8, 4)), QV_SUCCESS);
+        Q_SetPaintSetting1(&bitmap, 7);
+        Q_SetPaintSetting2(&bitmap, 8);
+        Q_SetPaintSetting3(&bitmap, 9);
         params.structSize = sizeof params;
-        params.bitmap = bitmap.get();
+        params.bitmap = &bitmap;
         params.helpCallback = CallerHelp;
         params.helpUserData = &gCallerData;
         Q_SetStatusCallback(CallerStatusCallback, &gCallerData, nullptr, nullptr);
@@ -133,6 +132,7 @@ protected:
     void TearDown() override {
         qv::SetModalDriver(nullptr);
         Q_SetStatusCallback(nullptr, nullptr, nullptr, nullptr);
+        Q_FreeBitmap(&bitmap);
         qv::headless::UnregisterModule("QVEFX14N.DLL");
         qv::UnregisterTemplateModule(&kTestModule);
     }
@@ -143,9 +143,9 @@ protected:
             seen.ran = true;
             Q_SetStatusCallback(nullptr, nullptr, &seen.callback, &seen.userData);
             Q_SetStatusCallback(seen.callback, seen.userData, nullptr, nullptr);
-            seen.settings[0] = Q_GetPaintSetting1(bitmap.get());
-            seen.settings[1] = Q_GetPaintSetting2(bitmap.get());
-            seen.settings[2] = Q_GetPaintSetting3(bitmap.get());
+            seen.settings[0] = Q_GetPaintSetting1(&bitmap);
+            seen.settings[1] = Q_GetPaintSetting2(&bitmap);
+            seen.settings[2] = Q_GetPaintSetting3(&bitmap);
             seen.loads = qv::headless::LoadCount("QVEFX14N.DLL");
             act(user);
         });
@@ -158,13 +158,13 @@ protected:
         Q_SetStatusCallback(callback, userData, nullptr, nullptr);
         EXPECT_EQ(callback, &CallerStatusCallback);
         EXPECT_EQ(userData, &gCallerData);
-        EXPECT_EQ(Q_GetPaintSetting1(bitmap.get()), 7);
-        EXPECT_EQ(Q_GetPaintSetting2(bitmap.get()), 8);
-        EXPECT_EQ(Q_GetPaintSetting3(bitmap.get()), 9);
+        EXPECT_EQ(Q_GetPaintSetting1(&bitmap), 7);
+        EXPECT_EQ(Q_GetPaintSetting2(&bitmap), 8);
+        EXPECT_EQ(Q_GetPaintSetting3(&bitmap), 9);
         EXPECT_EQ(qv::headless::LoadCount("QVEFX14N.DLL"), 0);
     }
 
-    qv::testing::TestBitmap bitmap;
+    QVBITMAPHANDLE bitmap{};
     GRADIENTPARAMS params{};
     LoopObservation seen;
 };
