@@ -32,8 +32,8 @@ void StartLibrary();
 void StopLibrary();
 
 // The caller's image of the benchmarks: 320x240, 24 bits, one colour.
-inline qv::testing::BitmapSpec BenchImage() {
-    return qv::testing::BitmapSpec::Size(kImageWidth, kImageHeight).Fill(0x3080C0);
+inline qv::testing::BitmapSettings BenchImage() {
+    return qv::testing::BitmapSettings::Size(kImageWidth, kImageHeight).Fill(0x3080C0);
 }
 
 // A gradient record over its own image, freed with it.

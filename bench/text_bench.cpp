@@ -49,7 +49,7 @@ constexpr int32_t kInnerWidth = 171, kInnerHeight = 194;  // template 6600's pre
 // caller's 320x240 image; the default font the run stores is freed with it.
 class TextRecord : public qv::testing::RecordOverImage<TEXTPARAMS> {
 public:
-    TextRecord() : RecordOverImage(qv::testing::BitmapSpec::Size(320, 240)) {
+    TextRecord() : RecordOverImage(qv::testing::BitmapSettings::Size(320, 240)) {
         params_.foreBitmap = fore_.get();
         params_.text = text_;
         params_.textMax = sizeof text_;

@@ -83,7 +83,7 @@ std::optional<double> TimeOpening(TransitionRecord& record) {
 // and the transition painter bound by name as the dialog binds it.
 class PassBench {
 public:
-    PassBench() : bitmap_(qv::testing::BitmapSpec::Size(kAreaWidth, kAreaHeight)) {
+    PassBench() : bitmap_(qv::testing::BitmapSettings::Size(kAreaWidth, kAreaHeight)) {
         if (bitmap_.Made()) dc_ = Q_CreateBitmapDC(bitmap_.get());
         library_ = qv::LoadToolkitLibrary("QVEFX14N.DLL");
         if (library_)
@@ -149,7 +149,7 @@ std::optional<double> TimeNestedOpening(TransitionRecord& record) {
 // The same record as the nested dialog gets, opened directly.
 std::optional<double> TimeDirectOpening(TransitionRecord& record) {
     qv::testing::TestBitmap miniature(
-        qv::testing::BitmapSpec::Size(CQVTransitionDlg::kMiniatureSize, CQVTransitionDlg::kMiniatureSize));
+        qv::testing::BitmapSettings::Size(CQVTransitionDlg::kMiniatureSize, CQVTransitionDlg::kMiniatureSize));
     if (!miniature.Made()) return std::nullopt;
     PAINTEFFECTPARAMS params = MakeNestedPaintEffectParams(record.Params(), miniature.get(), nullptr, nullptr);
     Clock::time_point idle{};

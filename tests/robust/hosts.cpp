@@ -284,7 +284,7 @@ bool Animating(HWND effectDialog) { return !IsWindowEnabled(GetDlgItem(effectDia
 
 struct Image : qv::testing::TestBitmap {
     Image(int width = 200, int height = 150, COLORREF color = 0x00336699)
-        : TestBitmap(qv::testing::BitmapSpec::Size(width, height).Fill(color)) {
+        : TestBitmap(qv::testing::BitmapSettings::Size(width, height).Fill(color)) {
         if (!Made()) Fail("no image");
     }
 };

@@ -86,7 +86,7 @@ TEST(ClosingScenario, TheGradientDialogClosesWithoutComplaint) {
 }
 
 TEST(ClosingScenario, ThePaintEffectDialogClosesWithoutComplaint) {
-    qv::testing::TestBitmap image(qv::testing::BitmapSpec::Size(32, 24).Fill(0x204060));
+    qv::testing::TestBitmap image(qv::testing::BitmapSettings::Size(32, 24).Fill(0x204060));
     ASSERT_TRUE(image.Made());
     Closing closings[std::size(kClosings) + 1];
     std::copy(std::begin(kClosings), std::end(kClosings), closings);

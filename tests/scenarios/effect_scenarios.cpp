@@ -71,7 +71,7 @@ protected:
         EXPECT_GE(pumps, 1);
         EXPECT_LT(pumps, full / int(kPasses)) << "of " << full << " for the whole animation";
     }
-    qv::testing::TestBitmap image{qv::testing::BitmapSpec::Size(64, 48).Fill(0x3080C0)};
+    qv::testing::TestBitmap image{qv::testing::BitmapSettings::Size(64, 48).Fill(0x3080C0)};
 };
 
 TEST_F(EffectScenario, DelayTypedUpToAThousandKeepsTheLastAcceptedValue) {

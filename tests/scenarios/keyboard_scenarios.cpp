@@ -58,7 +58,7 @@ void QVDLG_API IgnoreHelp(uint32_t, int32_t, void*) {}
 // colour) and the Help button shown; no automatic preview, so that no
 // animation takes the keys.
 struct Records {
-    qv::testing::TestBitmap image{qv::testing::BitmapSpec::Size(64, 48).Fill(0x3080C0)};
+    qv::testing::TestBitmap image{qv::testing::BitmapSettings::Size(64, 48).Fill(0x3080C0)};
     GRADIENTPARAMS gradient{};
     PAINTEFFECTPARAMS effect{};
     TRANSITIONPARAMS transition{};
@@ -916,7 +916,7 @@ TEST(DpiScenario, PreviewsFillTheirAreasAtAnyPixelsPerInch) {
         }
         ASSERT_GT(viewer.right, 0);
         Records records;
-        ASSERT_EQ(records.image.Allocate(qv::testing::BitmapSpec::Size(viewer.right * 96 / pixelsPerInch,
+        ASSERT_EQ(records.image.Allocate(qv::testing::BitmapSettings::Size(viewer.right * 96 / pixelsPerInch,
                                                                       viewer.bottom * 96 / pixelsPerInch)
                                              .Fill(0x3080C0)),
                   QV_SUCCESS);

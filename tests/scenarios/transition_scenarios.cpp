@@ -45,7 +45,7 @@ protected:
         p.flags = flags;
         return p;
     }
-    qv::testing::TestBitmap image{qv::testing::BitmapSpec::Size(64, 48).Fill(0x3080C0)};
+    qv::testing::TestBitmap image{qv::testing::BitmapSettings::Size(64, 48).Fill(0x3080C0)};
 };
 
 // ---- layout -------------------------------------------------------------------------

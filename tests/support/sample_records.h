@@ -27,7 +27,7 @@ Record NewRecord(QVBITMAPHANDLE* image) {
 template <class Record>
 class RecordOverImage {
 public:
-    explicit RecordOverImage(const BitmapSpec& image) : image_(image), params_(NewRecord<Record>(image_.get())) {}
+    explicit RecordOverImage(const BitmapSettings& image) : image_(image), params_(NewRecord<Record>(image_.get())) {}
     RecordOverImage(const RecordOverImage&) = delete;
     RecordOverImage& operator=(const RecordOverImage&) = delete;
 

@@ -2,7 +2,7 @@
 // (size, bit depth, colour order, view perspective, fill colour) and freed
 // when it goes out of scope.
 //
-//   qv::testing::TestBitmap image(qv::testing::BitmapSpec::Size(60, 40).Fill(0x2060A0));
+//   qv::testing::TestBitmap image(qv::testing::BitmapSettings::Size(60, 40).Fill(0x2060A0));
 //   ASSERT_TRUE(image.Made());
 //   params.bitmap = image.get();
 #pragma once
@@ -15,7 +15,7 @@ namespace qv::testing {
 
 // What Q_AllocateBitmap is given, by name; a fill colour when the image is
 // to be one colour (else the kernel's fresh image stays as it is).
-struct BitmapSpec {
+struct BitmapSettings {
     int32_t width = 0;
     int32_t height = 0;
     int32_t bitsPerPixel = 24;
@@ -24,56 +24,56 @@ struct BitmapSpec {
     bool filled = false;
     QVDLG_COLORREF fillColor = 0;
 
-    static BitmapSpec Size(int32_t width, int32_t height) {
-        BitmapSpec spec;
-        spec.width = width;
-        spec.height = height;
-        return spec;
+    static BitmapSettings Size(int32_t width, int32_t height) {
+        BitmapSettings settings;
+        settings.width = width;
+        settings.height = height;
+        return settings;
     }
-    BitmapSpec& Depth(int32_t bits) {
+    BitmapSettings& Depth(int32_t bits) {
         bitsPerPixel = bits;
         return *this;
     }
-    BitmapSpec& Order(int32_t order) {
+    BitmapSettings& Order(int32_t order) {
         colorOrder = order;
         return *this;
     }
-    BitmapSpec& View(int32_t perspective) {
+    BitmapSettings& View(int32_t perspective) {
         viewPerspective = perspective;
         return *this;
     }
-    BitmapSpec& Fill(QVDLG_COLORREF color) {
+    BitmapSettings& Fill(QVDLG_COLORREF color) {
         filled = true;
         fillColor = color;
         return *this;
     }
 };
 
-// Allocates (and fills) the bitmap as the spec says: the status of
+// Allocates (and fills) the bitmap as the settings say: the status of
 // Q_AllocateBitmap, or of Q_FillBitmap when the allocation succeeded.
-inline int32_t AllocateBitmap(QVBITMAPHANDLE* bitmap, const BitmapSpec& spec) {
-    const int32_t status = Q_AllocateBitmap(bitmap, QV_BITMAPHANDLE_SIZE, QV_MEMORY_CONVENTIONAL, spec.width,
-                                            spec.height, spec.bitsPerPixel, spec.colorOrder, nullptr,
-                                            spec.viewPerspective, nullptr, 0);
-    if (status != QV_SUCCESS || !spec.filled) return status;
-    return Q_FillBitmap(bitmap, spec.fillColor);
+inline int32_t AllocateBitmap(QVBITMAPHANDLE* bitmap, const BitmapSettings& settings) {
+    const int32_t status = Q_AllocateBitmap(bitmap, QV_BITMAPHANDLE_SIZE, QV_MEMORY_CONVENTIONAL, settings.width,
+                                            settings.height, settings.bitsPerPixel, settings.colorOrder, nullptr,
+                                            settings.viewPerspective, nullptr, 0);
+    if (status != QV_SUCCESS || !settings.filled) return status;
+    return Q_FillBitmap(bitmap, settings.fillColor);
 }
 
 // A bitmap record that frees its image when it goes: empty (zeroed) until
-// Allocate, or made at once from a spec (Made tells whether it was).
+// Allocate, or made at once from settings (Made tells whether it was).
 class TestBitmap {
 public:
     TestBitmap() { std::memset(&record_, 0, sizeof record_); }
-    explicit TestBitmap(const BitmapSpec& spec) : TestBitmap() { Allocate(spec); }
+    explicit TestBitmap(const BitmapSettings& settings) : TestBitmap() { Allocate(settings); }
     ~TestBitmap() { Q_FreeBitmap(&record_); }
     TestBitmap(const TestBitmap&) = delete;
     TestBitmap& operator=(const TestBitmap&) = delete;
 
     // The kernel's status (see AllocateBitmap); an image held before is freed first.
-    int32_t Allocate(const BitmapSpec& spec) {
+    int32_t Allocate(const BitmapSettings& settings) {
         Q_FreeBitmap(&record_);
         std::memset(&record_, 0, sizeof record_);
-        status_ = AllocateBitmap(&record_, spec);
+        status_ = AllocateBitmap(&record_, settings);
         return status_;
     }
     bool Made() const { return status_ == QV_SUCCESS; }

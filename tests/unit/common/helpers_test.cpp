@@ -78,7 +78,7 @@ class PreviewFrameTest : public RasterFixture {
 protected:
     void SetUp() override {
         RasterFixture::SetUp();
-        ASSERT_EQ(bitmap.Allocate(qv::testing::BitmapSpec::Size(200, 100).Fill(0x00FF00)), QV_SUCCESS);
+        ASSERT_EQ(bitmap.Allocate(qv::testing::BitmapSettings::Size(200, 100).Fill(0x00FF00)), QV_SUCCESS);
     }
     void TearDown() override { RasterFixture::TearDown(); }
     qv::testing::TestBitmap bitmap;

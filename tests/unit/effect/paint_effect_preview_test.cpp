@@ -71,7 +71,7 @@ protected:
         QvDialogLibraryAttach(nullptr);
         qv::headless::RegisterModule("QVEFX14N.DLL",
                                      {{"Q_EfxPaintBitmap", reinterpret_cast<void*>(&RecordingPaintBitmap)}});
-        ASSERT_EQ(image.Allocate(qv::testing::BitmapSpec::Size(60, 40).Fill(kImageColor)), QV_SUCCESS);
+        ASSERT_EQ(image.Allocate(qv::testing::BitmapSettings::Size(60, 40).Fill(kImageColor)), QV_SUCCESS);
         params.structSize = sizeof params;
         params.bitmap = image.get();
         params.effect = 3000;

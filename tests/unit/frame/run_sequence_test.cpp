@@ -119,7 +119,7 @@ protected:
         qv::RegisterTemplateModule(&kTestModule);
         qv::headless::RegisterModule("QVEFX14N.DLL", {{"Q_EfxPaint", reinterpret_cast<void*>(&FakePaint)},
                                                       {"Q_EfxOther", reinterpret_cast<void*>(&FakeOther)}});
-        ASSERT_EQ(qv::testing::AllocateBitmap(&bitmap, qv::testing::BitmapSpec::Size(8, 4)), QV_SUCCESS);
+        ASSERT_EQ(qv::testing::AllocateBitmap(&bitmap, qv::testing::BitmapSettings::Size(8, 4)), QV_SUCCESS);
         Q_SetPaintSetting1(&bitmap, 7);
         Q_SetPaintSetting2(&bitmap, 8);
         Q_SetPaintSetting3(&bitmap, 9);

@@ -20,7 +20,7 @@ protected:
         Q_DlgInit();
         QvDialogLibraryAttach(nullptr);
         QvRegisterEffectsModule();
-        ASSERT_EQ(image.Allocate(qv::testing::BitmapSpec::Size(200, 100).Fill(kImageColor)), QV_SUCCESS);
+        ASSERT_EQ(image.Allocate(qv::testing::BitmapSettings::Size(200, 100).Fill(kImageColor)), QV_SUCCESS);
         params.structSize = sizeof params;
         params.bitmap = image.get();
         params.gradientStyle = 1000;

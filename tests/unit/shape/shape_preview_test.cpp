@@ -185,7 +185,7 @@ TEST_F(ShapePreviewTest, OnlyTheImageBackStylesGetABackgroundImageAndThePlacehol
 
 TEST_F(ShapePreviewTest, WithoutTheCallersImageThePreviewIsGreyAroundTheShape) {
     std::vector<qv::ColorRef> probes;
-    qv::testing::TestBitmap image(qv::testing::BitmapSpec::Size(50, 50).Fill(0x00FF00));
+    qv::testing::TestBitmap image(qv::testing::BitmapSettings::Size(50, 50).Fill(0x00FF00));
     ASSERT_TRUE(image.Made());
     for (QVBITMAPHANDLE* bitmap : {static_cast<QVBITMAPHANDLE*>(nullptr), image.get()}) {
         params.bitmap = bitmap;

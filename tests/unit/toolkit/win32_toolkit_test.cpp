@@ -94,7 +94,7 @@ using Bitmap = qv::testing::TestBitmap;
 int32_t Allocate(QVBITMAPHANDLE* bitmap, int32_t width, int32_t height, int32_t colorOrder = QV_COLORORDER_BGR,
                  int32_t viewPerspective = QV_VIEW_TOPLEFT) {
     return qv::testing::AllocateBitmap(
-        bitmap, qv::testing::BitmapSpec::Size(width, height).Order(colorOrder).View(viewPerspective));
+        bitmap, qv::testing::BitmapSettings::Size(width, height).Order(colorOrder).View(viewPerspective));
 }
 
 const BYTE* PixelAt(const QVBITMAPHANDLE& bitmap, int x, int y) {

@@ -99,7 +99,7 @@ protected:
                              {"Q_EfxPatternFillRect", reinterpret_cast<void*>(&RecordingPatternFill)},
                              {"Q_EfxGradientFillRect", reinterpret_cast<void*>(&RecordingGradientFill)},
                              {"Q_EfxPaintBitmap", reinterpret_cast<void*>(&NoPaintBitmap)}});
-        ASSERT_EQ(image.Allocate(qv::testing::BitmapSpec::Size(60, 40).Fill(0x2060A0)), QV_SUCCESS);
+        ASSERT_EQ(image.Allocate(qv::testing::BitmapSettings::Size(60, 40).Fill(0x2060A0)), QV_SUCCESS);
         params.structSize = sizeof params;
         params.bitmap = image.get();
         params.fillStyle = 1005;
