@@ -208,8 +208,10 @@ void MakeImage(CallerImage& image, Chooser& choose) {
         const int height = 1 + int(choose.Below(40));
         const int bits = choose.OneIn(2) ? 24 : 32;
         const int perspective = 1 + int(choose.Below(8));
-        const qv::testing::BitmapSettings settings =
-            qv::testing::BitmapSettings::Size(width, height).Depth(bits).View(perspective).Fill(choose.Next32() & 0xFFFFFF);
+        const qv::testing::BitmapSettings settings = qv::testing::BitmapSettings::Size(width, height)
+                                                         .Depth(bits)
+                                                         .View(perspective)
+                                                         .Fill(choose.Next32() & 0xFFFFFF);
         if (qv::testing::AllocateBitmap(&image.bitmap, settings) != QV_SUCCESS) Fail("no caller image");
         Q_SetPaintSetting1(&image.bitmap, int32_t(choose.Below(300)) - 50);
         Q_SetPaintSetting2(&image.bitmap, int32_t(choose.Below(200)) - 100);

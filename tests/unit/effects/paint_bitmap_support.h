@@ -130,8 +130,10 @@ public:
     TestBitmap() = default;
     TestBitmap(int32_t width, int32_t height, int32_t bitsPerPixel = 24, int32_t colorOrder = QV_COLORORDER_BGR,
                int32_t viewPerspective = QV_VIEW_TOPLEFT)
-        : qv::testing::TestBitmap(
-              qv::testing::BitmapSettings::Size(width, height).Depth(bitsPerPixel).Order(colorOrder).View(viewPerspective)) {
+        : qv::testing::TestBitmap(qv::testing::BitmapSettings::Size(width, height)
+                                      .Depth(bitsPerPixel)
+                                      .Order(colorOrder)
+                                      .View(viewPerspective)) {
         for (int32_t y = 0; Made() && y < height; ++y)
             for (int32_t x = 0; x < width; ++x) Store(x, y, PatternColor(x, y));
     }

@@ -17,8 +17,10 @@ using Bitmap = qv::testing::TestBitmap;
 
 inline int32_t Allocate(QVBITMAPHANDLE* bitmap, int32_t width, int32_t height, int32_t bitsPerPixel = 24,
                         int32_t colorOrder = QV_COLORORDER_BGR, int32_t viewPerspective = QV_VIEW_TOPLEFT) {
-    return qv::testing::AllocateBitmap(
-        bitmap, qv::testing::BitmapSettings::Size(width, height).Depth(bitsPerPixel).Order(colorOrder).View(viewPerspective));
+    return qv::testing::AllocateBitmap(bitmap, qv::testing::BitmapSettings::Size(width, height)
+                                                   .Depth(bitsPerPixel)
+                                                   .Order(colorOrder)
+                                                   .View(viewPerspective));
 }
 
 // The stored bytes of pixel (x, y), y counted from the top of the image.
