@@ -34,30 +34,25 @@
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
 
+#include "../tests/support/test_bitmap.h"
+
 namespace {
 
 using qvbench::Clock;
 using qvbench::kRuns;
 using qvbench::kWarmUpRuns;
 
-constexpr uint32_t kEffectRows =
-    PEF_SHOWDELAY | PEF_SHOWGRAIN | PEF_SHOWPASSES | PEF_SHOWTRANSPARENT | PEF_SHOWWAND;
+using qv::testing::kEffectRows;
 // Every category and every row: the tree's 2034 items and the rows' layout
 // are the opening's work.
 constexpr uint32_t kOpeningFlags = PEF_ALLCATEGORIES | kEffectRows;
 constexpr int32_t kEffectTree = CQVPaintEffectDlg::kEffectTree;
 constexpr int32_t kPreviewButton = CQVPaintEffectDlg::kPreviewButton;
 
-// A paint effect record over its own 320x240 24-bit image, freed with it.
-class EffectRecord {
+// A paint effect record over its own image, freed with it.
+class EffectRecord : public qv::testing::RecordOverImage<PAINTEFFECTPARAMS> {
 public:
-    explicit EffectRecord(uint32_t flags) {
-        hasImage_ = Q_AllocateBitmap(&bitmap_, sizeof bitmap_, QV_MEMORY_CONVENTIONAL, qvbench::kImageWidth,
-                                     qvbench::kImageHeight, 24, QV_COLORORDER_BGR, nullptr, QV_VIEW_TOPLEFT, nullptr,
-                                     0) == QV_SUCCESS &&
-                    Q_FillBitmap(&bitmap_, 0x3080C0) == QV_SUCCESS;
-        params_.structSize = sizeof params_;
-        params_.bitmap = &bitmap_;
+    explicit EffectRecord(uint32_t flags) : RecordOverImage(qvbench::BenchImage()) {
         params_.effect = 2000;
         params_.grain = 1;
         params_.delay = 0;
@@ -67,25 +62,7 @@ public:
         params_.transparentColor = 0xFFFFFF;
         params_.flags = flags;
     }
-    ~EffectRecord() { Q_FreeBitmap(&bitmap_); }
-    EffectRecord(const EffectRecord&) = delete;
-    EffectRecord& operator=(const EffectRecord&) = delete;
-
-    bool HasImage() const { return hasImage_; }
-    PAINTEFFECTPARAMS& Params() { return params_; }
-
-private:
-    QVBITMAPHANDLE bitmap_{};
-    PAINTEFFECTPARAMS params_{};
-    bool hasImage_ = false;
 };
-
-int32_t RunEffectDialog(PAINTEFFECTPARAMS& params, qv::ModalDriver driver) {
-    qv::SetModalDriver(std::move(driver));
-    const int32_t status = Q_DlgGetEffect(nullptr, &params);
-    qv::SetModalDriver(nullptr);
-    return status;
-}
 
 // The items the dialog inserts for the categories of `flags`, in its order:
 // for PEF_ALLCATEGORIES 16 category roots with their 2018 effects, 2034
@@ -206,7 +183,7 @@ size_t IndexOfCode(const std::vector<qvbench::EffectTreeItem>& items, uint32_t c
 qvbench::TreeSize MeasureEffectTreeSize() {
     EffectRecord record(kOpeningFlags);
     qvbench::TreeSize size;
-    RunEffectDialog(record.Params(), [&](qv::UserRobot& user) {
+    qv::testing::RunDialog(record.Params(), [&](qv::UserRobot& user) {
         const qv::Rect tree = user.View().GetItemWindowRect(kEffectTree);
         size = {tree.Width(), tree.Height()};
         user.Click(qv::kIdCancel);
@@ -273,7 +250,7 @@ RoundFigures MeasureStatusRound() {
     if (!record.HasImage()) return figures;
     record.Params().helpCallback = MeasureRoundsInsideTheAnimation;
     record.Params().helpUserData = &figures;
-    const int32_t status = RunEffectDialog(record.Params(), [&](qv::UserRobot& user) {
+    const int32_t status = qv::testing::RunDialog(record.Params(), [&](qv::UserRobot& user) {
         figures.user = &user;
         user.PostClick(qv::kIdHelp);
         user.Click(kPreviewButton);
@@ -327,7 +304,7 @@ StepFigures MeasureAnimationStep(uint32_t effect) {
     record.Params().effect = effect;
     record.Params().helpCallback = InstallStepClock;
     record.Params().helpUserData = &clock;
-    const int32_t status = RunEffectDialog(record.Params(), [&](qv::UserRobot& user) {
+    const int32_t status = qv::testing::RunDialog(record.Params(), [&](qv::UserRobot& user) {
         user.PostClick(qv::kIdHelp);
         user.Click(kPreviewButton);
         user.Click(qv::kIdCancel);

@@ -68,7 +68,7 @@ std::string SizeLabel(const PreviewSize& size) {
 PreviewSize MeasurePreviewSize() {
     qvbench::GradientRecord record;
     PreviewSize size;
-    qvbench::RunGradientDialog(record.Params(), [&](qv::UserRobot& user) {
+    qv::testing::RunDialog(record.Params(), [&](qv::UserRobot& user) {
         const qv::Rect area = user.View().GetItemWindowRect(kPreviewArea);
         size = {area.Width(), area.Height()};
         user.Click(qv::kIdCancel);
@@ -142,7 +142,7 @@ void BM_PreviewRepaint(benchmark::State& state) {
     qvbench::GradientRecord record;
     if (!record.HasImage()) return state.SkipWithError("the 320x240 image could not be made");
     int64_t paints = -1;
-    const int32_t status = qvbench::RunGradientDialog(record.Params(), [&](qv::UserRobot& user) {
+    const int32_t status = qv::testing::RunDialog(record.Params(), [&](qv::UserRobot& user) {
         const int before = user.DrawItemCount(kPreviewArea);
         for (auto _ : state) user.View().RepaintItem(kPreviewArea);
         paints = user.DrawItemCount(kPreviewArea) - before;

@@ -30,26 +30,12 @@ void StopLibrary() {
     Q_DlgFree();
 }
 
-GradientRecord::GradientRecord() {
-    hasImage_ = Q_AllocateBitmap(&bitmap_, sizeof bitmap_, QV_MEMORY_CONVENTIONAL, kImageWidth, kImageHeight, 24,
-                                 QV_COLORORDER_BGR, nullptr, QV_VIEW_TOPLEFT, nullptr, 0) == QV_SUCCESS &&
-                Q_FillBitmap(&bitmap_, 0x3080C0) == QV_SUCCESS;
-    params_.structSize = sizeof params_;
-    params_.bitmap = &bitmap_;
+GradientRecord::GradientRecord() : RecordOverImage(BenchImage()) {
     params_.gradientStyle = 1003;
     params_.startColor = 0x0000FF;
     params_.endColor = 0xFF0000;
     params_.steps = 64;
     params_.flags = kFullDialogFlags;
-}
-
-GradientRecord::~GradientRecord() { Q_FreeBitmap(&bitmap_); }
-
-int32_t RunGradientDialog(GRADIENTPARAMS& params, qv::ModalDriver driver) {
-    qv::SetModalDriver(std::move(driver));
-    const int32_t status = Q_DlgGetGradient(nullptr, &params);
-    qv::SetModalDriver(nullptr);
-    return status;
 }
 
 std::vector<StyleTreeItem> FullStyleTreeItems() {

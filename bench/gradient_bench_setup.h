@@ -11,10 +11,15 @@
 #include "qv/platform/robot.h"
 #include "qvdlgefx14n.h"
 
+#include "../tests/support/dialog_runner.h"
+#include "../tests/support/sample_records.h"
+#include "../tests/support/flag_sets.h"
+#include "../tests/support/test_bitmap.h"
+
 namespace qvbench {
 
 // Every row, the preview with automatic repaint, all five style categories.
-constexpr uint32_t kFullDialogFlags = 0x00000FBE;
+constexpr uint32_t kFullDialogFlags = qv::testing::kGradientFull;
 constexpr int32_t kImageWidth = 320;
 constexpr int32_t kImageHeight = 240;
 constexpr int32_t kPreviewArea = CQVGradientDlg::kPreviewArea;
@@ -26,26 +31,16 @@ constexpr int32_t kStyleTree = CQVGradientDlg::kStyleTree;
 void StartLibrary();
 void StopLibrary();
 
-// A gradient record over its own 320x240 24-bit image, freed with it.
-class GradientRecord {
+// The caller's image of the benchmarks: 320x240, 24 bits, one colour.
+inline qv::testing::BitmapSettings BenchImage() {
+    return qv::testing::BitmapSettings::Size(kImageWidth, kImageHeight).Fill(0x3080C0);
+}
+
+// A gradient record over its own image, freed with it.
+class GradientRecord : public qv::testing::RecordOverImage<GRADIENTPARAMS> {
 public:
     GradientRecord();
-    ~GradientRecord();
-    GradientRecord(const GradientRecord&) = delete;
-    GradientRecord& operator=(const GradientRecord&) = delete;
-
-    bool HasImage() const { return hasImage_; }
-    GRADIENTPARAMS& Params() { return params_; }
-
-private:
-    QVBITMAPHANDLE bitmap_{};
-    GRADIENTPARAMS params_{};
-    bool hasImage_ = false;
 };
-
-// Opens the gradient dialog on the record with the driver as the user and
-// returns the status of Q_DlgGetGradient.
-int32_t RunGradientDialog(GRADIENTPARAMS& params, qv::ModalDriver driver);
 
 // One item of the style tree in insertion order: its parent is the item at
 // parentIndex (-1 for a category root).

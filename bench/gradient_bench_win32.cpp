@@ -199,7 +199,7 @@ std::optional<double> MedianFillRect(HWND preview, const RECT& area) {
 // baseline on the same window.
 RepaintFigures MeasureRepaint(qvbench::GradientRecord& record) {
     RepaintFigures figures;
-    const int32_t status = qvbench::RunGradientDialog(record.Params(), [&](qv::UserRobot& user) {
+    const int32_t status = qv::testing::RunDialog(record.Params(), [&](qv::UserRobot& user) {
         HWND preview = ::GetDlgItem(qv::win32::DialogWindow(user.View()), kPreviewArea);
         RECT area{};
         if (!preview || !::GetClientRect(preview, &area)) return user.Click(qv::kIdCancel);

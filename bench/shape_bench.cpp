@@ -28,6 +28,9 @@
 #include "qvtoolkit.h"
 #include "shape/shape_dlg.h"
 
+#include "../tests/support/flag_sets.h"
+#include "../tests/support/test_bitmap.h"
+
 namespace {
 
 using qvbench::Clock;
@@ -38,16 +41,10 @@ constexpr int32_t kPreviewArea = CQVShapeDlg::kPreviewArea;
 // Every row and category, the preview with automatic repaint, a rounded
 // box with a gradient, a dashed border, both bevels and a drop shadow over
 // the caller's 320x240 image.
-class ShapeRecord {
+class ShapeRecord : public qv::testing::RecordOverImage<SHAPEPARAMS> {
 public:
-    explicit ShapeRecord(uint32_t backStyle) {
-        hasImage_ = Q_AllocateBitmap(&image_, sizeof image_, QV_MEMORY_CONVENTIONAL, qvbench::kImageWidth,
-                                     qvbench::kImageHeight, 24, QV_COLORORDER_BGR, nullptr, QV_VIEW_TOPLEFT, nullptr,
-                                     0) == QV_SUCCESS &&
-                    Q_FillBitmap(&image_, 0x3080C0) == QV_SUCCESS;
-        params_.structSize = sizeof params_;
-        params_.bitmap = &image_;
-        params_.backBitmap = &back_;
+    explicit ShapeRecord(uint32_t backStyle) : RecordOverImage(qvbench::BenchImage()) {
+        params_.backBitmap = back_.get();
         params_.shape = 2000;
         params_.backColor = 0x202080;
         params_.backStyle = backStyle;
@@ -66,17 +63,8 @@ public:
         params_.shadowX = 6;
         params_.shadowY = 6;
         params_.shadowColor = 0x606060;
-        params_.flags = 0x3FFBFFFE;
+        params_.flags = qv::testing::kShapeFull;
     }
-    ~ShapeRecord() {
-        Q_FreeBitmap(&image_);
-        Q_FreeBitmap(&back_);
-    }
-    ShapeRecord(const ShapeRecord&) = delete;
-    ShapeRecord& operator=(const ShapeRecord&) = delete;
-
-    bool HasImage() const { return hasImage_; }
-    SHAPEPARAMS& Params() { return params_; }
     // Every width and offset at its largest.
     void Widen() {
         params_.borderWidth = params_.innerWidth = params_.outerWidth = 5000;
@@ -85,10 +73,7 @@ public:
     }
 
 private:
-    QVBITMAPHANDLE image_{};
-    QVBITMAPHANDLE back_{};
-    SHAPEPARAMS params_{};
-    bool hasImage_ = false;
+    qv::testing::TestBitmap back_;
 };
 
 // The dialog as Q_DlgGetShape runs it, with its repaint after a change
@@ -99,18 +84,11 @@ public:
     void Repaint() { RepaintPreview(); }
 };
 
-int32_t RunShapeDialog(SHAPEPARAMS& params, qv::ModalDriver driver) {
-    qv::SetModalDriver(std::move(driver));
-    const int32_t status = Q_DlgGetShape(nullptr, &params);
-    qv::SetModalDriver(nullptr);
-    return status;
-}
-
 std::optional<double> TimeOpening(ShapeRecord& record) {
     if (!record.HasImage()) return std::nullopt;
     Clock::time_point idle{};
     const Clock::time_point start = Clock::now();
-    const int32_t status = RunShapeDialog(record.Params(), [&](qv::UserRobot& user) {
+    const int32_t status = qv::testing::RunDialog(record.Params(), [&](qv::UserRobot& user) {
         idle = Clock::now();
         user.Click(qv::kIdCancel);
     });

@@ -34,6 +34,9 @@
 #include "qv/headless/headless.h"
 #endif
 
+#include "../tests/support/flag_sets.h"
+#include "../tests/support/test_bitmap.h"
+
 namespace {
 
 using qvbench::Clock;
@@ -44,37 +47,23 @@ constexpr int32_t kInnerWidth = 171, kInnerHeight = 194;  // template 6600's pre
 
 // Every row and the automatic preview, a 3D text at 45 degrees over the
 // caller's 320x240 image; the default font the run stores is freed with it.
-class TextRecord {
+class TextRecord : public qv::testing::RecordOverImage<TEXTPARAMS> {
 public:
-    TextRecord() {
-        hasImage_ = Q_AllocateBitmap(&image_, sizeof image_, QV_MEMORY_CONVENTIONAL, 320, 240, 24, QV_COLORORDER_BGR,
-                                     nullptr, QV_VIEW_TOPLEFT, nullptr, 0) == QV_SUCCESS;
-        params_.structSize = sizeof params_;
-        params_.bitmap = &image_;
-        params_.foreBitmap = &fore_;
+    TextRecord() : RecordOverImage(qv::testing::BitmapSettings::Size(320, 240)) {
+        params_.foreBitmap = fore_.get();
         params_.text = text_;
         params_.textMax = sizeof text_;
         params_.angle = 450;
         params_.style = 4;
         params_.alignment = 0x110;
-        params_.flags = 0x7FF8 | TXF_SHOWPREVIEW | TXF_AUTOPREVIEW;
+        params_.flags = qv::testing::kTextFull;
     }
     ~TextRecord() {
         if (params_.font) qv::DeleteFontObject(params_.font);
-        Q_FreeBitmap(&image_);
-        Q_FreeBitmap(&fore_);
     }
-    TextRecord(const TextRecord&) = delete;
-    TextRecord& operator=(const TextRecord&) = delete;
-
-    bool HasImage() const { return hasImage_; }
-    TEXTPARAMS& Params() { return params_; }
-
 private:
-    QVBITMAPHANDLE image_{}, fore_{};
+    qv::testing::TestBitmap fore_;
     char text_[64] = "Rotated 3D text";
-    TEXTPARAMS params_{};
-    bool hasImage_ = false;
 };
 
 std::optional<double> TimeOpening() {

@@ -27,13 +27,16 @@
 #include "transition/transition_catalogue.h"
 #include "transition/transition_dlg.h"
 
+#include "../tests/support/flag_sets.h"
+#include "../tests/support/test_bitmap.h"
+
 namespace {
 
 using qvbench::Clock;
 constexpr int kWarmUpRuns = 3;
 constexpr int kRuns = 21;
 
-constexpr uint32_t kAllRows = 0x00000FFA;  // every row and the preview, played on request
+constexpr uint32_t kAllRows = qv::testing::kTransitionPreviewOnRequest;
 // A mid-range effect: a wipe of the second family, at grain 8 without delay.
 constexpr uint32_t kPassEffect = 2277;
 constexpr uint32_t kPassGrain = 8;
@@ -41,16 +44,10 @@ constexpr uint32_t kPassGrain = 8;
 constexpr int32_t kAreaWidth = 165;
 constexpr int32_t kAreaHeight = 218;
 
-// A transition record over its own 320x240 24-bit image, freed with it.
-class TransitionRecord {
+// A transition record over its own image, freed with it.
+class TransitionRecord : public qv::testing::RecordOverImage<TRANSITIONPARAMS> {
 public:
-    TransitionRecord() {
-        hasImage_ = Q_AllocateBitmap(&bitmap_, sizeof bitmap_, QV_MEMORY_CONVENTIONAL, qvbench::kImageWidth,
-                                     qvbench::kImageHeight, 24, QV_COLORORDER_BGR, nullptr, QV_VIEW_TOPLEFT, nullptr,
-                                     0) == QV_SUCCESS &&
-                    Q_FillBitmap(&bitmap_, 0x3080C0) == QV_SUCCESS;
-        params_.structSize = sizeof params_;
-        params_.bitmap = &bitmap_;
+    TransitionRecord() : RecordOverImage(qvbench::BenchImage()) {
         params_.fillStyle = 1003;
         params_.backColor = 0x800000;
         params_.foreColor = 0x00C0FF;
@@ -60,17 +57,6 @@ public:
         params_.passes = 1;
         params_.flags = kAllRows;
     }
-    ~TransitionRecord() { Q_FreeBitmap(&bitmap_); }
-    TransitionRecord(const TransitionRecord&) = delete;
-    TransitionRecord& operator=(const TransitionRecord&) = delete;
-
-    bool HasImage() const { return hasImage_; }
-    TRANSITIONPARAMS& Params() { return params_; }
-
-private:
-    QVBITMAPHANDLE bitmap_{};
-    TRANSITIONPARAMS params_{};
-    bool hasImage_ = false;
 };
 
 // ---- opening ------------------------------------------------------------------
@@ -97,17 +83,14 @@ std::optional<double> TimeOpening(TransitionRecord& record) {
 // and the transition painter bound by name as the dialog binds it.
 class PassBench {
 public:
-    PassBench() {
-        allocated_ = Q_AllocateBitmap(&bitmap_, sizeof bitmap_, QV_MEMORY_CONVENTIONAL, kAreaWidth, kAreaHeight, 24,
-                                      QV_COLORORDER_BGR, nullptr, QV_VIEW_TOPLEFT, nullptr, 0) == QV_SUCCESS;
-        if (allocated_) dc_ = Q_CreateBitmapDC(&bitmap_);
+    PassBench() : bitmap_(qv::testing::BitmapSettings::Size(kAreaWidth, kAreaHeight)) {
+        if (bitmap_.Made()) dc_ = Q_CreateBitmapDC(bitmap_.get());
         library_ = qv::LoadToolkitLibrary("QVEFX14N.DLL");
         if (library_)
             paint_ = reinterpret_cast<QV_EFX_PAINTTRANSITION>(qv::FindLibraryEntry(library_, "Q_EfxPaintTransition"));
     }
     ~PassBench() {
         if (dc_) Q_DeleteBitmapDC(dc_);
-        Q_FreeBitmap(&bitmap_);
         if (library_) qv::FreeToolkitLibrary(library_);
     }
     PassBench(const PassBench&) = delete;
@@ -131,8 +114,7 @@ public:
     }
 
 private:
-    QVBITMAPHANDLE bitmap_{};
-    bool allocated_ = false;
+    qv::testing::TestBitmap bitmap_;
     QV_HDC dc_ = nullptr;
     qv::ModuleHandle library_ = nullptr;
     QV_EFX_PAINTTRANSITION paint_ = nullptr;
@@ -166,12 +148,10 @@ std::optional<double> TimeNestedOpening(TransitionRecord& record) {
 
 // The same record as the nested dialog gets, opened directly.
 std::optional<double> TimeDirectOpening(TransitionRecord& record) {
-    QVBITMAPHANDLE miniature{};
-    if (Q_AllocateBitmap(&miniature, sizeof miniature, QV_MEMORY_CONVENTIONAL, CQVTransitionDlg::kMiniatureSize,
-                         CQVTransitionDlg::kMiniatureSize, 24, QV_COLORORDER_BGR, nullptr, QV_VIEW_TOPLEFT, nullptr,
-                         0) != QV_SUCCESS)
-        return std::nullopt;
-    PAINTEFFECTPARAMS params = MakeNestedPaintEffectParams(record.Params(), &miniature, nullptr, nullptr);
+    qv::testing::TestBitmap miniature(
+        qv::testing::BitmapSettings::Size(CQVTransitionDlg::kMiniatureSize, CQVTransitionDlg::kMiniatureSize));
+    if (!miniature.Made()) return std::nullopt;
+    PAINTEFFECTPARAMS params = MakeNestedPaintEffectParams(record.Params(), miniature.get(), nullptr, nullptr);
     Clock::time_point idle{};
     bool reached = false;
     qv::SetModalDriver([&](qv::UserRobot& user) {
@@ -182,7 +162,6 @@ std::optional<double> TimeDirectOpening(TransitionRecord& record) {
     const Clock::time_point start = Clock::now();
     const int32_t status = Q_DlgGetEffect(nullptr, &params);
     qv::SetModalDriver(nullptr);
-    Q_FreeBitmap(&miniature);
     if (status != DLG_STATUS_CANCEL || !reached) return std::nullopt;
     return qvbench::MicrosecondsBetween(start, idle);
 }

@@ -30,6 +30,8 @@ qv_test(win32_platform_tests
     ${QV_WIN32_TEST_DIR}/child_window_test.cpp
     ${QV_WIN32_TEST_DIR}/message_pump_test.cpp
     ${QV_WIN32_TEST_DIR}/system_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/contract/view_contract_test.cpp
+    ${PROJECT_SOURCE_DIR}/tests/contract/win32_backend.cpp
     ${CMAKE_CURRENT_BINARY_DIR}/win32_test_templates.rc
   LIBS qv_test_driver
   DISPLAY)

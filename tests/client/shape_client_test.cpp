@@ -11,6 +11,8 @@
 
 #include "qvdlgefx14n.h"
 
+#include "../support/flag_sets.h"
+
 namespace {
 
 typedef int32_t(__stdcall* KernelFunction)();
@@ -67,7 +69,7 @@ protected:
         p.outerWidth = 4;
         p.shadowX = 5;
         p.shadowY = 5;
-        p.flags = 0x3FFBFFFE;  // every row and category, automatic preview
+        p.flags = qv::testing::kShapeFull;
         std::memcpy(Record(), &p, sizeof p);
     }
     void TearDown() override {

@@ -9,6 +9,8 @@
 
 #include "qvdlgefx14n.h"
 
+#include "../support/flag_sets.h"
+
 namespace {
 
 typedef int32_t(__stdcall* StatusCallback)(int32_t, void*);
@@ -153,7 +155,7 @@ TEST_P(TransitionClientTest, BothNestedDialogsConfirmedAndTheCallersStateGivenBa
     params.grain = 8;
     params.delay = 0;
     params.passes = 1;
-    params.flags = 0x00000FFA;  // every row and the preview, played on request
+    params.flags = qv::testing::kTransitionPreviewOnRequest;
 
     gScript = Script{};
     gScript.finishWithOk = ok;

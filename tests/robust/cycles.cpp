@@ -33,6 +33,9 @@
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
 
+#include "../support/flag_sets.h"
+#include "../support/sample_records.h"
+
 #if defined(QV_WIN32_BACKEND)
 #include <windows.h>
 #include <winternl.h>
@@ -110,14 +113,6 @@ struct CycledDialog {
     int32_t (*open)(QVBITMAPHANDLE* image);
 };
 
-template <class Record>
-Record NewRecord(QVBITMAPHANDLE* image) {
-    Record record{};
-    record.structSize = sizeof record;
-    record.bitmap = image;
-    return record;
-}
-
 void DeleteFont(QVDLG_HFONT font) {
     if (!font) return;
 #if defined(QV_WIN32_BACKEND)
@@ -130,17 +125,12 @@ void DeleteFont(QVDLG_HFONT font) {
 const CycledDialog kDialogs[] = {
     {"gradient",
      [](QVBITMAPHANDLE* image) {
-         GRADIENTPARAMS p = NewRecord<GRADIENTPARAMS>(image);
-         p.gradientStyle = 1003;
-         p.startColor = 0x000000FF;
-         p.endColor = 0x00FF0000;
-         p.steps = 32;
-         p.flags = GRF_ALLCATEGORIES | GRF_SHOWPREVIEW | GRF_SHOWSTARTCOLOR | GRF_SHOWENDCOLOR | GRF_SHOWSTEPS;
+         GRADIENTPARAMS p = qv::testing::SampleGradient(image);
          return gApi.getGradient(nullptr, &p);
      }},
     {"paint effect",
      [](QVBITMAPHANDLE* image) {
-         PAINTEFFECTPARAMS p = NewRecord<PAINTEFFECTPARAMS>(image);
+         PAINTEFFECTPARAMS p = qv::testing::NewRecord<PAINTEFFECTPARAMS>(image);
          p.effect = 2000;
          p.grain = 4;
          p.passes = 1;
@@ -149,16 +139,7 @@ const CycledDialog kDialogs[] = {
      }},
     {"transition",
      [](QVBITMAPHANDLE* image) {
-         TRANSITIONPARAMS p = NewRecord<TRANSITIONPARAMS>(image);
-         p.fillStyle = 3;
-         p.backColor = 0x00000080;
-         p.foreColor = 0x0000FFFF;
-         p.gradientSteps = 32;
-         p.effect = 2000;
-         p.grain = 8;
-         p.passes = 1;
-         p.flags = TRF_SHOWPREVIEW | TRF_SHOWFORECOLOR | TRF_SHOWBACKCOLOR | TRF_SHOWEFFECT | TRF_SHOWGRAIN |
-                   TRF_SHOWPASSES | TRF_SHOWGRADIENT;
+         TRANSITIONPARAMS p = qv::testing::SampleTransition(image);
          return gApi.getTransition(nullptr, &p);
      }},
     {"shape",
@@ -166,18 +147,11 @@ const CycledDialog kDialogs[] = {
          // Every row and category, the automatic preview, and an image back
          // style: each paint makes and releases the placeholder's context.
          static QVBITMAPHANDLE back{};
-         SHAPEPARAMS p = NewRecord<SHAPEPARAMS>(image);
-         p.backBitmap = &back;
-         p.shape = 2000;
-         p.backStyle = 3;
+         SHAPEPARAMS p = qv::testing::SampleShape(image, &back);
          p.fillStyle = 7;
-         p.borderStyle = 2;
-         p.borderWidth = 3;
          p.outerStyle = 1;
          p.outerWidth = 4;
-         p.shadowX = 5;
-         p.shadowY = 5;
-         p.flags = 0x3FFBFFFE;
+         p.flags = qv::testing::kShapeFull;
          const int32_t status = gApi.getShape(nullptr, &p);
          gApi.freeBitmap(&back);  // OK hands the placeholder over: the caller's to free
          return status;
@@ -185,17 +159,7 @@ const CycledDialog kDialogs[] = {
     {"text",
      [](QVBITMAPHANDLE* image) {
          static char text[64] = "Cycles";
-         TEXTPARAMS p = NewRecord<TEXTPARAMS>(image);
-         p.foreBitmap = image;
-         p.text = text;
-         p.textMax = sizeof text;
-         p.style = 1;
-         p.textColor = 0x000000FF;
-         p.borderColor = 0x00FF0000;
-         p.shadowColor = 0x0000FF00;
-         p.shadowX = 3;
-         p.shadowY = 4;
-         p.flags = 0x7FF8u /* every row */ | TXF_SHOWPREVIEW;
+         TEXTPARAMS p = qv::testing::SampleText(image, image, text, sizeof text);
          const int32_t status = gApi.getText(nullptr, &p);
          DeleteFont(p.font);  // with the Font button shown, the default font is the caller's
          return status;

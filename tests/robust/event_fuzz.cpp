@@ -42,6 +42,8 @@
 #include "res/templates.h"
 #include "shape/shape_catalogue.h"
 
+#include "../support/test_bitmap.h"
+
 namespace {
 
 using robust::BytesChooser;
@@ -206,10 +208,11 @@ void MakeImage(CallerImage& image, Chooser& choose) {
         const int height = 1 + int(choose.Below(40));
         const int bits = choose.OneIn(2) ? 24 : 32;
         const int perspective = 1 + int(choose.Below(8));
-        if (Q_AllocateBitmap(&image.bitmap, sizeof image.bitmap, 1, width, height, bits, 1, nullptr, perspective,
-                             nullptr, 0) != 1)
-            Fail("Q_AllocateBitmap failed");
-        Q_FillBitmap(&image.bitmap, choose.Next32() & 0xFFFFFF);
+        const qv::testing::BitmapSettings settings = qv::testing::BitmapSettings::Size(width, height)
+                                                         .Depth(bits)
+                                                         .View(perspective)
+                                                         .Fill(choose.Next32() & 0xFFFFFF);
+        if (qv::testing::AllocateBitmap(&image.bitmap, settings) != QV_SUCCESS) Fail("no caller image");
         Q_SetPaintSetting1(&image.bitmap, int32_t(choose.Below(300)) - 50);
         Q_SetPaintSetting2(&image.bitmap, int32_t(choose.Below(200)) - 100);
         Q_SetPaintSetting3(&image.bitmap, int32_t(choose.Below(200)) - 100);

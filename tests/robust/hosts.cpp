@@ -28,6 +28,10 @@
 #include "qvdlgefx14n.h"
 #include "qvtoolkit.h"
 
+#include "../support/flag_sets.h"
+#include "../support/sample_records.h"
+#include "../support/test_bitmap.h"
+
 namespace {
 
 // ---- what a row checks -----------------------------------------------------------
@@ -278,15 +282,11 @@ bool Animating(HWND effectDialog) { return !IsWindowEnabled(GetDlgItem(effectDia
 
 // ---- images and records ----------------------------------------------------------
 
-struct Image {
-    QVBITMAPHANDLE bitmap{};
-    Image(int width = 200, int height = 150, COLORREF color = 0x00336699) {
-        if (Q_AllocateBitmap(&bitmap, sizeof bitmap, QV_MEMORY_CONVENTIONAL, width, height, 24, QV_COLORORDER_BGR,
-                             nullptr, QV_VIEW_TOPLEFT, nullptr, 0) != QV_SUCCESS ||
-            Q_FillBitmap(&bitmap, color) != QV_SUCCESS)
-            Fail("no image");
+struct Image : qv::testing::TestBitmap {
+    Image(int width = 200, int height = 150, COLORREF color = 0x00336699)
+        : TestBitmap(qv::testing::BitmapSettings::Size(width, height).Fill(color)) {
+        if (!Made()) Fail("no image");
     }
-    ~Image() { Q_FreeBitmap(&bitmap); }
 };
 
 // An effect that plays for several seconds unless it is stopped: 8 passes
@@ -330,15 +330,8 @@ Image& SharedImage() {
 const DialogCall kDialogCalls[] = {
     {"gradient",
      [](HWND parent, QVDLG_HELPCALLBACK help, std::vector<uint8_t>* after) {
-         GRADIENTPARAMS p{};
-         p.structSize = sizeof p;
-         p.bitmap = &SharedImage().bitmap;
-         p.gradientStyle = 1003;
-         p.startColor = 0x000000FF;
-         p.endColor = 0x00FF0000;
-         p.steps = 32;
-         p.flags = GRF_ALLCATEGORIES | GRF_SHOWPREVIEW | GRF_AUTOPREVIEW | GRF_SHOWSTARTCOLOR | GRF_SHOWENDCOLOR |
-                   GRF_SHOWSTEPS;
+         GRADIENTPARAMS p = qv::testing::SampleGradient(SharedImage().get());
+         p.flags |= GRF_AUTOPREVIEW;
          p.helpCallback = help;
          const int32_t status = Q_DlgGetGradient(parent, &p);
          if (after) *after = BytesOf(p);
@@ -346,7 +339,7 @@ const DialogCall kDialogCalls[] = {
      }},
     {"paint effect",
      [](HWND parent, QVDLG_HELPCALLBACK help, std::vector<uint8_t>* after) {
-         PAINTEFFECTPARAMS p = AnimatingEffect(&SharedImage().bitmap);
+         PAINTEFFECTPARAMS p = AnimatingEffect(SharedImage().get());
          p.passes = 1;
          p.delay = 0;
          p.helpCallback = help;
@@ -356,18 +349,9 @@ const DialogCall kDialogCalls[] = {
      }},
     {"transition",
      [](HWND parent, QVDLG_HELPCALLBACK help, std::vector<uint8_t>* after) {
-         TRANSITIONPARAMS p{};
-         p.structSize = sizeof p;
-         p.bitmap = &SharedImage().bitmap;
+         TRANSITIONPARAMS p = qv::testing::SampleTransition(SharedImage().get());
          p.fillStyle = 1003;  // a gradient: the Gradient... button is enabled
-         p.backColor = 0x00000080;
-         p.foreColor = 0x0000FFFF;
-         p.gradientSteps = 32;
-         p.effect = 2000;
-         p.grain = 8;
-         p.passes = 1;
-         p.flags = TRF_SHOWPREVIEW | TRF_AUTOPREVIEW | TRF_SHOWFORECOLOR | TRF_SHOWBACKCOLOR | TRF_SHOWEFFECT |
-                   TRF_SHOWGRAIN | TRF_SHOWPASSES | TRF_SHOWGRADIENT;
+         p.flags |= TRF_AUTOPREVIEW;
          p.helpCallback = help;
          const int32_t status = Q_DlgGetTransition(parent, &p);
          if (after) *after = BytesOf(p);
@@ -376,17 +360,8 @@ const DialogCall kDialogCalls[] = {
     {"shape",
      [](HWND parent, QVDLG_HELPCALLBACK help, std::vector<uint8_t>* after) {
          static QVBITMAPHANDLE back{};
-         SHAPEPARAMS p{};
-         p.structSize = sizeof p;
-         p.bitmap = &SharedImage().bitmap;
-         p.backBitmap = &back;
-         p.shape = 2000;
-         p.backStyle = 3;  // an image: the "..." button is enabled
+         SHAPEPARAMS p = qv::testing::SampleShape(SharedImage().get(), &back);
          p.fillStyle = 2;
-         p.borderStyle = 2;
-         p.borderWidth = 3;
-         p.shadowX = 5;
-         p.shadowY = 5;
          p.flags = SHF_ALLCATEGORIES | SHF_SHOWPREVIEW | SHF_AUTOPREVIEW | SHF_SHOWBACKSTYLE | SHF_SHOWFILLSTYLE |
                    SHF_SHOWCOLORS | SHF_SHOWBORDERSTYLE | SHF_SHOWBORDERWIDTH | SHF_SHOWBACKIMAGE;
          p.helpCallback = help;
@@ -400,21 +375,10 @@ const DialogCall kDialogCalls[] = {
          static Image fore(64, 48, 0x0000A0F0);
          static char text[64];
          std::strcpy(text, "Hosts");
-         TEXTPARAMS p{};
-         p.structSize = sizeof p;
-         p.bitmap = &SharedImage().bitmap;
-         p.foreBitmap = &fore.bitmap;
-         p.text = text;
-         p.textMax = sizeof text;
-         p.style = 1;
+         TEXTPARAMS p = qv::testing::SampleText(SharedImage().get(), fore.get(), text, sizeof text);
          p.font = HostFont();
-         p.textColor = 0x000000FF;
-         p.borderColor = 0x00FF0000;
-         p.shadowColor = 0x0000FF00;
-         p.shadowX = 3;
-         p.shadowY = 4;
          p.useForeImage = 1;  // the foreground image's "..." button is enabled
-         p.flags = 0x7FF8u /* every row */ | TXF_SHOWPREVIEW | TXF_AUTOPREVIEW;
+         p.flags = qv::testing::kTextFull;
          p.helpCallback = help;
          const int32_t status = Q_DlgGetText(parent, &p);
          if (after) {
@@ -452,7 +416,7 @@ void AnimateOnThreads(int threads) {
             InstalledHostCallback host("thread");
             HWND parent = NewHostWindow(SW_SHOWNOACTIVATE, 40 + 60 * i);
             Image image(240, 180, 0x00204080 + 0x30 * i);
-            PAINTEFFECTPARAMS p = AnimatingEffect(&image.bitmap);
+            PAINTEFFECTPARAMS p = AnimatingEffect(image.get());
             const DWORD start = GetTickCount();
             DWORD firstCancel = 0;
             bool animating = false;
@@ -573,7 +537,7 @@ void QuitThenButtonDuringAnimation(int button) {
     InstalledHostCallback host("host");
     HWND parent = NewHostWindow(SW_SHOW, 60);
     Image image(240, 180);
-    PAINTEFFECTPARAMS p = AnimatingEffect(&image.bitmap);
+    PAINTEFFECTPARAMS p = AnimatingEffect(image.get());
     int32_t status = 0;
     {
         Script script({{Step::Wait::Outer, 800,

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "../support/flag_sets.h"
+
 namespace robust {
 
 uint32_t SeededChooser::Next32() {
@@ -165,19 +167,19 @@ uint32_t ChooseFlags(const RecordKind& kind, Chooser& choose) {
 
 const RecordKind kGradientRecord{"gradient", "Q_DlgGetGradient", 103, sizeof(GRADIENTPARAMS),
                                  kGradientFields, std::size(kGradientFields),
-                                 0x3F | GRF_ALLCATEGORIES, GRF_SHOWPREVIEW};
+                                 qv::testing::kGradientEveryFlag, GRF_SHOWPREVIEW};
 const RecordKind kEffectRecord{"effect", "Q_DlgGetEffect", 101, sizeof(PAINTEFFECTPARAMS),
                                kEffectFields, std::size(kEffectFields),
-                               0xFF | PEF_ALLCATEGORIES, PEF_SHOWPREVIEW};
+                               qv::testing::kEffectEveryFlag, PEF_SHOWPREVIEW};
 const RecordKind kTransitionRecord{"transition", "Q_DlgGetTransition", 102, sizeof(TRANSITIONPARAMS),
                                    kTransitionFields, std::size(kTransitionFields),
-                                   0xFFF, TRF_SHOWPREVIEW};
+                                   qv::testing::kTransitionEveryFlag, TRF_SHOWPREVIEW};
 const RecordKind kShapeRecord{"shape", "Q_DlgGetShape", 100, sizeof(SHAPEPARAMS),
                               kShapeFields, std::size(kShapeFields),
-                              0x7FFFF | SHF_ALLCATEGORIES, SHF_SHOWPREVIEW};
+                              qv::testing::kShapeEveryFlag, SHF_SHOWPREVIEW};
 const RecordKind kTextRecord{"text", "Q_DlgGetText", 104, sizeof(TEXTPARAMS),
                              kTextFields, std::size(kTextFields),
-                             0x7FFF, TXF_SHOWPREVIEW};
+                             qv::testing::kTextEveryFlag, TXF_SHOWPREVIEW};
 const RecordKind* const kAllRecords[5] = {&kShapeRecord, &kEffectRecord, &kTransitionRecord,
                                           &kGradientRecord, &kTextRecord};
 

@@ -75,9 +75,9 @@ TEST(ClosingScenario, TheGradientDialogClosesWithoutComplaint) {
         p.structSize = sizeof p;
         p.gradientStyle = 1003;
         p.steps = 16;
-        p.flags = 0x00000FB8;  // every row, no preview
+        p.flags = qv::testing::kGradientAllRows;  // no preview
         int beeps = -1;
-        const int32_t status = RunGradientScenario(
+        const int32_t status = RunDialog(
             p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, {CQVGradientDlg::kStepsEdit, ""}, closing); });
         EXPECT_EQ(status, closing.status);
         EXPECT_EQ(beeps, 0);
@@ -86,8 +86,8 @@ TEST(ClosingScenario, TheGradientDialogClosesWithoutComplaint) {
 }
 
 TEST(ClosingScenario, ThePaintEffectDialogClosesWithoutComplaint) {
-    QVBITMAPHANDLE image{};
-    MakeImage(image, 32, 24, 0x204060);
+    qv::testing::TestBitmap image(qv::testing::BitmapSettings::Size(32, 24).Fill(0x204060));
+    ASSERT_TRUE(image.Made());
     Closing closings[std::size(kClosings) + 1];
     std::copy(std::begin(kClosings), std::end(kClosings), closings);
     // OK takes the last accepted values, without judging the box again.
@@ -97,7 +97,7 @@ TEST(ClosingScenario, ThePaintEffectDialogClosesWithoutComplaint) {
         SCOPED_TRACE(closing.name);
         PAINTEFFECTPARAMS p{};
         p.structSize = sizeof p;
-        p.bitmap = &image;
+        p.bitmap = image.get();
         p.effect = 2000;
         p.grain = 8;
         p.delay = 40;
@@ -105,13 +105,12 @@ TEST(ClosingScenario, ThePaintEffectDialogClosesWithoutComplaint) {
         p.flags = PEF_ALLCATEGORIES | PEF_SHOWDELAY | PEF_SHOWGRAIN | PEF_SHOWPASSES | PEF_SHOWWAND |
                   PEF_SHOWTRANSPARENT;
         int beeps = -1;
-        const int32_t status = RunEffectScenario(
+        const int32_t status = RunDialog(
             p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, {CQVPaintEffectDlg::kDelayEdit, ""}, closing); });
         EXPECT_EQ(status, closing.status);
         EXPECT_EQ(beeps, 0);
         EXPECT_EQ(p.delay, 40u);
     }
-    Q_FreeBitmap(&image);
 }
 
 TEST(ClosingScenario, TheShapeDialogClosesWithoutComplaint) {
@@ -125,11 +124,11 @@ TEST(ClosingScenario, TheShapeDialogClosesWithoutComplaint) {
             p.shape = 1000;
             p.borderWidth = 2;
             p.shadowX = 5;
-            p.flags = 0x0001FFF8 | SHF_ALLCATEGORIES;  // every row, no preview
+            p.flags = qv::testing::kShapeRows | SHF_ALLCATEGORIES;  // no preview
             const SHAPEPARAMS before = p;
             int beeps = -1;
             const int32_t status =
-                RunShapeScenario(p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, entry, closing); });
+                RunDialog(p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, entry, closing); });
             EXPECT_EQ(status, closing.status);
             EXPECT_EQ(beeps, 0);
             EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0) << "Cancel writes nothing";
@@ -157,10 +156,10 @@ TEST(ClosingScenario, TheTextDialogClosesWithoutComplaint) {
             p.style = 7;
             p.shadowX = 3;
             p.shadowY = 4;
-            p.flags = 0x7FF8 & ~TXF_SHOWFOREIMAGE;  // every row but the foreground image, no preview
+            p.flags = qv::testing::kTextRows & ~TXF_SHOWFOREIMAGE;  // no foreground image, no preview
             int beeps = -1;
             const int32_t status =
-                RunTextScenario(p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, entry, closing); });
+                RunDialog(p, [&](qv::UserRobot& user) { beeps = BeepsOfClosing(user, entry, closing); });
             EXPECT_EQ(status, closing.status);
             EXPECT_EQ(beeps, 0);
             EXPECT_EQ(p.*c.field, c.kept);

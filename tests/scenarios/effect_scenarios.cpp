@@ -19,13 +19,12 @@ constexpr uint32_t kAllRows = PEF_SHOWDELAY | PEF_SHOWGRAIN | PEF_SHOWPASSES | P
 
 class EffectScenario : public ::testing::Test {
 protected:
-    void SetUp() override { MakeImage(image, 64, 48, 0x3080C0); }
-    void TearDown() override { Q_FreeBitmap(&image); }
+    void SetUp() override { ASSERT_TRUE(image.Made()); }
 
     PAINTEFFECTPARAMS Params(uint32_t flags) {
         PAINTEFFECTPARAMS p{};
         p.structSize = sizeof p;
-        p.bitmap = &image;
+        p.bitmap = image.get();
         p.effect = 2000;
         p.grain = 8;
         p.delay = 0;
@@ -60,7 +59,7 @@ protected:
     int FullAnimationPumps() {
         PAINTEFFECTPARAMS p = AnimatedParams();
         int pumps = 0;
-        RunEffectScenario(p, [&](qv::UserRobot& user) {
+        RunDialog(p, [&](qv::UserRobot& user) {
             pumps = PumpsOfPreview(user);
             user.Click(qv::kIdCancel);
         });
@@ -72,7 +71,7 @@ protected:
         EXPECT_GE(pumps, 1);
         EXPECT_LT(pumps, full / int(kPasses)) << "of " << full << " for the whole animation";
     }
-    QVBITMAPHANDLE image{};
+    qv::testing::TestBitmap image{qv::testing::BitmapSettings::Size(64, 48).Fill(0x3080C0)};
 };
 
 TEST_F(EffectScenario, DelayTypedUpToAThousandKeepsTheLastAcceptedValue) {
@@ -80,7 +79,7 @@ TEST_F(EffectScenario, DelayTypedUpToAThousandKeepsTheLastAcceptedValue) {
     std::vector<uint32_t> stored;
     int beepsAt1000 = -1;
     int32_t barAt999 = -1;
-    RunEffectScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         user.FocusItem(Dlg::kDelayEdit);
         user.PressBackspace();  // the whole text was selected: now empty, refused
         const int start = user.BeepCount();
@@ -103,7 +102,7 @@ TEST_F(EffectScenario, DelayTypedUpToAThousandKeepsTheLastAcceptedValue) {
 
 TEST_F(EffectScenario, EmptiedGrainIsRefusedAtOnce) {
     PAINTEFFECTPARAMS p = Params(kAllRows);
-    RunEffectScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         user.FocusItem(Dlg::kGrainEdit);
         const int start = user.BeepCount();
         user.PressBackspace();
@@ -135,7 +134,7 @@ TEST_F(EffectScenario, ScrollBarsStepClampAndReachTheirEnds) {
     };
     std::vector<uint32_t> seen;
     std::vector<std::string> texts;
-    RunEffectScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         for (const Step& s : steps) {
             user.Scroll(s.bar, s.code, s.code == qv::Scroll::ThumbTrack ? 40 : 0);
             seen.push_back(p.*s.field);
@@ -156,7 +155,7 @@ TEST_F(EffectScenario, ThumbOutsideTheBarsRangeStoresTheNearestEnd) {
     p.passes = 13;
     std::vector<uint32_t> seen;
     std::string text;
-    RunEffectScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         user.Scroll(Dlg::kPassesBar, qv::Scroll::ThumbPosition, 338);
         seen.push_back(p.passes);
         text = user.View().GetItemText(Dlg::kPassesEdit);
@@ -173,7 +172,7 @@ TEST_F(EffectScenario, ScrollingIsIgnoredWhileTheBoxIsInvalid) {
     PAINTEFFECTPARAMS p = Params(kAllRows);
     p.delay = 50;
     std::string text;
-    RunEffectScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         user.FocusItem(Dlg::kDelayEdit);
         user.TypeChars("5000");  // 5, 50, 500 accepted, 5000 refused
         user.Scroll(Dlg::kDelayBar, qv::Scroll::LineRight);
@@ -189,7 +188,7 @@ TEST_F(EffectScenario, TreeNodesAndTheWandRow) {
     p.effect = 3002;
     bool wandAfter2111 = false, wandAfter2112 = true;
     uint32_t afterCategory = 0;
-    RunEffectScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         EXPECT_FALSE(user.View().IsItemEnabled(Dlg::kWandEdit));
         user.SelectTreeItemByData(Dlg::kEffectTree, -1);
         afterCategory = p.effect;
@@ -215,7 +214,7 @@ TEST_F(EffectScenario, OfferedCategoriesAndNormalisationAtOpening) {
     p.passes = 65;
     p.wandSize = 257;
     size_t items = 0;
-    const int32_t status = RunEffectScenario(p, [&](qv::UserRobot& user) {
+    const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
         items = user.View().TreeGetCount(Dlg::kEffectTree);
         user.Click(qv::kIdCancel);
     });
@@ -230,7 +229,7 @@ TEST_F(EffectScenario, OfferedCategoriesAndNormalisationAtOpening) {
     PAINTEFFECTPARAMS none = Params(0);
     none.flags = PEF_SHOWDELAY;
     bool shown = false;
-    EXPECT_EQ(RunEffectScenario(none, [&](qv::UserRobot&) { shown = true; }), DLG_STATUS_DIALOG_FAILED);
+    EXPECT_EQ(RunDialog(none, [&](qv::UserRobot&) { shown = true; }), DLG_STATUS_DIALOG_FAILED);
     EXPECT_FALSE(shown);
 }
 
@@ -238,14 +237,14 @@ TEST_F(EffectScenario, PreviewWithoutAnImageIsRefusedBeforeAnythingChanges) {
     PAINTEFFECTPARAMS p = Params(PEF_SHOWPREVIEW | kAllRows);
     p.bitmap = nullptr;
     p.delay = 5000;
-    EXPECT_EQ(RunEffectScenario(p, [](qv::UserRobot&) {}), DLG_STATUS_NO_BITMAP);
+    EXPECT_EQ(RunDialog(p, [](qv::UserRobot&) {}), DLG_STATUS_NO_BITMAP);
     EXPECT_EQ(p.delay, 5000u) << "not normalised";
 }
 
 TEST_F(EffectScenario, WithoutRowsAndPreviewTheDialogIsAThirdOfTheTreeShorter) {
     qv::Rect fullWindow, fullTree;
     PAINTEFFECTPARAMS full = Params(PEF_SHOWPREVIEW | kAllRows);
-    RunEffectScenario(full, [&](qv::UserRobot& user) {
+    RunDialog(full, [&](qv::UserRobot& user) {
         fullWindow = user.View().GetWindowRect();
         fullTree = user.View().GetItemWindowRect(Dlg::kEffectTree);
         user.Click(qv::kIdCancel);
@@ -253,7 +252,7 @@ TEST_F(EffectScenario, WithoutRowsAndPreviewTheDialogIsAThirdOfTheTreeShorter) {
     PAINTEFFECTPARAMS bare = Params(0);
     qv::Rect window, tree, ok, okFull;
     bool anyRowShown = true, previewShown = true;
-    RunEffectScenario(bare, [&](qv::UserRobot& user) {
+    RunDialog(bare, [&](qv::UserRobot& user) {
         qv::DialogView& view = user.View();
         window = view.GetWindowRect();
         tree = view.GetItemWindowRect(Dlg::kEffectTree);
@@ -263,7 +262,7 @@ TEST_F(EffectScenario, WithoutRowsAndPreviewTheDialogIsAThirdOfTheTreeShorter) {
         previewShown = view.IsItemVisible(Dlg::kPreviewButton) || view.IsItemVisible(Dlg::kPreviewArea);
         user.Click(qv::kIdCancel);
     });
-    RunEffectScenario(full, [&](qv::UserRobot& user) {
+    RunDialog(full, [&](qv::UserRobot& user) {
         okFull = user.View().GetItemWindowRect(qv::kIdOk);
         user.Click(qv::kIdCancel);
     });
@@ -278,7 +277,7 @@ TEST_F(EffectScenario, WithoutRowsAndPreviewTheDialogIsAThirdOfTheTreeShorter) {
 TEST_F(EffectScenario, AutomaticPreviewWithOnlyDelaySitsTheRowAtTheBottom) {
     qv::Rect transparentRow, delayFull;
     PAINTEFFECTPARAMS full = Params(PEF_SHOWPREVIEW | kAllRows);
-    RunEffectScenario(full, [&](qv::UserRobot& user) {
+    RunDialog(full, [&](qv::UserRobot& user) {
         transparentRow = user.View().GetItemWindowRect(Dlg::kTransparentCheck);
         delayFull = user.View().GetItemWindowRect(Dlg::kDelayLabel);
         user.Click(qv::kIdCancel);
@@ -287,7 +286,7 @@ TEST_F(EffectScenario, AutomaticPreviewWithOnlyDelaySitsTheRowAtTheBottom) {
     p.effect = 3000;
     qv::Rect delay, viewer;
     bool previewButton = true;
-    RunEffectScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         delay = user.View().GetItemWindowRect(Dlg::kDelayLabel);
         viewer = user.View().GetItemWindowRect(Dlg::kPreviewArea);
         previewButton = user.View().IsItemVisible(Dlg::kPreviewButton);
@@ -305,7 +304,7 @@ TEST_F(EffectScenario, CancelDuringAnAnimationOnlyStopsIt) {
     int pumps = -1;
     bool endedAfterFirstCancel = true;
     bool treeEnabledAfter = false;
-    const int32_t status = RunEffectScenario(p, [&](qv::UserRobot& user) {
+    const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
         user.PostClick(qv::kIdCancel);  // handled while the animation drains the queue
         pumps = PumpsOfPreview(user);
         endedAfterFirstCancel = user.Ended();
@@ -325,7 +324,7 @@ TEST_F(EffectScenario, CancelDuringAnAnimationDropsTheRestartQueuedBehindIt) {
     PAINTEFFECTPARAMS p = AnimatedParams();
     int pumps = -1;
     bool ended = true;
-    RunEffectScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         user.PostClick(qv::kIdCancel);
         user.View().PostMessage(Dlg::UM_RESTARTPREVIEW, 0, 0);
         const int before = user.View().PumpCount();
@@ -347,7 +346,7 @@ TEST_F(EffectScenario, OkDuringAnAnimationStopsItAndThenConfirms) {
     PAINTEFFECTPARAMS p = AnimatedParams();
     p.transparent = 0;
     int pumps = -1;
-    const int32_t status = RunEffectScenario(p, [&](qv::UserRobot& user) {
+    const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
         user.PostClick(qv::kIdOk);
         user.PostClick(Dlg::kTransparentCheck);
         pumps = PumpsOfPreview(user);
@@ -363,7 +362,7 @@ TEST_F(EffectScenario, EscapeStopsTheAnimationAndTheDialogStaysOpen) {
     PAINTEFFECTPARAMS p = AnimatedParams();
     int pumps = -1;
     bool ended = true, delayEnabled = false;
-    RunEffectScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         user.PostEscape();
         pumps = PumpsOfPreview(user);
         ended = user.Ended();
@@ -387,7 +386,7 @@ TEST_F(EffectScenario, CommandsOfHiddenOrDisabledControlsDuringAnAnimationDoNoth
     uint32_t wandColor = p.wandColor;
     int pumps = -1;
     bool endedAfterFirstCancel = true, previewHidden = false;
-    const int32_t status = RunEffectScenario(p, [&](qv::UserRobot& user) {
+    const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
         qv::DialogView& view = user.View();
         previewHidden = !view.IsItemVisible(Dlg::kPreviewButton);
         view.PostMessage(qv::Msg::Command, uintptr_t(Dlg::kPreviewButton), 0);  // BN_CLICKED is 0
@@ -412,7 +411,7 @@ TEST_F(EffectScenario, CommandsOfHiddenOrDisabledControlsDuringAnAnimationDoNoth
 TEST_F(EffectScenario, TheWaitCursorSurvivesMouseMovesDuringAnAnimation) {
     PAINTEFFECTPARAMS p = AnimatedParams();
     int during = -1, after = -1;
-    RunEffectScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         user.PostMouseMove(Dlg::kPreviewArea);
         user.PostMouseMove(Dlg::kEffectTree);
         user.Click(Dlg::kPreviewButton);
@@ -430,7 +429,7 @@ TEST_F(EffectScenario, FocusReturnsToTheEditAfterAnAutomaticPreview) {
     PAINTEFFECTPARAMS p = Params(PEF_SHOWPREVIEW | PEF_AUTOPREVIEW | kAllRows);
     int32_t focus = 0;
     bool pickerEnabled = true;
-    RunEffectScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         user.FocusItem(Dlg::kGrainEdit);
         user.TypeChars("9");
         user.Wait(1000);  // the typing pauses: the preview plays
@@ -450,7 +449,7 @@ TEST_F(EffectScenario, ATypedNumberPlaysTheAutomaticPreviewOnceTypingPauses) {
     PAINTEFFECTPARAMS p = AnimatedParams(PEF_SHOWPREVIEW | PEF_AUTOPREVIEW | kAllRows);
     int whileTyping = -1, afterPause = -1, afterLongerPause = -1, afterScroll = -1;
     int32_t focusWhileTyping = 0, focusAfterPause = 0;
-    RunEffectScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         user.Wait(50);  // the animation as the dialog shows
         qv::DialogView& view = user.View();
         const int start = view.PumpCount();
@@ -480,7 +479,7 @@ TEST_F(EffectScenario, TransparentBoxWritesOneOrZeroAndCancelKeepsChanges) {
     PAINTEFFECTPARAMS p = Params(kAllRows);
     p.transparent = 7;
     bool checkedAtOpening = false, pickerEnabled = false;
-    const int32_t status = RunEffectScenario(p, [&](qv::UserRobot& user) {
+    const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
         checkedAtOpening = user.View().GetCheck(Dlg::kTransparentCheck);
         pickerEnabled = user.View().IsItemEnabled(Dlg::kTransparentColorPicker);
         user.FocusItem(Dlg::kPassesEdit);
@@ -503,9 +502,9 @@ int32_t QVDLG_API CallerCallback(int32_t, void*) { return 1; }
 
 TEST_F(EffectScenario, CallerStatusCallbackAndPaintSettingsAreBackAfterEveryEnding) {
     int callerData = 0;
-    Q_SetPaintSetting1(&image, 55);
-    Q_SetPaintSetting2(&image, 66);
-    Q_SetPaintSetting3(&image, 77);
+    Q_SetPaintSetting1(image.get(), 55);
+    Q_SetPaintSetting2(image.get(), 66);
+    Q_SetPaintSetting3(image.get(), 77);
     struct Ending {
         const char* name;
         uint32_t categories;
@@ -528,10 +527,10 @@ TEST_F(EffectScenario, CallerStatusCallbackAndPaintSettingsAreBackAfterEveryEndi
         PAINTEFFECTPARAMS p = Params(PEF_SHOWPREVIEW | kAllRows);
         p.flags = (p.flags & ~PEF_ALLCATEGORIES) | e.categories;
         int32_t during[3] = {0, 0, 0};
-        const int32_t status = RunEffectScenario(p, [&](qv::UserRobot& user) {
-            during[0] = Q_GetPaintSetting1(&image);
-            during[1] = Q_GetPaintSetting2(&image);
-            during[2] = Q_GetPaintSetting3(&image);
+        const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
+            during[0] = Q_GetPaintSetting1(image.get());
+            during[1] = Q_GetPaintSetting2(image.get());
+            during[2] = Q_GetPaintSetting3(image.get());
             e.act(user);
         });
         EXPECT_EQ(status, e.status);
@@ -540,9 +539,9 @@ TEST_F(EffectScenario, CallerStatusCallbackAndPaintSettingsAreBackAfterEveryEndi
         Q_SetStatusCallback(nullptr, nullptr, &callback, &userData);
         EXPECT_EQ(callback, &CallerCallback);
         EXPECT_EQ(userData, &callerData);
-        EXPECT_EQ(Q_GetPaintSetting1(&image), 55);
-        EXPECT_EQ(Q_GetPaintSetting2(&image), 66);
-        EXPECT_EQ(Q_GetPaintSetting3(&image), 77);
+        EXPECT_EQ(Q_GetPaintSetting1(image.get()), 55);
+        EXPECT_EQ(Q_GetPaintSetting2(image.get()), 66);
+        EXPECT_EQ(Q_GetPaintSetting3(image.get()), 77);
         if (e.status != DLG_STATUS_DIALOG_FAILED) {
             EXPECT_EQ(during[0], 100);
             EXPECT_EQ(during[1], 0);

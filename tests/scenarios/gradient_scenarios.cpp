@@ -13,8 +13,8 @@ namespace {
 
 using Dlg = CQVGradientDlg;
 
-constexpr uint32_t kAllRowsAutoPreview = 0x00000FBE;  // every row, preview, automatic repaint
-constexpr uint32_t kAllRows = 0x00000FB8;             // every row, no preview
+constexpr uint32_t kAllRowsAutoPreview = qv::testing::kGradientFull;
+constexpr uint32_t kAllRows = qv::testing::kGradientAllRows;
 
 GRADIENTPARAMS MakeParams(uint32_t flags, uint32_t steps = 16) {
     GRADIENTPARAMS p{};
@@ -36,7 +36,7 @@ TEST(GradientScenario, TypingStepsStoresEachAcceptedValueAndRefusesTooMany) {
     std::vector<int> paints;
     int beepsAfter2560 = -1;
     std::string textAfterRefusal;
-    const int32_t status = RunGradientScenario(p, [&](qv::UserRobot& user) {
+    const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
         FocusSteps(user);
         for (char c : std::string("256")) {
             const int before = user.DrawItemCount(Dlg::kPreviewArea);
@@ -65,7 +65,7 @@ TEST(GradientScenario, LoneOneIsJudgedAfterASecond) {
     GRADIENTPARAMS p = MakeParams(kAllRowsAutoPreview);
     int beepsAtOnce = -1, beepsLater = -1;
     uint32_t stepsAfterSixteen = 0;
-    RunGradientScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         FocusSteps(user);
         const int start = user.BeepCount();
         user.TypeChars("1");
@@ -91,7 +91,7 @@ TEST(GradientScenario, LoneOneIsJudgedAfterASecond) {
 
 TEST(GradientScenario, EmptyStepsAreRefusedAtOnceAndAgainOnLeaving) {
     GRADIENTPARAMS p = MakeParams(kAllRowsAutoPreview, 40);
-    RunGradientScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         FocusSteps(user);
         const int start = user.BeepCount();
         user.PressBackspace();
@@ -115,7 +115,7 @@ TEST(GradientScenario, OutOfRangeStepsAreRefusedAtOpeningAndOkWaitsForAValidValu
         bool endedAfterFirstOk = true;
         int beepsAtOpening = -1;
         int32_t focusAtOpening = 0;
-        const int32_t status = RunGradientScenario(p, [&](qv::UserRobot& user) {
+        const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
             beepsAtOpening = user.BeepCount();
             focusAtOpening = user.View().GetFocusItem();
             user.Click(qv::kIdOk);
@@ -140,13 +140,13 @@ TEST(GradientScenario, HiddenStartRowLetsTheEndAndStepsRowsMoveUp) {
     qv::Rect full[4], moved[4];
     const int32_t rowControls[4] = {Dlg::kStartColorLabel, Dlg::kEndColorLabel, Dlg::kEndColorPicker, Dlg::kStepsEdit};
     GRADIENTPARAMS all = MakeParams(kAllRowsAutoPreview);
-    RunGradientScenario(all, [&](qv::UserRobot& user) {
+    RunDialog(all, [&](qv::UserRobot& user) {
         for (int i = 0; i < 4; ++i) full[i] = user.View().GetItemWindowRect(rowControls[i]);
         user.Click(qv::kIdCancel);
     });
     GRADIENTPARAMS noStart = MakeParams(kAllRowsAutoPreview & ~GRF_SHOWSTARTCOLOR);
     bool startVisible = true;
-    RunGradientScenario(noStart, [&](qv::UserRobot& user) {
+    RunDialog(noStart, [&](qv::UserRobot& user) {
         for (int i = 0; i < 4; ++i) moved[i] = user.View().GetItemWindowRect(rowControls[i]);
         startVisible = user.View().IsItemVisible(Dlg::kStartColorPicker);
         user.Click(qv::kIdCancel);
@@ -167,7 +167,7 @@ TEST(GradientScenario, WithoutPreviewTheDialogIsNarrowerAndHasNoPreviewButton) {
     qv::Rect fullWindow, previewArea;
     GRADIENTPARAMS withPreview = MakeParams(kAllRows | GRF_SHOWPREVIEW);
     bool previewButtonShown = false;
-    RunGradientScenario(withPreview, [&](qv::UserRobot& user) {
+    RunDialog(withPreview, [&](qv::UserRobot& user) {
         fullWindow = user.View().GetWindowRect();
         previewArea = user.View().GetItemWindowRect(Dlg::kPreviewArea);
         previewButtonShown = user.View().IsItemVisible(Dlg::kPreviewButton);
@@ -178,7 +178,7 @@ TEST(GradientScenario, WithoutPreviewTheDialogIsNarrowerAndHasNoPreviewButton) {
         GRADIENTPARAMS p = MakeParams(kAllRows | autoFlag);
         qv::Rect window;
         bool button = true, area = true;
-        RunGradientScenario(p, [&](qv::UserRobot& user) {
+        RunDialog(p, [&](qv::UserRobot& user) {
             window = user.View().GetWindowRect();
             button = user.View().IsItemVisible(Dlg::kPreviewButton);
             area = user.View().IsItemVisible(Dlg::kPreviewArea);
@@ -198,7 +198,7 @@ TEST(GradientScenario, AutomaticPreviewRepaintsOnEveryAcceptedChangeAndManualOnl
         GRADIENTPARAMS p = MakeParams(kAllRows | GRF_SHOWPREVIEW | (automatic ? GRF_AUTOPREVIEW : 0));
         std::vector<int> repaints;
         int afterPreviewButton = -1;
-        RunGradientScenario(p, [&](qv::UserRobot& user) {
+        RunDialog(p, [&](qv::UserRobot& user) {
             auto count = [&] { return user.DrawItemCount(Dlg::kPreviewArea); };
             int before = count();
             user.SelectTreeItemByData(Dlg::kStyleTree, 2004);
@@ -234,7 +234,7 @@ TEST(GradientScenario, AutomaticPreviewRepaintsOnEveryAcceptedChangeAndManualOnl
 
 TEST(GradientScenario, CancelKeepsTheChangesMade) {
     GRADIENTPARAMS p = MakeParams(kAllRowsAutoPreview);
-    const int32_t status = RunGradientScenario(p, [&](qv::UserRobot& user) {
+    const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
         user.SelectTreeItemByData(Dlg::kStyleTree, 5003);
         user.PickColor(Dlg::kEndColorPicker, 0x123456);
         FocusSteps(user);
@@ -250,7 +250,7 @@ TEST(GradientScenario, CancelKeepsTheChangesMade) {
 TEST(GradientScenario, CategoryRootChangesNothing) {
     GRADIENTPARAMS p = MakeParams(kAllRowsAutoPreview);
     int repaints = -1;
-    RunGradientScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         const int before = user.DrawItemCount(Dlg::kPreviewArea);
         EXPECT_TRUE(user.SelectTreeItemByData(Dlg::kStyleTree, -1));
         repaints = user.DrawItemCount(Dlg::kPreviewArea) - before;
@@ -277,7 +277,7 @@ TEST(GradientScenario, TreeOffersTheFlaggedCategoriesAndReplacesAStyleTheyLack) 
         p.gradientStyle = c.style;
         size_t items = 0;
         intptr_t selected = 0;
-        const int32_t status = RunGradientScenario(p, [&](qv::UserRobot& user) {
+        const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
             qv::DialogView& view = user.View();
             items = view.TreeGetCount(Dlg::kStyleTree);
             selected = view.TreeGetItemData(Dlg::kStyleTree, view.TreeGetSelection(Dlg::kStyleTree));
@@ -294,7 +294,7 @@ TEST(GradientScenario, NoCategoryFailsTheDialogWithoutShowingIt) {
     GRADIENTPARAMS p = MakeParams(GRF_SHOWSTEPS | GRF_SHOWPREVIEW);
     const GRADIENTPARAMS before = p;
     bool shown = false;
-    EXPECT_EQ(RunGradientScenario(p, [&](qv::UserRobot&) { shown = true; }), DLG_STATUS_DIALOG_FAILED);
+    EXPECT_EQ(RunDialog(p, [&](qv::UserRobot&) { shown = true; }), DLG_STATUS_DIALOG_FAILED);
     EXPECT_FALSE(shown);
     EXPECT_EQ(p.gradientStyle, before.gradientStyle);
     EXPECT_EQ(p.steps, before.steps);
@@ -307,7 +307,7 @@ TEST(GradientScenario, HelpButtonOnlyWithAHelpCallback) {
         GRADIENTPARAMS p = MakeParams(kAllRowsAutoPreview);
         p.helpCallback = withHelp ? NoHelp : nullptr;
         bool helpShown = !withHelp;
-        RunGradientScenario(p, [&](qv::UserRobot& user) {
+        RunDialog(p, [&](qv::UserRobot& user) {
             helpShown = user.View().IsItemVisible(qv::kIdHelp);
             user.Click(qv::kIdCancel);
         });
@@ -318,7 +318,7 @@ TEST(GradientScenario, HelpButtonOnlyWithAHelpCallback) {
 TEST(GradientScenario, TextsComeFromTheStringService) {
     GRADIENTPARAMS p = MakeParams(kAllRowsAutoPreview);
     std::string label, cancel;
-    RunGradientScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         label = user.View().GetItemText(Dlg::kEndColorLabel);
         cancel = user.View().GetItemText(qv::kIdCancel);
         user.Click(qv::kIdCancel);

@@ -58,26 +58,26 @@ void QVDLG_API IgnoreHelp(uint32_t, int32_t, void*) {}
 // colour) and the Help button shown; no automatic preview, so that no
 // animation takes the keys.
 struct Records {
-    QVBITMAPHANDLE image{};
+    qv::testing::TestBitmap image{qv::testing::BitmapSettings::Size(64, 48).Fill(0x3080C0)};
     GRADIENTPARAMS gradient{};
     PAINTEFFECTPARAMS effect{};
     TRANSITIONPARAMS transition{};
     SHAPEPARAMS shape{};
     TEXTPARAMS text{};
     char textBuffer[64] = "Sample";
-    QVBITMAPHANDLE fore{};
+    qv::testing::TestBitmap fore;
 
     Records() {
-        MakeImage(image, 64, 48, 0x3080C0);
-        gradient = {sizeof gradient, &image, 1000, 0x0000FF, 0xFF0000, 16,
+        EXPECT_TRUE(image.Made());
+        gradient = {sizeof gradient, image.get(), 1000, 0x0000FF, 0xFF0000, 16,
                     GRF_SHOWPREVIEW | GRF_SHOWSTARTCOLOR | GRF_SHOWENDCOLOR | GRF_SHOWSTEPS | GRF_ALLCATEGORIES,
                     IgnoreHelp, nullptr};
-        effect = {sizeof effect, &image, 2000, 8, 0, 1, 1, 0xFFFFFF, 4, 0xFF00FF,
+        effect = {sizeof effect, image.get(), 2000, 8, 0, 1, 1, 0xFFFFFF, 4, 0xFF00FF,
                   PEF_SHOWPREVIEW | PEF_SHOWDELAY | PEF_SHOWGRAIN | PEF_SHOWPASSES | PEF_SHOWTRANSPARENT |
                       PEF_SHOWWAND | PEF_ALLCATEGORIES,
                   IgnoreHelp, nullptr};
         transition.structSize = sizeof transition;
-        transition.bitmap = &image;
+        transition.bitmap = image.get();
         transition.fillStyle = 3;
         transition.backColor = 0x000080;
         transition.foreColor = 0x00FFFF;
@@ -103,27 +103,26 @@ struct Records {
         shape.outerWidth = 4;
         shape.shadowX = 5;
         shape.shadowY = -6;
-        shape.flags = 0x0001FFF8 | SHF_SHOWPREVIEW | SHF_SHOWBACKIMAGE | SHF_ALLCATEGORIES;
+        shape.flags = qv::testing::kShapeRows | SHF_SHOWPREVIEW | SHF_SHOWBACKIMAGE | SHF_ALLCATEGORIES;
         shape.helpCallback = IgnoreHelp;
         text.structSize = sizeof text;
         text.text = textBuffer;
         text.textMax = sizeof textBuffer;
-        text.foreBitmap = &fore;
+        text.foreBitmap = fore.get();
         text.style = 7;
-        text.flags = 0x7FF8 | TXF_SHOWPREVIEW;
+        text.flags = qv::testing::kTextRows | TXF_SHOWPREVIEW;
         text.helpCallback = IgnoreHelp;
     }
-    ~Records() { Q_FreeBitmap(&image); }
     Records(const Records&) = delete;
     Records& operator=(const Records&) = delete;
 
     int32_t Run(Dialog dialog, Driver driver) {
         switch (dialog) {
-        case Dialog::Gradient: return RunGradientScenario(gradient, std::move(driver));
-        case Dialog::Effect: return RunEffectScenario(effect, std::move(driver));
-        case Dialog::Transition: return RunTransitionScenario(transition, std::move(driver));
-        case Dialog::Shape: return RunShapeScenario(shape, std::move(driver));
-        case Dialog::Text: return RunTextScenario(text, std::move(driver));
+        case Dialog::Gradient: return RunDialog(gradient, std::move(driver));
+        case Dialog::Effect: return RunDialog(effect, std::move(driver));
+        case Dialog::Transition: return RunDialog(transition, std::move(driver));
+        case Dialog::Shape: return RunDialog(shape, std::move(driver));
+        case Dialog::Text: return RunDialog(text, std::move(driver));
         }
         return 0;
     }
@@ -406,11 +405,11 @@ void DropHelp(Records& r) {
 // The flags that show a row, a button or the preview.
 uint32_t RowFlags(Dialog dialog) {
     switch (dialog) {
-    case Dialog::Gradient: return GRF_SHOWPREVIEW | GRF_SHOWSTARTCOLOR | GRF_SHOWENDCOLOR | GRF_SHOWSTEPS;
-    case Dialog::Effect: return 0xF8 | PEF_SHOWPREVIEW;
-    case Dialog::Transition: return 0xFF8 | TRF_SHOWPREVIEW;
-    case Dialog::Shape: return 0x1FFF8 | SHF_SHOWPREVIEW | SHF_SHOWBACKIMAGE;
-    case Dialog::Text: return 0x7FF8 | TXF_SHOWPREVIEW;
+    case Dialog::Gradient: return qv::testing::kGradientRows | GRF_SHOWPREVIEW;
+    case Dialog::Effect: return qv::testing::kEffectRows | PEF_SHOWPREVIEW;
+    case Dialog::Transition: return qv::testing::kTransitionRows | TRF_SHOWPREVIEW;
+    case Dialog::Shape: return qv::testing::kShapeRows | SHF_SHOWPREVIEW | SHF_SHOWBACKIMAGE;
+    case Dialog::Text: return qv::testing::kTextRows | TXF_SHOWPREVIEW;
     }
     return 0;
 }
@@ -917,8 +916,10 @@ TEST(DpiScenario, PreviewsFillTheirAreasAtAnyPixelsPerInch) {
         }
         ASSERT_GT(viewer.right, 0);
         Records records;
-        Q_FreeBitmap(&records.image);
-        MakeImage(records.image, viewer.right * 96 / pixelsPerInch, viewer.bottom * 96 / pixelsPerInch, 0x3080C0);
+        ASSERT_EQ(records.image.Allocate(qv::testing::BitmapSettings::Size(viewer.right * 96 / pixelsPerInch,
+                                                                      viewer.bottom * 96 / pixelsPerInch)
+                                             .Fill(0x3080C0)),
+                  QV_SUCCESS);
         int hatched = -1;
         records.Run(Dialog::Effect, [&](qv::UserRobot& user) {
             const std::vector<uint8_t> pixels = PickerPixels(user, CQVPaintEffectDlg::kPreviewArea);

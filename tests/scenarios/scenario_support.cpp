@@ -26,46 +26,6 @@ void ScenarioShutDown() {
     Q_DlgFree();
 }
 
-int32_t RunGradientScenario(GRADIENTPARAMS& params, std::function<void(qv::UserRobot&)> user) {
-    qv::SetModalDriver(std::move(user));
-    const int32_t status = Q_DlgGetGradient(nullptr, &params);
-    qv::SetModalDriver(nullptr);
-    return status;
-}
-
-int32_t RunEffectScenario(PAINTEFFECTPARAMS& params, std::function<void(qv::UserRobot&)> user) {
-    qv::SetModalDriver(std::move(user));
-    const int32_t status = Q_DlgGetEffect(nullptr, &params);
-    qv::SetModalDriver(nullptr);
-    return status;
-}
-
-int32_t RunShapeScenario(SHAPEPARAMS& params, std::function<void(qv::UserRobot&)> user) {
-    qv::SetModalDriver(std::move(user));
-    const int32_t status = Q_DlgGetShape(nullptr, &params);
-    qv::SetModalDriver(nullptr);
-    return status;
-}
-
-int32_t RunTransitionScenario(TRANSITIONPARAMS& params, std::function<void(qv::UserRobot&)> user) {
-    qv::SetModalDriver(std::move(user));
-    const int32_t status = Q_DlgGetTransition(nullptr, &params);
-    qv::SetModalDriver(nullptr);
-    return status;
-}
-
-int32_t RunTextScenario(TEXTPARAMS& params, std::function<void(qv::UserRobot&)> user) {
-    qv::SetModalDriver(std::move(user));
-    const int32_t status = Q_DlgGetText(nullptr, &params);
-    qv::SetModalDriver(nullptr);
-    return status;
-}
-
-void MakeImage(QVBITMAPHANDLE& bitmap, int width, int height, uint32_t color) {
-    ASSERT_EQ(Q_AllocateBitmap(&bitmap, sizeof bitmap, 1, width, height, 24, 1, nullptr, 1, nullptr, 0), 1);
-    ASSERT_EQ(Q_FillBitmap(&bitmap, color), 1);
-}
-
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ScenarioStartUp();

@@ -16,9 +16,8 @@ namespace {
 
 using Dlg = CQVShapeDlg;
 
-constexpr uint32_t kAllRows = 0x0001FFF8;  // rows 1 to 12 and the shadow group
-constexpr uint32_t kAllRowsAutoPreview = kAllRows | SHF_SHOWPREVIEW | SHF_AUTOPREVIEW | SHF_SHOWBACKIMAGE |
-                                         SHF_ALLCATEGORIES;
+constexpr uint32_t kAllRows = qv::testing::kShapeRows;  // rows 1 to 12 and the shadow group
+constexpr uint32_t kAllRowsAutoPreview = qv::testing::kShapeFull;
 
 SHAPEPARAMS MakeParams(uint32_t flags = kAllRowsAutoPreview) {
     SHAPEPARAMS p{};
@@ -48,20 +47,14 @@ SHAPEPARAMS MakeParams(uint32_t flags = kAllRowsAutoPreview) {
 
 bool SameRecord(const SHAPEPARAMS& a, const SHAPEPARAMS& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// A kernel bitmap freed when the test ends.
-struct OwnedBitmap {
-    QVBITMAPHANDLE bitmap{};
-    ~OwnedBitmap() { Q_FreeBitmap(&bitmap); }
-};
-
 // ---- the working copy ----------------------------------------------------------------
 
 TEST(ShapeScenario, CancelLeavesEveryFieldAsItWasAfterAnyChange) {
-    OwnedBitmap back;
+    qv::testing::TestBitmap back;
     SHAPEPARAMS p = MakeParams();
-    p.backBitmap = &back.bitmap;
+    p.backBitmap = back.get();
     const SHAPEPARAMS before = p;
-    const int32_t status = RunShapeScenario(p, [&](qv::UserRobot& user) {
+    const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
         EXPECT_TRUE(user.SelectTreeItemByData(Dlg::kShapeTree, 6002));
         EXPECT_TRUE(user.ChooseListEntry(Dlg::kFillStyleList, 4));
         EXPECT_TRUE(user.ChooseListEntry(Dlg::kBackStyleList, 3));  // paints a placeholder image
@@ -73,7 +66,7 @@ TEST(ShapeScenario, CancelLeavesEveryFieldAsItWasAfterAnyChange) {
     });
     EXPECT_EQ(status, DLG_STATUS_CANCEL);
     EXPECT_TRUE(SameRecord(p, before));
-    EXPECT_FALSE(back.bitmap.flags & QVBITMAP_FLAG_ALLOCATED) << "Cancel hands no image over";
+    EXPECT_FALSE(back->flags & QVBITMAP_FLAG_ALLOCATED) << "Cancel hands no image over";
 }
 
 TEST(ShapeScenario, OkWritesTheChangedFieldsAndNothingElse) {
@@ -81,7 +74,7 @@ TEST(ShapeScenario, OkWritesTheChangedFieldsAndNothingElse) {
     int helpUserData = 0;
     p.helpUserData = &helpUserData;
     const SHAPEPARAMS before = p;
-    const int32_t status = RunShapeScenario(p, [&](qv::UserRobot& user) {
+    const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
         user.ChooseListEntry(Dlg::kFillStyleList, 6);
         user.ChooseListEntry(Dlg::kBorderStyleList, 4);
         user.ChooseListEntry(Dlg::kInnerStyleList, 0);
@@ -133,7 +126,7 @@ TEST(ShapeScenario, ValuesWithoutAListEntryShowNoSelectionAndComeBackUnchanged) 
     p.fillStyle = 9;
     p.backStyle = 3;  // an image back style, but there is no background target
     int innerSelection = 0, fillSelection = 0, backSelection = 0, backEntries = 0;
-    RunShapeScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         innerSelection = user.View().ListGetSelection(Dlg::kInnerStyleList);
         fillSelection = user.View().ListGetSelection(Dlg::kFillStyleList);
         backSelection = user.View().ListGetSelection(Dlg::kBackStyleList);
@@ -161,7 +154,7 @@ TEST(ShapeScenario, OutOfRangeValuesAreReplacedAsTheDialogOpens) {
     p.shadowX = -5001;
     p.shadowY = 5000;
     int beeps = 0;
-    RunShapeScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         beeps = user.BeepCount();
         EXPECT_EQ(user.View().ListGetSelection(Dlg::kBackStyleList), 0);
         EXPECT_EQ(user.View().GetItemText(Dlg::kBorderWidthEdit), "0");
@@ -179,13 +172,13 @@ TEST(ShapeScenario, AShapeTheTreeDoesNotOfferBecomesTheFirstOfferedOne) {
     const uint32_t flags = kAllRows | SHF_CATEGORY1 | SHF_CATEGORY5;
     SHAPEPARAMS p = MakeParams(flags);
     p.shape = 4002;
-    EXPECT_EQ(RunShapeScenario(p, [](qv::UserRobot& user) { user.Click(qv::kIdOk); }), DLG_STATUS_OK);
+    EXPECT_EQ(RunDialog(p, [](qv::UserRobot& user) { user.Click(qv::kIdOk); }), DLG_STATUS_OK);
     EXPECT_EQ(p.shape, 1000u);
 
     p = MakeParams(flags | SHF_HIDESHAPETREE);
     p.shape = 4002;
     bool treeShown = true;
-    EXPECT_EQ(RunShapeScenario(p,
+    EXPECT_EQ(RunDialog(p,
                                [&](qv::UserRobot& user) {
                                    treeShown = user.View().IsItemVisible(Dlg::kShapeTree);
                                    user.Click(qv::kIdOk);
@@ -196,7 +189,7 @@ TEST(ShapeScenario, AShapeTheTreeDoesNotOfferBecomesTheFirstOfferedOne) {
 
     p = MakeParams((flags & ~SHF_ALLCATEGORIES) | SHF_HIDESHAPETREE);
     p.shape = 77;
-    EXPECT_EQ(RunShapeScenario(p, [](qv::UserRobot& user) { user.Click(qv::kIdOk); }), DLG_STATUS_OK);
+    EXPECT_EQ(RunDialog(p, [](qv::UserRobot& user) { user.Click(qv::kIdOk); }), DLG_STATUS_OK);
     EXPECT_EQ(p.shape, 77u) << "a hidden tree keeps whatever shape the caller gave";
 }
 
@@ -205,7 +198,7 @@ TEST(ShapeScenario, TheTreeShownWithoutACategoryEndsTheDialogAndKeepsTheRecord) 
     p.backStyle = 9;
     const SHAPEPARAMS before = p;
     bool driven = false;
-    EXPECT_EQ(RunShapeScenario(p, [&](qv::UserRobot&) { driven = true; }), DLG_STATUS_DIALOG_FAILED);
+    EXPECT_EQ(RunDialog(p, [&](qv::UserRobot&) { driven = true; }), DLG_STATUS_DIALOG_FAILED);
     EXPECT_FALSE(driven) << "the dialog never showed";
     EXPECT_TRUE(SameRecord(p, before));
 }
@@ -224,7 +217,7 @@ TEST(ShapeScenario, SelectingACategoryChangesNothingAndShapesSetTheInnerBevelCon
         EXPECT_TRUE(all || none);
         return all;
     };
-    RunShapeScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         enabled.push_back(innerEnabled(user));
         user.SelectTreeItemByData(Dlg::kShapeTree, 3000);
         enabled.push_back(innerEnabled(user));
@@ -252,7 +245,7 @@ void QVDLG_API RecordHelp(uint32_t kind, int32_t control, void* userData) { gHel
 TEST(ShapeScenario, TheHelpButtonIsShownOnlyWithACallbackAndCallsItWithTheDialogsKind) {
     SHAPEPARAMS p = MakeParams();
     bool shownWithout = true, shownWith = false;
-    RunShapeScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         shownWithout = user.View().IsItemVisible(qv::kIdHelp);
         user.Click(qv::kIdCancel);
     });
@@ -260,7 +253,7 @@ TEST(ShapeScenario, TheHelpButtonIsShownOnlyWithACallbackAndCallsItWithTheDialog
     p.helpCallback = &RecordHelp;
     p.helpUserData = &userData;
     gHelpCalls.clear();
-    RunShapeScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         shownWith = user.View().IsItemVisible(qv::kIdHelp);
         user.Click(qv::kIdHelp);
         user.Click(qv::kIdCancel);
@@ -296,7 +289,7 @@ TEST(ShapeScenario, RefusedNumbersBeepAndLeaveZeroSelected) {
         int beeps = -1;
         std::string text;
         {
-            RunShapeScenario(p, [&](qv::UserRobot& user) {
+            RunDialog(p, [&](qv::UserRobot& user) {
                 user.FocusItem(c.edit);
                 const int before = user.BeepCount();
                 if (c.erase) user.PressBackspace();
@@ -324,7 +317,7 @@ TEST(ShapeScenario, RefusedNumbersBeepAndLeaveZeroSelected) {
 TEST(ShapeScenario, TheLimitsAreTakenAndANegativeOffsetCanBePasted) {
     SHAPEPARAMS p = MakeParams();
     int beeps = -1;
-    RunShapeScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         const int before = user.BeepCount();
         user.FocusItem(Dlg::kInnerWidthEdit);
         user.TypeChars("5000");
@@ -348,7 +341,7 @@ TEST(ShapeScenario, WithoutABackgroundTargetThreeBackStylesAndNoImageButton) {
     int entries = 0;
     bool buttonShown = true;
     std::vector<std::string> texts;
-    RunShapeScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         entries = user.View().ListGetCount(Dlg::kBackStyleList);
         for (int i = 0; i < entries; ++i) texts.push_back(user.View().ListGetEntryText(Dlg::kBackStyleList, i));
         buttonShown = user.View().IsItemVisible(Dlg::kBackImageButton);
@@ -362,13 +355,13 @@ TEST(ShapeScenario, WithoutABackgroundTargetThreeBackStylesAndNoImageButton) {
 }
 
 TEST(ShapeScenario, ImageBackStylesEnableTheImageButton) {
-    OwnedBitmap back;
+    qv::testing::TestBitmap back;
     SHAPEPARAMS p = MakeParams();
-    p.backBitmap = &back.bitmap;
+    p.backBitmap = back.get();
     std::vector<bool> enabled;
     bool shown = false;
     int entries = 0;
-    RunShapeScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         shown = user.View().IsItemVisible(Dlg::kBackImageButton);
         entries = user.View().ListGetCount(Dlg::kBackStyleList);
         enabled.push_back(user.View().IsItemEnabled(Dlg::kBackImageButton));
@@ -384,7 +377,7 @@ TEST(ShapeScenario, ImageBackStylesEnableTheImageButton) {
 
     // The button needs the back style row.
     p.flags &= ~SHF_SHOWBACKSTYLE;
-    RunShapeScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         shown = user.View().IsItemVisible(Dlg::kBackImageButton);
         user.Click(qv::kIdCancel);
     });
@@ -392,21 +385,21 @@ TEST(ShapeScenario, ImageBackStylesEnableTheImageButton) {
 }
 
 TEST(ShapeScenario, OkAfterAnImageBackStyleHandsTheBlackPlaceholderOver) {
-    OwnedBitmap back;
+    qv::testing::TestBitmap back;
     SHAPEPARAMS p = MakeParams();
-    p.backBitmap = &back.bitmap;
+    p.backBitmap = back.get();
     int32_t innerWidth = 0, innerHeight = 0;
-    RunShapeScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         const qv::Rect preview = user.View().GetItemWindowRect(Dlg::kPreviewArea);
         innerWidth = preview.Width() - 2 * Dlg::kShapeInset;
         innerHeight = preview.Height() - 2 * Dlg::kShapeInset;
         user.ChooseListEntry(Dlg::kBackStyleList, 4);  // repaints: the placeholder is made
         user.Click(qv::kIdOk);
     });
-    ASSERT_TRUE(back.bitmap.flags & QVBITMAP_FLAG_ALLOCATED);
-    EXPECT_EQ(int32_t(back.bitmap.width), innerWidth);
-    EXPECT_EQ(int32_t(back.bitmap.height), innerHeight);
-    EXPECT_EQ(back.bitmap.bitsPerPixel, 24);
+    ASSERT_TRUE(back->flags & QVBITMAP_FLAG_ALLOCATED);
+    EXPECT_EQ(int32_t(back->width), innerWidth);
+    EXPECT_EQ(int32_t(back->height), innerHeight);
+    EXPECT_EQ(back->bitsPerPixel, 24);
     EXPECT_EQ(p.backStyle, 4u);
 }
 
@@ -432,12 +425,12 @@ std::vector<qv::Rect> ControlRects(qv::DialogView& view) {
 TEST(ShapeScenario, HidingOnlyTheBorderStyleRowMovesEveryLaterRowUpByOneDistance) {
     std::vector<qv::Rect> all, without;
     SHAPEPARAMS p = MakeParams();
-    RunShapeScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         all = ControlRects(user.View());
         user.Click(qv::kIdCancel);
     });
     p.flags &= ~SHF_SHOWBORDERSTYLE;
-    RunShapeScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         without = ControlRects(user.View());
         EXPECT_FALSE(user.View().IsItemVisible(6514));
         EXPECT_FALSE(user.View().IsItemVisible(6515));
@@ -491,7 +484,7 @@ TEST(ShapeScenario, NoTwoShownRowsOverlapForAnyCombinationOfRowFlags) {
             if (mask & (1u << bit)) flags |= kRowFlags[bit];
         SHAPEPARAMS p = MakeParams(flags);
         bool driven = false;
-        RunShapeScenario(p, [&](qv::UserRobot& user) {
+        RunDialog(p, [&](qv::UserRobot& user) {
             driven = true;
             ExpectRowsApart(user.View(), flags);
             user.Click(qv::kIdCancel);
@@ -511,7 +504,7 @@ TEST(ShapeScenario, WithoutThePreviewTheDialogIsNarrowerAndTheButtonsMoveLeft) {
                                      view.GetItemWindowRect(qv::kIdHelp)};
     };
     SHAPEPARAMS p = MakeParams(kAllRows | SHF_SHOWPREVIEW | SHF_ALLCATEGORIES);
-    RunShapeScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         withWindow = user.View().GetWindowRect();
         withButtons = buttons(user.View());
         previewWidth = user.View().GetItemWindowRect(Dlg::kPreviewArea).Width();
@@ -519,7 +512,7 @@ TEST(ShapeScenario, WithoutThePreviewTheDialogIsNarrowerAndTheButtonsMoveLeft) {
         user.Click(qv::kIdCancel);
     });
     p.flags &= ~SHF_SHOWPREVIEW;
-    RunShapeScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         withoutWindow = user.View().GetWindowRect();
         withoutButtons = buttons(user.View());
         previewButtonShown = user.View().IsItemVisible(Dlg::kPreviewButton);
@@ -547,7 +540,7 @@ TEST(ShapeScenario, AutomaticPreviewRepaintsEveryAcceptedChange) {
     SHAPEPARAMS p = MakeParams();
     std::vector<int> paints;
     bool previewButtonShown = true;
-    RunShapeScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         previewButtonShown = user.View().IsItemVisible(Dlg::kPreviewButton);
         auto count = [&] { return user.DrawItemCount(Dlg::kPreviewArea); };
         int before = count();
@@ -576,7 +569,7 @@ TEST(ShapeScenario, ManualPreviewRepaintsOnlyWhenPreviewIsPressed) {
     SHAPEPARAMS p = MakeParams(kAllRows | SHF_SHOWPREVIEW | SHF_ALLCATEGORIES);
     int afterChanges = -1, afterPreview = -1;
     bool previewButtonShown = false;
-    RunShapeScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         previewButtonShown = user.View().IsItemVisible(Dlg::kPreviewButton);
         const int before = user.DrawItemCount(Dlg::kPreviewArea);
         user.SelectTreeItemByData(Dlg::kShapeTree, 5004);
@@ -610,7 +603,7 @@ TEST(ShapeScenario, StyleValuesWithoutAListEntryStillShowTheShapeInThePreview) {
         SHAPEPARAMS p = MakeParams();
         p.*c.field = c.value;
         qv::ColorRef centre = 0, corner = 0;
-        RunShapeScenario(p, [&](qv::UserRobot& user) {
+        RunDialog(p, [&](qv::UserRobot& user) {
             user.View().RepaintItem(Dlg::kPreviewArea);
             const qv::Rect window = user.View().GetItemWindowRect(Dlg::kPreviewArea);
             qv::DrawContext* dc = user.View().GetItemDC(Dlg::kPreviewArea);
@@ -631,13 +624,13 @@ class ShapeImageScenario : public ::testing::Test {
 protected:
     void SetUp() override {
         params_ = MakeParams();
-        params_.backBitmap = &back_.bitmap;
+        params_.backBitmap = back_.get();
         params_.backStyle = 3;
     }
     std::string Fixture(const std::string& name, const qv::fixtures::Bytes& bytes) { return files_.Write(name, bytes); }
 
     qv::fixtures::TestDirectory files_{"qv_shape_"};
-    OwnedBitmap back_;
+    qv::testing::TestBitmap back_;
     SHAPEPARAMS params_{};
 };
 
@@ -645,7 +638,7 @@ TEST_F(ShapeImageScenario, ASecondImageReplacesTheFirstACancelledChoiceKeepsItAn
     const std::string png = Fixture("first.png", qv::fixtures::MakePng(9, 4));
     const std::string bmp = Fixture("second.bmp", qv::fixtures::MakeBmp(5, 6));
     int boxes = -1, paints = -1;
-    const int32_t status = RunShapeScenario(params_, [&](qv::UserRobot& user) {
+    const int32_t status = RunDialog(params_, [&](qv::UserRobot& user) {
         const int before = user.DrawItemCount(Dlg::kPreviewArea);
         user.ChooseFile(Dlg::kBackImageButton, png);
         user.ChooseFile(Dlg::kBackImageButton, bmp);
@@ -657,9 +650,9 @@ TEST_F(ShapeImageScenario, ASecondImageReplacesTheFirstACancelledChoiceKeepsItAn
     EXPECT_EQ(status, DLG_STATUS_OK);
     EXPECT_EQ(boxes, 0);
     EXPECT_GE(paints, 3) << "each load repaints the automatic preview, whatever happened";
-    ASSERT_TRUE(back_.bitmap.flags & QVBITMAP_FLAG_ALLOCATED);
-    EXPECT_EQ(back_.bitmap.width, 5u);
-    EXPECT_EQ(back_.bitmap.height, 6u);
+    ASSERT_TRUE(back_->flags & QVBITMAP_FLAG_ALLOCATED);
+    EXPECT_EQ(back_->width, 5u);
+    EXPECT_EQ(back_->height, 6u);
 }
 
 TEST_F(ShapeImageScenario, AnImageBeyondThePaintersLimitsShowsInThePreview) {
@@ -674,7 +667,7 @@ TEST_F(ShapeImageScenario, AnImageBeyondThePaintersLimitsShowsInThePreview) {
     params_.borderStyle = params_.innerStyle = params_.outerStyle = 0;
     params_.shadowX = params_.shadowY = 0;
     qv::ColorRef left = 0, right = 0;
-    RunShapeScenario(params_, [&](qv::UserRobot& user) {
+    RunDialog(params_, [&](qv::UserRobot& user) {
         user.ChooseFile(Dlg::kBackImageButton, bmp);
         EXPECT_EQ(user.MessageBoxCount(), 0);
         const qv::Rect window = user.View().GetItemWindowRect(Dlg::kPreviewArea);
@@ -687,21 +680,21 @@ TEST_F(ShapeImageScenario, AnImageBeyondThePaintersLimitsShowsInThePreview) {
     });
     EXPECT_EQ(left, kGreen);
     EXPECT_EQ(right, kBlue);
-    ASSERT_TRUE(back_.bitmap.flags & QVBITMAP_FLAG_ALLOCATED) << "handed over whole on OK";
-    EXPECT_EQ(back_.bitmap.width, kWidth);
+    ASSERT_TRUE(back_->flags & QVBITMAP_FLAG_ALLOCATED) << "handed over whole on OK";
+    EXPECT_EQ(back_->width, kWidth);
 }
 
 TEST_F(ShapeImageScenario, CancelAfterLoadingWritesNothing) {
     const std::string png = Fixture("image.png", qv::fixtures::MakePng(9, 4));
     const SHAPEPARAMS before = params_;
-    EXPECT_EQ(RunShapeScenario(params_,
+    EXPECT_EQ(RunDialog(params_,
                                [&](qv::UserRobot& user) {
                                    user.ChooseFile(Dlg::kBackImageButton, png);
                                    user.Click(qv::kIdCancel);
                                }),
               DLG_STATUS_CANCEL);
     EXPECT_TRUE(SameRecord(params_, before));
-    EXPECT_FALSE(back_.bitmap.flags & QVBITMAP_FLAG_ALLOCATED);
+    EXPECT_FALSE(back_->flags & QVBITMAP_FLAG_ALLOCATED);
 }
 
 TEST_F(ShapeImageScenario, ABrokenFileShowsTheErrorAndKeepsTheLoadedImage) {
@@ -709,16 +702,16 @@ TEST_F(ShapeImageScenario, ABrokenFileShowsTheErrorAndKeepsTheLoadedImage) {
     const std::string text = "not an image\n";
     const std::string broken = Fixture("broken.png", qv::fixtures::Bytes(text.begin(), text.end()));
     int boxes = -1;
-    RunShapeScenario(params_, [&](qv::UserRobot& user) {
+    RunDialog(params_, [&](qv::UserRobot& user) {
         user.ChooseFile(Dlg::kBackImageButton, good);
         user.ChooseFile(Dlg::kBackImageButton, broken);
         boxes = user.MessageBoxCount();
         user.Click(qv::kIdOk);
     });
     EXPECT_EQ(boxes, 1);
-    ASSERT_TRUE(back_.bitmap.flags & QVBITMAP_FLAG_ALLOCATED);
-    EXPECT_EQ(back_.bitmap.width, 7u);
-    EXPECT_EQ(back_.bitmap.height, 3u);
+    ASSERT_TRUE(back_->flags & QVBITMAP_FLAG_ALLOCATED);
+    EXPECT_EQ(back_->width, 7u);
+    EXPECT_EQ(back_->height, 3u);
 }
 
 }  // namespace

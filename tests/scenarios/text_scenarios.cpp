@@ -28,7 +28,7 @@ namespace {
 
 using Dlg = CQVTextDlg;
 
-constexpr uint32_t kAllRows = 0x7FF8 | TXF_SHOWPREVIEW | TXF_AUTOPREVIEW;
+constexpr uint32_t kAllRows = qv::testing::kTextFull;
 
 struct TextRecord {
     char canaryBefore[8];
@@ -85,7 +85,7 @@ TEST(TextScenario, OutOfRangeAngleIsZeroAfterOkAndCancel) {
         TEXTPARAMS p = MakeParams(kAllRows, text);
         p.angle = 4000;
         std::string shown;
-        const int32_t status = RunTextScenario(p, [&](qv::UserRobot& user) {
+        const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
             shown = user.View().GetItemText(Dlg::kAngleEdit);
             user.Click(button);
         });
@@ -111,7 +111,7 @@ TEST(TextScenario, MissingTextOrForegroundImageFailsWithoutOpening) {
         if (!c.withText) p.text = nullptr;
         p.foreBitmap = nullptr;
         bool opened = false;
-        EXPECT_EQ(RunTextScenario(p, [&](qv::UserRobot& user) {
+        EXPECT_EQ(RunDialog(p, [&](qv::UserRobot& user) {
                       opened = true;
                       user.Click(qv::kIdCancel);
                   }),
@@ -139,7 +139,7 @@ TEST(TextScenario, TextBufferThatCannotBeWrittenCountsAsNone) {
         if (c.readOnly) p.text = const_cast<char*>(kReadOnly);
         else p.textMax = 0x7FFFFFFF;
         std::string shown = "?";
-        const int32_t status = RunTextScenario(p, [&](qv::UserRobot& user) {
+        const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
             shown = user.View().GetItemText(Dlg::kTextEdit);
             user.Click(qv::kIdOk);
         });
@@ -155,7 +155,7 @@ TEST(TextScenario, ForegroundImageButtonOnlyWithTheForegroundImageRow) {
         TextRecord text;
         TEXTPARAMS p = MakeParams((kAllRows & ~TXF_SHOWFOREIMAGE) | TXF_SHOWFOREIMAGEBUTTON | extra, text);
         bool shown = true, check = true;
-        RunTextScenario(p, [&](qv::UserRobot& user) {
+        RunDialog(p, [&](qv::UserRobot& user) {
             shown = user.View().IsItemVisible(Dlg::kForeImageButton);
             check = user.View().IsItemVisible(Dlg::kUseForeImageCheck);
             user.Click(qv::kIdCancel);
@@ -185,7 +185,7 @@ TEST(TextScenario, SampleTextKeepsTextMaxLessOneCharacters) {
         std::strcpy(text.buffer, c.record);
         TextRecord before = text;
         std::string opened, typed, afterBackspace;
-        RunTextScenario(p, [&](qv::UserRobot& user) {
+        RunDialog(p, [&](qv::UserRobot& user) {
             opened = user.View().GetItemText(Dlg::kTextEdit);
             TypeInto(user, Dlg::kTextEdit, "abcdefghijklmnopqrst");
             typed = user.View().GetItemText(Dlg::kTextEdit);
@@ -214,7 +214,7 @@ TEST(TextScenario, SampleTextKeepsTextMaxLessOneCharacters) {
 TEST(TextScenario, CancelKeepsANewStyleButNotANewText) {
     TextRecord text;
     TEXTPARAMS p = MakeParams(kAllRows, text);
-    RunTextScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         TypeInto(user, Dlg::kTextEdit, "changed");
         user.ChooseListEntry(Dlg::kStyleList, 11);  // code 7
         user.Click(qv::kIdCancel);
@@ -230,7 +230,7 @@ TEST(TextScenario, UnknownStyleShowsTheFirstEntryDisablesItsControlsAndStays) {
     p.style = 12;
     int32_t selected = -1;
     bool borderEnabled = true, shadowEnabled = true, offsetEnabled = true, borderAfterPick = false;
-    RunTextScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         qv::DialogView& view = user.View();
         selected = view.ListGetSelection(Dlg::kStyleList);
         borderEnabled = view.IsItemEnabled(Dlg::kBorderColorPicker);
@@ -244,7 +244,7 @@ TEST(TextScenario, UnknownStyleShowsTheFirstEntryDisablesItsControlsAndStays) {
     EXPECT_FALSE(offsetEnabled);
     EXPECT_EQ(p.style, 12u);
 
-    RunTextScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         user.ChooseListEntry(Dlg::kStyleList, 2);  // code 8: a border
         borderAfterPick = user.View().IsItemEnabled(Dlg::kBorderColorPicker);
         user.Click(qv::kIdOk);
@@ -262,7 +262,7 @@ TEST(TextScenario, AnglesComeBackUnchangedAfterOpeningAndCancel) {
         TEXTPARAMS p = MakeParams(kAllRows, text);
         p.angle = angle;
         std::string shown;
-        const int32_t status = RunTextScenario(p, [&](qv::UserRobot& user) {
+        const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
             shown = user.View().GetItemText(Dlg::kAngleEdit);
             user.Click(qv::kIdCancel);
         });
@@ -276,7 +276,7 @@ TEST(TextScenario, EveryAngleTextReadsBackThroughTheEdit) {
     TextRecord text;
     TEXTPARAMS p = MakeParams(kAllRows, text);
     std::vector<std::string> wrong;
-    RunTextScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         for (int32_t angle = -3600; angle <= 3600; ++angle) {
             user.View().SetItemText(Dlg::kAngleEdit, AngleText(angle));
             if (p.angle != ReduceAngle(angle)) wrong.push_back(AngleText(angle) + " -> " + std::to_string(p.angle));
@@ -306,7 +306,7 @@ TEST(TextScenario, EachStyleEnablesItsBorderAndShadowControls) {
                                                Dlg::kShadowYEdit};
     TextRecord text;
     TEXTPARAMS p = MakeParams(kAllRows, text);
-    RunTextScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         qv::DialogView& view = user.View();
         auto expectEnabled = [&](const std::vector<int32_t>& ids, bool enabled, uint32_t code, int32_t from) {
             for (int32_t id : ids)
@@ -349,7 +349,7 @@ TEST(TextScenario, TypedAnglesAreStoredInTenthsAndReduced) {
         int32_t stored = INT32_MIN;
         bool wrapEnabled = !c.wrapEnabled;
         std::string after;
-        RunTextScenario(p, [&](qv::UserRobot& user) {
+        RunDialog(p, [&](qv::UserRobot& user) {
             TypeInto(user, Dlg::kAngleEdit, c.typed);
             stored = p.angle;
             user.FocusItem(Dlg::kTextEdit);
@@ -371,7 +371,7 @@ TEST(TextScenario, AngleTooLargeForTenthsStaysBelowAFullTurn) {
         SCOPED_TRACE(typed);
         TextRecord text;
         TEXTPARAMS p = MakeParams(kAllRows, text);
-        RunTextScenario(p, [&](qv::UserRobot& user) {
+        RunDialog(p, [&](qv::UserRobot& user) {
             TypeInto(user, Dlg::kAngleEdit, typed);
             user.FocusItem(Dlg::kTextEdit);
             user.Click(qv::kIdOk);
@@ -388,7 +388,7 @@ TEST(TextScenario, LeavingAShadowEditReadsTheAngleAgain) {
     p.style = 7;
     int paintsOnLeaving = -1;
     std::string angleText;
-    RunTextScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         TypeInto(user, Dlg::kAngleEdit, "0");
         user.FocusItem(Dlg::kShadowXEdit);
         const int before = user.DrawItemCount(Dlg::kPreviewArea);
@@ -409,7 +409,7 @@ TEST(TextScenario, ShadowEditsTakeEmptyAsZeroAndRefuseOutOfRange) {
     int beeps = -1;
     int32_t focus = 0;
     int32_t afterEmpty = -1;
-    RunTextScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         TypeInto(user, Dlg::kShadowXEdit, "");
         afterEmpty = p.shadowX;
         const int start = user.BeepCount();
@@ -430,7 +430,7 @@ TEST(TextScenario, ShadowOffsetOutOfRangeBeepsAtOpeningAndIsKept) {
     TEXTPARAMS p = MakeParams(kAllRows, text);
     p.shadowX = 6000;
     int beeps = -1;
-    RunTextScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         beeps = user.BeepCount();
         user.Click(qv::kIdOk);
     });
@@ -444,7 +444,7 @@ TEST(TextScenario, BothAlignmentListsOrTogether) {
     TEXTPARAMS p = MakeParams(kAllRows, text);
     p.alignment = 0x20 | 0x100 | 0x4000;  // a bit outside both groups
     int32_t first = -1, second = -1;
-    RunTextScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         first = user.View().ListGetSelection(Dlg::kAlignment1List);
         second = user.View().ListGetSelection(Dlg::kAlignment2List);
         user.ChooseListEntry(Dlg::kAlignment1List, 1);
@@ -464,7 +464,7 @@ TEST(TextScenario, ASelectionNoticeWithNothingSelectedKeepsStyleAndAlignment) {
     p.alignment = 0x20 | 0x200;
     bool shadowEnabled = false;
     int paints = -1;
-    RunTextScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         qv::DialogView& view = user.View();
         const int start = user.DrawItemCount(Dlg::kPreviewArea);
         // A selection change with nothing selected, as automation can post it.
@@ -491,7 +491,7 @@ TEST(TextScenario, FontOwnership) {
         TEXTPARAMS p = MakeParams(kAllRows & ~TXF_SHOWFONT, text);
         QVDLG_HFONT mine = MakeFont("Arial", -15);
         p.font = mine;
-        RunTextScenario(p, [](qv::UserRobot& user) { user.Click(qv::kIdOk); });
+        RunDialog(p, [](qv::UserRobot& user) { user.Click(qv::kIdOk); });
         EXPECT_EQ(p.font, mine);
         EXPECT_TRUE(IsFont(mine));
         DeleteFont(mine);
@@ -501,7 +501,7 @@ TEST(TextScenario, FontOwnership) {
         TextRecord text;
         TEXTPARAMS p = MakeParams(kAllRows & ~TXF_SHOWFONT, text);
         QVDLG_HFONT during = nullptr;
-        RunTextScenario(p, [&](qv::UserRobot& user) {
+        RunDialog(p, [&](qv::UserRobot& user) {
             during = p.font;
             user.Click(qv::kIdCancel);
         });
@@ -514,7 +514,7 @@ TEST(TextScenario, FontOwnership) {
         TextRecord text;
         TEXTPARAMS p = MakeParams(kAllRows, text);
         p.angle = 450;
-        RunTextScenario(p, [](qv::UserRobot& user) { user.Click(qv::kIdOk); });
+        RunDialog(p, [](qv::UserRobot& user) { user.Click(qv::kIdOk); });
         qv::LogFont description{};
         ASSERT_TRUE(p.font && qv::GetFontDescription(p.font, description));
         EXPECT_STREQ(description.faceName, "Tahoma");
@@ -536,7 +536,7 @@ TEST(TextScenario, PickingAFontReplacesTheOldOneAndSetsTheColour) {
     std::strcpy(picked.faceName, "Courier New");
     QVDLG_HFONT afterCancel = nullptr;
     uint32_t colorAfterCancel = 0;
-    RunTextScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         user.ChooseFontWith(Dlg::kFontButton, false, picked, 0x123456);
         afterCancel = p.font;
         colorAfterCancel = p.textColor;
@@ -571,7 +571,7 @@ TEST(TextScenario, ForegroundPlaceholderAndLoadedImageStayAfterCancel) {
     TEXTPARAMS p = MakeParams(kAllRows | TXF_SHOWFOREIMAGEBUTTON, text);
     int32_t placeholderWidth = 0;
     qv::Rect preview;
-    RunTextScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         preview = user.View().GetItemWindowRect(Dlg::kPreviewArea);
         user.Click(Dlg::kUseForeImageCheck);  // the automatic repaint makes the placeholder
         placeholderWidth = int32_t(fore.width);
@@ -592,7 +592,7 @@ TEST(TextScenario, NothingIsPaintedAfterCancel) {
     TextRecord text;
     TEXTPARAMS p = MakeParams(kAllRows, text);
     int paintsBefore = -1, paintsAfter = -1;
-    RunTextScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         paintsBefore = user.DrawItemCount(Dlg::kPreviewArea);
         user.Click(qv::kIdCancel);
         paintsAfter = user.DrawItemCount(Dlg::kPreviewArea);
@@ -609,7 +609,7 @@ TEST(TextScenario, WithoutThePreviewTheDialogIsNarrowerAndItsButtonsStay) {
     for (bool withPreview : {true, false}) {
         TextRecord text;
         TEXTPARAMS p = MakeParams(withPreview ? kAllRows : (kAllRows & ~(TXF_SHOWPREVIEW | TXF_AUTOPREVIEW)), text);
-        RunTextScenario(p, [&](qv::UserRobot& user) {
+        RunDialog(p, [&](qv::UserRobot& user) {
             qv::DialogView& view = user.View();
             (withPreview ? wide : narrow) = view.GetWindowRect();
             if (withPreview) previewArea = view.GetItemWindowRect(Dlg::kPreviewArea);
@@ -632,7 +632,7 @@ TEST(TextScenario, HiddenRowsCloseUp) {
     // Only the angle row and the shadow offsets: they move up to the top.
     TEXTPARAMS p = MakeParams(TXF_SHOWANGLE | TXF_SHOWSHADOWOFFSET | TXF_SHOWPREVIEW, text);
     qv::Rect angle, textEdit, shadowX, shadowColor;
-    RunTextScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         qv::DialogView& view = user.View();
         angle = view.GetItemWindowRect(Dlg::kAngleLabel);
         textEdit = view.GetItemWindowRect(Dlg::kTextLabel);
@@ -682,7 +682,7 @@ TEST(TextScenario, HundredRunsOfEachOwnershipCaseLeaveTheGdiObjectCount) {
                 p.useForeImage = 1;  // the preview makes and releases a device context of the placeholder
                 QVDLG_HFONT mine = c.callerFont ? MakeFont("Arial", -14) : nullptr;
                 p.font = mine;
-                RunTextScenario(p, [&](qv::UserRobot& user) {
+                RunDialog(p, [&](qv::UserRobot& user) {
                     if (c.pickFont) user.ChooseFontWith(Dlg::kFontButton, true, picked, 0x00FF00);
                     user.Click(qv::kIdOk);
                 });

@@ -25,13 +25,12 @@ void QVDLG_API IgnoreHelp(uint32_t, int32_t, void*) {}
 
 class TransitionScenario : public ::testing::Test {
 protected:
-    void SetUp() override { MakeImage(image, 64, 48, 0x3080C0); }
-    void TearDown() override { Q_FreeBitmap(&image); }
+    void SetUp() override { ASSERT_TRUE(image.Made()); }
 
     TRANSITIONPARAMS Params(uint32_t flags) {
         TRANSITIONPARAMS p{};
         p.structSize = sizeof p;
-        p.bitmap = &image;
+        p.bitmap = image.get();
         p.fillStyle = 3;
         p.backColor = 0x000080;
         p.foreColor = 0x00FFFF;
@@ -46,7 +45,7 @@ protected:
         p.flags = flags;
         return p;
     }
-    QVBITMAPHANDLE image{};
+    qv::testing::TestBitmap image{qv::testing::BitmapSettings::Size(64, 48).Fill(0x3080C0)};
 };
 
 // ---- layout -------------------------------------------------------------------------
@@ -73,7 +72,7 @@ bool Overlap(const qv::Rect& a, const qv::Rect& b) {
 TEST_F(TransitionScenario, OnlyGrainAndPassesMoveUpIntoTheFirstRowsAndTheDialogNarrows) {
     qv::Rect foreLabel, effectButton, fullWindow, preview;
     TRANSITIONPARAMS full = Params(kAllRows | TRF_SHOWPREVIEW);
-    RunTransitionScenario(full, [&](qv::UserRobot& user) {
+    RunDialog(full, [&](qv::UserRobot& user) {
         foreLabel = user.View().GetItemWindowRect(Dlg::kForeColorLabel);
         effectButton = user.View().GetItemWindowRect(Dlg::kEffectButton);
         fullWindow = user.View().GetWindowRect();
@@ -86,7 +85,7 @@ TEST_F(TransitionScenario, OnlyGrainAndPassesMoveUpIntoTheFirstRowsAndTheDialogN
         if (withHelp) p.helpCallback = &IgnoreHelp;
         qv::Rect grainLabel, passesLabel, window;
         bool helpShown = !withHelp, previewShown = true, foreShown = true;
-        RunTransitionScenario(p, [&](qv::UserRobot& user) {
+        RunDialog(p, [&](qv::UserRobot& user) {
             qv::DialogView& view = user.View();
             grainLabel = view.GetItemWindowRect(Dlg::kGrainLabel);
             passesLabel = view.GetItemWindowRect(Dlg::kPassesLabel);
@@ -125,7 +124,7 @@ TEST_F(TransitionScenario, NoTwoShownRowsOverlapForAnyCombinationOfRows) {
     };
     std::vector<qv::Point> fullPlaces;
     TRANSITIONPARAMS full = Params(kAllRows | TRF_SHOWPREVIEW);
-    RunTransitionScenario(full, [&](qv::UserRobot& user) {
+    RunDialog(full, [&](qv::UserRobot& user) {
         fullPlaces = placesInRows(user.View());
         user.Click(qv::kIdCancel);
     });
@@ -137,7 +136,7 @@ TEST_F(TransitionScenario, NoTwoShownRowsOverlapForAnyCombinationOfRows) {
         std::vector<std::pair<size_t, qv::Rect>> shown;
         std::vector<qv::Point> places;
         bool hiddenShown = false;
-        RunTransitionScenario(p, [&](qv::UserRobot& user) {
+        RunDialog(p, [&](qv::UserRobot& user) {
             places = placesInRows(user.View());
             for (size_t r = 0; r < 8; ++r)
                 for (int32_t id : kRows[r].controls) {
@@ -173,7 +172,7 @@ TEST_F(TransitionScenario, DelayPastedAsAThousandIsRefusedAndTypedDigitByDigitSt
     int pasteBeeps = 0, fourthDigitBeeps = 0;
     std::vector<uint32_t> stored;
     int32_t barAt999 = -1;
-    RunTransitionScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         user.FocusItem(Dlg::kDelayEdit);
         int start = user.BeepCount();
         user.View().SetItemText(Dlg::kDelayEdit, "1000");  // the whole text at once, as a paste
@@ -207,7 +206,7 @@ TEST_F(TransitionScenario, EmptiedDelayStoresZeroAndBeepsOnlyOnLeaving) {
     int beepsWhileEmpty = -1, beepsOnLeaving = -1;
     uint32_t whileEmpty = 99;
     int32_t focusAfterLeaving = 0;
-    RunTransitionScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         user.FocusItem(Dlg::kDelayEdit);
         const int start = user.BeepCount();
         user.PressBackspace();
@@ -242,7 +241,7 @@ TEST_F(TransitionScenario, GrainAndPassesRefuseZeroAndSixtyFiveAndTakeSixtyFour)
     for (const Case& c : cases) {
         TRANSITIONPARAMS p = Params(kAllButPreview);
         int beeps = -1;
-        RunTransitionScenario(p, [&](qv::UserRobot& user) {
+        RunDialog(p, [&](qv::UserRobot& user) {
             user.FocusItem(c.edit);
             const int start = user.BeepCount();
             user.TypeChars(c.typed);
@@ -279,7 +278,7 @@ TEST_F(TransitionScenario, ScrollsStepClampAndReachTheirEnds) {
         p.*c.field = c.start;
         std::string text;
         int32_t position = -1;
-        RunTransitionScenario(p, [&](qv::UserRobot& user) {
+        RunDialog(p, [&](qv::UserRobot& user) {
             user.Scroll(c.bar, c.code, 77);
             text = user.View().GetItemText(c.bar == Dlg::kGrainBar    ? Dlg::kGrainEdit
                                            : c.bar == Dlg::kPassesBar ? Dlg::kPassesEdit
@@ -297,7 +296,7 @@ TEST_F(TransitionScenario, ScrollsStepClampAndReachTheirEnds) {
 TEST_F(TransitionScenario, ScrollingIsIgnoredWhileTheBoxHoldsNoValidNumber) {
     TRANSITIONPARAMS p = Params(kAllButPreview);
     p.grain = 40;
-    RunTransitionScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         user.FocusItem(Dlg::kGrainEdit);
         user.TypeChars("0");  // refused: the record keeps 40
         user.Scroll(Dlg::kGrainBar, qv::Scroll::LineRight);
@@ -315,7 +314,7 @@ TEST_F(TransitionScenario, TheGradientEntryEnablesTheGradientButtonAndBringsBack
     uint32_t afterPattern = 0;
     int32_t selectedAtStart = -1;
     std::string gradientText;
-    RunTransitionScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         qv::DialogView& view = user.View();
         selectedAtStart = view.ListGetSelection(Dlg::kFillStyleList);
         enabledAtStart = view.IsItemEnabled(Dlg::kGradientButton);
@@ -340,7 +339,7 @@ TEST_F(TransitionScenario, AStyleWithoutAnEntryShowsTheFirstAndIsKept) {
     TRANSITIONPARAMS p = Params(kAllButPreview);
     p.fillStyle = 500;
     int32_t selected = -1;
-    const int32_t status = RunTransitionScenario(p, [&](qv::UserRobot& user) {
+    const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
         selected = user.View().ListGetSelection(Dlg::kFillStyleList);
         user.Click(qv::kIdOk);
     });
@@ -357,7 +356,7 @@ TEST_F(TransitionScenario, TheNestedPaintEffectDialogsNewEffectDisablesTheWandRo
     int32_t focusAfter = 0;
     uint32_t nestedFlags = 0;
     int32_t nestedStatus = 0;
-    RunTransitionScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         wandBefore = user.View().IsItemEnabled(Dlg::kWandEdit);
         qv::SetModalDriver([&](qv::UserRobot& nested) {
             nestedStatus = nested.View().TreeGetCount(CQVPaintEffectDlg::kEffectTree) > 2000 ? 1 : 0;
@@ -382,7 +381,7 @@ TEST_F(TransitionScenario, AGrainChosenInTheNestedDialogShowsInTheEditAndTheBar)
     TRANSITIONPARAMS p = Params(kAllButPreview);
     std::string grainText;
     int32_t grainBar = -1;
-    RunTransitionScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         qv::SetModalDriver([&](qv::UserRobot& nested) {
             nested.FocusItem(CQVPaintEffectDlg::kGrainEdit);
             nested.TypeChars("30");
@@ -404,7 +403,7 @@ TEST_F(TransitionScenario, ACancelledNestedDialogChangesNoField) {
         TRANSITIONPARAMS p = Params(kAllButPreview | TRF_SHOWPREVIEW);
         p.fillStyle = 1003;
         const TRANSITIONPARAMS before = p;
-        RunTransitionScenario(p, [&](qv::UserRobot& user) {
+        RunDialog(p, [&](qv::UserRobot& user) {
             qv::SetModalDriver([&](qv::UserRobot& nested) {
                 if (gradient) {
                     nested.SelectTreeItemByData(CQVGradientDlg::kStyleTree, 2001);
@@ -429,7 +428,7 @@ TEST_F(TransitionScenario, TheNestedGradientDialogsChoicesReachTheFillFields) {
     p.fillStyle = 1003;
     int32_t selected = -1;
     intptr_t entryValue = 0;
-    RunTransitionScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         qv::SetModalDriver([&](qv::UserRobot& nested) {
             EXPECT_TRUE(nested.SelectTreeItemByData(CQVGradientDlg::kStyleTree, 2001));
             nested.FocusItem(CQVGradientDlg::kStepsEdit);
@@ -455,7 +454,7 @@ TEST_F(TransitionScenario, CancelDuringAnAnimationStopsItAndASecondCancelCloses)
     p.grain = 1;
     p.passes = 3;
     bool endedAfterFirst = true, listEnabledAfter = false;
-    const int32_t status = RunTransitionScenario(p, [&](qv::UserRobot& user) {
+    const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
         user.FocusItem(Dlg::kWandEdit);
         user.TypeChars("9");  // kept after Cancel
         user.PostClick(qv::kIdCancel);  // handled while the animation drains the queue
@@ -478,7 +477,7 @@ TEST_F(TransitionScenario, EscapeStopsTheAnimationAndNeverReachesTheDialog) {
     p.passes = 3;
     bool ended = true, gradientEnabled = false;
     int32_t focus = 0;
-    const int32_t status = RunTransitionScenario(p, [&](qv::UserRobot& user) {
+    const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
         user.FocusItem(Dlg::kGrainEdit);
         user.PostEscape();
         user.Click(Dlg::kPreviewButton);
@@ -502,7 +501,7 @@ TEST_F(TransitionScenario, OkDuringAnAnimationStopsItAndConfirms) {
     p.grain = 1;
     p.passes = kPasses;
     int full = 0;
-    RunTransitionScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         const int before = user.View().PumpCount();
         user.Click(Dlg::kPreviewButton);
         full = user.View().PumpCount() - before;
@@ -511,7 +510,7 @@ TEST_F(TransitionScenario, OkDuringAnAnimationStopsItAndConfirms) {
     ASSERT_GE(full, int(3 * kPasses)) << "the whole animation has several steps per pass";
 
     int pumps = 0;
-    const int32_t status = RunTransitionScenario(p, [&](qv::UserRobot& user) {
+    const int32_t status = RunDialog(p, [&](qv::UserRobot& user) {
         const int before = user.View().PumpCount();
         user.PostClick(qv::kIdOk);  // handled while the animation drains the queue
         user.Click(Dlg::kPreviewButton);
@@ -528,7 +527,7 @@ TEST_F(TransitionScenario, EachAcceptedScrollStepPlaysOneAnimationOnlyWithAutoma
         TRANSITIONPARAMS p = Params(kAllButPreview | TRF_SHOWPREVIEW | (automatic ? TRF_AUTOPREVIEW : 0));
         p.grain = 250;
         int draws = -1;
-        RunTransitionScenario(p, [&](qv::UserRobot& user) {
+        RunDialog(p, [&](qv::UserRobot& user) {
             const int start = user.DrawItemCount(Dlg::kPreviewArea);
             user.Scroll(Dlg::kGrainBar, qv::Scroll::LineRight);
             user.Scroll(Dlg::kGrainBar, qv::Scroll::PageRight);
@@ -549,7 +548,7 @@ TEST_F(TransitionScenario, ATypedNumberPlaysTheAutomaticPreviewOnceTypingPauses)
     TRANSITIONPARAMS p = Params(kAllButPreview | TRF_SHOWPREVIEW | TRF_AUTOPREVIEW);
     std::vector<int> plays;
     int32_t focusWhileTyping = 0, focusAfterPause = 0;
-    RunTransitionScenario(p, [&](qv::UserRobot& user) {
+    RunDialog(p, [&](qv::UserRobot& user) {
         const int start = user.DrawItemCount(Dlg::kPreviewArea);
         auto played = [&] { plays.push_back(user.DrawItemCount(Dlg::kPreviewArea) - start); };
         user.FocusItem(Dlg::kGrainEdit);
@@ -575,15 +574,15 @@ TEST_F(TransitionScenario, StatusesOfTheRun) {
     TRANSITIONPARAMS p = Params(kAllRows | TRF_SHOWPREVIEW);
     p.bitmap = nullptr;
     p.delay = 5000;
-    EXPECT_EQ(RunTransitionScenario(p, [](qv::UserRobot& user) { user.Click(qv::kIdOk); }), DLG_STATUS_NO_BITMAP);
+    EXPECT_EQ(RunDialog(p, [](qv::UserRobot& user) { user.Click(qv::kIdOk); }), DLG_STATUS_NO_BITMAP);
     EXPECT_EQ(p.delay, 5000u) << "not normalised when the run is refused";
 
     p.flags = kAllRows;
-    EXPECT_EQ(RunTransitionScenario(p, [](qv::UserRobot& user) { user.ClickCloseBox(); }), DLG_STATUS_CANCEL);
+    EXPECT_EQ(RunDialog(p, [](qv::UserRobot& user) { user.ClickCloseBox(); }), DLG_STATUS_CANCEL);
     EXPECT_EQ(p.delay, 20u) << "normalised, and kept after Cancel";
 
     p.structSize = sizeof p - 1;
-    EXPECT_EQ(RunTransitionScenario(p, [](qv::UserRobot& user) { user.Click(qv::kIdOk); }),
+    EXPECT_EQ(RunDialog(p, [](qv::UserRobot& user) { user.Click(qv::kIdOk); }),
               DLG_STATUS_BAD_STRUCT_SIZE);
 }
 

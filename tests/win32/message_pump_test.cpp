@@ -1,6 +1,7 @@
-// Draining the thread's queue from inside a handler (as the paint effect
-// preview's status callback does), the robot's queued input that such a
-// drain finds, scrolling, and the robot once the dialog has ended.
+// Draining the thread's queue (as the paint effect preview's status
+// callback does), queued input reaching the modal loop, and the robot once
+// the dialog has ended; the drain inside a handler, queued clicks and
+// scrolling are in the view contract (tests/contract).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,65 +139,6 @@ TEST(PumpOneMessage, LeavesTheQuitRequestForTheLoopThatOwnsIt) {
 
 // ---- queued input ------------------------------------------------------------------------
 
-TEST(QueuedInput, ClicksWaitForTheNextPumpAndReachOnlyControlsUsableThen) {
-    TestDialog dialog;
-    bool checkedBeforePump = true, checkedAfterPump = false;
-    size_t clicksBeforePump = 1;
-    RunConfirmed(dialog, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        user.PostClick(kCheck);
-        user.PostClick(kHiddenButton);
-        user.PostClick(kDisabledButton);
-        user.PostClick(kNestButton);
-        view.EnableItem(kNestButton, false);  // disabled before the click is handled
-        checkedBeforePump = view.GetCheck(kCheck);
-        clicksBeforePump = dialog.Count(qv::Msg::Command, kCheck);
-        user.Wait(0);
-        checkedAfterPump = view.GetCheck(kCheck);
-        user.Click(qv::kIdOk);
-    });
-    EXPECT_FALSE(checkedBeforePump);
-    EXPECT_EQ(clicksBeforePump, 0u);
-    EXPECT_TRUE(checkedAfterPump) << "an automatic check box toggles";
-    EXPECT_EQ(dialog.Count(qv::Msg::Command, kCheck, qv::Notify::ButtonClicked), 1u);
-    for (int32_t ignored : {kHiddenButton, kDisabledButton, kNestButton}) {
-        EXPECT_EQ(dialog.Count(qv::Msg::Command, ignored), 0u) << ignored;
-    }
-}
-
-TEST(QueuedInput, ADrainInsideAHandlerFindsTheClickAndThenTheEscape) {
-    TestDialog dialog;
-    std::vector<qv::PumpResult> results;
-    bool checkToggledInside = false;
-    size_t cancelsInside = 1;
-    dialog.onMessage = [&](qv::DialogView& view, const qv::DialogMessage& m, intptr_t&) {
-        if (m.message != qv::Msg::Command || m.control != kNestButton) return false;
-        for (;;) {  // as the preview's status callback drains the queue
-            const qv::PumpResult result = view.PumpOneMessage();
-            results.push_back(result);
-            if (result != qv::PumpResult::Dispatched) break;
-        }
-        checkToggledInside = view.GetCheck(kCheck);
-        cancelsInside = dialog.Count(qv::Msg::Command, qv::kIdCancel);
-        return true;
-    };
-    bool ended = true;
-    RunConfirmed(dialog, [&](qv::UserRobot& user) {
-        Drain(user.View());
-        user.FocusItem(kTextEdit);
-        user.PostClick(kCheck);
-        user.PostEscape();
-        user.Click(kNestButton);
-        ended = user.Ended();
-        user.Click(qv::kIdOk);
-    });
-    ASSERT_FALSE(results.empty());
-    EXPECT_EQ(results.back(), qv::PumpResult::Escape);
-    EXPECT_TRUE(checkToggledInside);
-    EXPECT_EQ(cancelsInside, 0u);
-    EXPECT_FALSE(ended);
-}
-
 TEST(QueuedInput, QueuedOkOrEscapeReachingTheModalLoopEndsTheDialog) {
     struct Case {
         const char* name;
@@ -227,47 +169,6 @@ TEST(QueuedInput, QueuedOkOrEscapeReachingTheModalLoopEndsTheDialog) {
         EXPECT_FALSE(endedBeforePump);
         EXPECT_EQ(result, c.expected);
         EXPECT_EQ(dialog.Count(qv::Msg::Command, c.expected, qv::Notify::ButtonClicked), 1u);
-    }
-}
-
-// ---- scrolling ---------------------------------------------------------------------------
-
-TEST(RobotScroll, DeliversTheScrollBarsMessageAtOnceWithCodeAndThumb) {
-    struct Step {
-        int32_t code, thumb;
-    };
-    const Step steps[] = {{qv::Scroll::LineLeft, 0},  {qv::Scroll::PageRight, 0}, {qv::Scroll::ThumbTrack, 40},
-                          {qv::Scroll::ThumbPosition, 999}, {qv::Scroll::Right, 0}, {qv::Scroll::EndScroll, 0}};
-    TestDialog dialog;
-    std::vector<size_t> loggedAfterEach;
-    HWND bar = nullptr;
-    RunConfirmed(dialog, [&](qv::UserRobot& user) {
-        bar = ItemOf(user, kScrollBar);
-        for (const Step& s : steps) {
-            user.Scroll(kScrollBar, s.code, s.thumb);
-            loggedAfterEach.push_back(dialog.Count(qv::Msg::HScroll, kScrollBar));
-        }
-        user.View().EnableItem(kScrollBar, false);
-        user.Scroll(kScrollBar, qv::Scroll::LineRight);
-        user.View().EnableItem(kScrollBar, true);
-        user.View().ShowItem(kScrollBar, false);
-        user.Scroll(kScrollBar, qv::Scroll::LineRight);
-        user.Scroll(4242, qv::Scroll::LineRight);
-        user.Scroll(kCheck, qv::Scroll::LineRight);  // no scroll bar
-        user.Click(qv::kIdOk);
-    });
-    EXPECT_EQ(loggedAfterEach, (std::vector<size_t>{1, 2, 3, 4, 5, 6})) << "synchronous";
-    std::vector<LoggedMessage> scrolls;
-    for (const LoggedMessage& m : dialog.log)
-        if (m.message == qv::Msg::HScroll) scrolls.push_back(m);
-    ASSERT_EQ(scrolls.size(), std::size(steps)) << "a disabled, hidden or missing bar reports nothing";
-    EXPECT_EQ(dialog.Count(qv::Msg::HScroll), std::size(steps));
-    for (size_t i = 0; i < scrolls.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(scrolls[i].control, kScrollBar);
-        EXPECT_EQ(scrolls[i].code, steps[i].code);
-        EXPECT_EQ(int32_t(scrolls[i].wParam >> 16), steps[i].thumb);
-        EXPECT_EQ(scrolls[i].lParam, reinterpret_cast<intptr_t>(bar));
     }
 }
 

@@ -161,37 +161,6 @@ TEST(DialogLayout, DialogHasTheTemplateCaptionAndFrame) {
 
 // ---- notifications ---------------------------------------------------------------
 
-TEST(DialogNotifications, SettingAnEditsTextNotifiesTheChangeAtOnce) {
-    TestDialog dialog;
-    std::vector<size_t> changesAfterEachSet;
-    dialog.onInit = [&](qv::DialogView& view) {
-        for (const char* text : {"abc", "abc", ""}) {  // also when the text stays the same
-            view.SetItemText(kTextEdit, text);
-            changesAfterEachSet.push_back(dialog.Count(qv::Msg::Command, kTextEdit, qv::Notify::EditChange));
-        }
-        return true;
-    };
-    RunConfirmed(dialog, [](qv::UserRobot& user) { user.Click(qv::kIdOk); });
-    EXPECT_EQ(changesAfterEachSet, (std::vector<size_t>{1, 2, 3}));
-}
-
-TEST(DialogNotifications, FocusMovesRaiseKillFocusAndSelectTheEditText) {
-    TestDialog dialog;
-    RunConfirmed(dialog, [&](qv::UserRobot& user) {
-        user.FocusItem(kTextEdit);
-        EXPECT_EQ(dialog.Count(qv::Msg::Command, kTextEdit, qv::Notify::EditKillFocus), 0u);
-        user.FocusItem(kNumberEdit);
-        EXPECT_EQ(dialog.Count(qv::Msg::Command, kTextEdit, qv::Notify::EditKillFocus), 1u);
-        EXPECT_EQ(user.View().GetFocusItem(), kNumberEdit);
-        DWORD start = 0, end = 0;
-        SendMessageA(GetDlgItem(qv::win32::DialogWindow(user.View()), kNumberEdit), EM_GETSEL,
-                     reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-        EXPECT_EQ(start, 0u);
-        EXPECT_EQ(end, 2u) << "the whole of \"12\" is selected";
-        user.Click(qv::kIdOk);
-    });
-}
-
 TEST(DialogNotifications, TypedCharactersReplaceTheSelectionOneChangeEach) {
     TestDialog dialog;
     RunConfirmed(dialog, [&](qv::UserRobot& user) {
@@ -218,127 +187,8 @@ TEST(DialogNotifications, EnterWithTheFocusInAnEditIsTheDefaultButton) {
     EXPECT_EQ(dialog.Count(qv::Msg::Command, qv::kIdOk, qv::Notify::ButtonClicked), 1u);
 }
 
-TEST(DialogNotifications, ClicksReachOnlyShownAndEnabledControls) {
-    TestDialog dialog;
-    RunConfirmed(dialog, [&](qv::UserRobot& user) {
-        user.Click(kHiddenButton);
-        user.Click(kDisabledButton);
-        user.FocusItem(kHiddenButton);
-        EXPECT_NE(user.View().GetFocusItem(), kHiddenButton);
-        EXPECT_FALSE(user.View().GetCheck(kCheck));
-        user.Click(kCheck);
-        EXPECT_TRUE(user.View().GetCheck(kCheck)) << "a click toggles an automatic check box";
-        user.Click(qv::kIdOk);
-    });
-    EXPECT_EQ(dialog.Count(qv::Msg::Command, kHiddenButton), 0u);
-    EXPECT_EQ(dialog.Count(qv::Msg::Command, kDisabledButton), 0u);
-    EXPECT_EQ(dialog.Count(qv::Msg::Command, kCheck, qv::Notify::ButtonClicked), 1u);
-}
-
-// ---- drop-down lists ----------------------------------------------------------------
-
-TEST(DialogComboBox, EntriesKeepTheirOrderDataAndSelectionAndOnlyTheUserNotifies) {
-    TestDialog dialog;
-    RunConfirmed(dialog, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        view.ListResetContent(kCombo);
-        EXPECT_EQ(view.ListAddEntry(kCombo, "Zeta", 0), 0);
-        EXPECT_EQ(view.ListAddEntry(kCombo, "Alpha", 0), 1) << "the template's list is not sorted";
-        view.ListSetEntryData(kCombo, 1, 77);
-        EXPECT_EQ(view.ListGetCount(kCombo), 2);
-        EXPECT_EQ(view.ListGetEntryText(kCombo, 1), "Alpha");
-        EXPECT_EQ(view.ListGetEntryData(kCombo, 1), 77);
-        EXPECT_EQ(view.ListGetEntryData(kCombo, 5), 0);
-        EXPECT_EQ(view.ListGetSelection(kCombo), -1);
-        view.ListSelectEntry(kCombo, 1);
-        EXPECT_EQ(view.ListGetSelection(kCombo), 1);
-        view.ListSelectEntry(kCombo, 7);
-        EXPECT_EQ(view.ListGetSelection(kCombo), -1) << "no entry there: no selection";
-        EXPECT_EQ(dialog.Count(qv::Msg::Command, kCombo, qv::Notify::ComboSelChange), 0u);
-        EXPECT_TRUE(user.ChooseListEntry(kCombo, 0));
-        EXPECT_EQ(view.ListGetSelection(kCombo), 0);
-        EXPECT_EQ(dialog.Count(qv::Msg::Command, kCombo, qv::Notify::ComboSelChange), 1u);
-        EXPECT_FALSE(user.ChooseListEntry(kCombo, 2));
-        view.ListResetContent(kCombo);
-        EXPECT_EQ(view.ListGetCount(kCombo), 0);
-        EXPECT_EQ(view.ListGetSelection(kCombo), -1);
-        user.Click(qv::kIdOk);
-    });
-}
-
-// ---- tree views -------------------------------------------------------------------
-
-struct TreeItems {
-    qv::TreeItem a = 0, a1 = 0, a2 = 0, b = 0, b1 = 0;
-};
-
-TreeItems FillTree(qv::DialogView& view) {
-    TreeItems t;
-    t.a = view.TreeInsertItem(kTree, qv::kTreeRoot, "Category A", -1);
-    t.a1 = view.TreeInsertItem(kTree, t.a, "Style 10", 10);
-    t.a2 = view.TreeInsertItem(kTree, t.a, "Style 11", 11);
-    t.b = view.TreeInsertItem(kTree, qv::kTreeRoot, "Category B", -1);
-    t.b1 = view.TreeInsertItem(kTree, t.b, "Style 20", 20);
-    return t;
-}
-
-TEST(DialogTree, ItemsAreAppendedInOrderWithTheirTextsAndData) {
-    TestDialog dialog;
-    TreeItems t;
-    dialog.onInit = [&](qv::DialogView& view) {
-        t = FillTree(view);
-        return true;
-    };
-    RunConfirmed(dialog, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        EXPECT_EQ(view.TreeGetCount(kTree), 5u);
-        EXPECT_EQ(view.TreeGetRoot(kTree), t.a);
-        EXPECT_EQ(view.TreeGetNextSibling(kTree, t.a), t.b);
-        EXPECT_EQ(view.TreeGetNextSibling(kTree, t.b), 0u);
-        EXPECT_EQ(view.TreeGetChild(kTree, t.a), t.a1);
-        EXPECT_EQ(view.TreeGetNextSibling(kTree, t.a1), t.a2);
-        EXPECT_EQ(view.TreeGetChild(kTree, t.a2), 0u);
-        EXPECT_EQ(view.TreeGetItemText(kTree, t.a2), "Style 11");
-        EXPECT_EQ(view.TreeGetItemData(kTree, t.a2), 11);
-        EXPECT_EQ(view.TreeGetItemData(kTree, t.b), -1);
-        EXPECT_EQ(view.TreeGetItemData(kTree, 0), 0);
-        EXPECT_EQ(view.TreeGetItemText(kTree, 0), "");
-        user.Click(qv::kIdOk);
-    });
-}
-
-TEST(DialogTree, SelectingNotifiesOnceAndReselectingTheSameItemDoesNot) {
-    TestDialog dialog;
-    TreeItems t;
-    std::vector<qv::TreeItem> selectionSeenInNotification;
-    dialog.onInit = [&](qv::DialogView& view) {
-        t = FillTree(view);
-        return true;
-    };
-    dialog.onMessage = [&](qv::DialogView& view, const qv::DialogMessage& m, intptr_t&) {
-        if (m.message == qv::Msg::Notify && m.control == kTree &&
-            (m.code == qv::Notify::TreeSelChangedA || m.code == qv::Notify::TreeSelChangedW))
-            selectionSeenInNotification.push_back(view.TreeGetSelection(kTree));
-        return false;
-    };
-    auto selectionChanges = [&](int32_t code) { return dialog.Count(qv::Msg::Notify, kTree, code); };
-    RunConfirmed(dialog, [&](qv::UserRobot& user) {
-        user.View().TreeSelectItem(kTree, t.a1);
-        EXPECT_EQ(selectionChanges(qv::Notify::TreeSelChangedA), 1u);
-        user.View().TreeSelectItem(kTree, t.a1);
-        EXPECT_EQ(selectionChanges(qv::Notify::TreeSelChangedA), 1u);
-        EXPECT_TRUE(user.SelectTreeItemByData(kTree, 20));
-        EXPECT_EQ(user.View().TreeGetSelection(kTree), t.b1);
-        EXPECT_FALSE(user.SelectTreeItemByData(kTree, 99));
-        EXPECT_EQ(user.View().TreeGetSelection(kTree), t.b1);
-        EXPECT_TRUE(user.SelectTreeItemByData(kTree, -1)) << "the first category matches";
-        EXPECT_EQ(user.View().TreeGetSelection(kTree), t.a);
-        user.Click(qv::kIdOk);
-    });
-    // An ANSI dialog (DialogBoxParamA) gets the ANSI code from the tree view.
-    EXPECT_EQ(selectionChanges(qv::Notify::TreeSelChangedW), 0u);
-    EXPECT_EQ(selectionSeenInNotification, (std::vector<qv::TreeItem>{t.a1, t.b1, t.a}));
-}
+// Drop-down lists, tree views, scroll bars: see the view contract
+// (tests/contract), which runs on both backends.
 
 // ---- owner drawing and framework controls ---------------------------------------------
 
@@ -375,70 +225,6 @@ TEST(DialogPainting, RepaintRaisesOneDrawItemForAShownControlAndNoneForAHiddenOn
     EXPECT_EQ(requests[0].item.top, 0);
     EXPECT_GT(requests[0].item.right, 0);
     EXPECT_TRUE(requests[0].action & ODA_DRAWENTIRE);
-}
-
-// The same request as a paint of the control brings, at once, in a context
-// of the control's window; a hidden control gets none, and a paint already
-// due is still made when the loop is idle.
-TEST(DialogPainting, DrawingAnItemNowRaisesThePaintsRequestAtOnceAndLeavesADuePaintDue) {
-    TestDialog dialog;
-    std::vector<qv::DrawItemRequest> requests;
-    dialog.onMessage = [&](qv::DialogView&, const qv::DialogMessage& m, intptr_t&) {
-        if (m.message != qv::Msg::DrawItem) return false;
-        requests.push_back(*m.drawItem);
-        m.drawItem->dc->SetPixel(2, 3, qv::Rgb(255, 0, 0));
-        return false;
-    };
-    RunConfirmed(dialog, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        HWND preview = GetDlgItem(qv::win32::DialogWindow(view), kPreview);
-        view.RepaintItem(kPreview);
-        ASSERT_FALSE(requests.empty());
-        const qv::DrawItemRequest painted = requests.back();
-        HDC check = GetDC(preview);
-        SetPixel(check, 2, 3, RGB(0, 0, 0));
-        ReleaseDC(preview, check);
-
-        requests.clear();
-        const int draws = user.DrawItemCount(kPreview);
-        view.DrawItemNow(kPreview);
-        ASSERT_EQ(requests.size(), 1u) << "synchronous";
-        EXPECT_EQ(requests[0].control, kPreview);
-        EXPECT_NE(requests[0].native, nullptr);
-        EXPECT_EQ(requests[0].item, painted.item);
-        EXPECT_EQ(requests[0].state, painted.state);
-        EXPECT_TRUE(requests[0].action & ODA_DRAWENTIRE);
-        check = GetDC(preview);
-        EXPECT_EQ(GetPixel(check, 2, 3), RGB(255, 0, 0)) << "drawn into the control";
-        ReleaseDC(preview, check);
-        view.DrawItemNow(kHiddenPreview);
-        EXPECT_EQ(requests.size(), 1u);
-
-        view.InvalidateItem(kPreview);
-        view.DrawItemNow(kPreview);
-        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 2);
-        user.Wait(0);
-        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 3) << "the due paint";
-        user.Click(qv::kIdOk);
-    });
-}
-
-TEST(DialogPainting, MovingAndShowingAnItemPlacesItShowsItAndPaintsIt) {
-    TestDialog dialog;
-    RunConfirmed(dialog, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        ASSERT_FALSE(view.IsItemVisible(kHiddenPreview));
-        const int draws = user.DrawItemCount(kHiddenPreview);
-        view.MoveAndShowItem(kHiddenPreview, {10, 20, 40, 35});
-        EXPECT_TRUE(view.IsItemVisible(kHiddenPreview));
-        const qv::Rect moved = view.GetItemWindowRect(kHiddenPreview);
-        EXPECT_EQ(view.ScreenToClient({moved.left, moved.top}), (qv::Point{10, 20}));
-        EXPECT_EQ(moved.Width(), 30);
-        EXPECT_EQ(moved.Height(), 15);
-        user.Wait(0);
-        EXPECT_EQ(user.DrawItemCount(kHiddenPreview) - draws, 1);
-        user.Click(qv::kIdOk);
-    });
 }
 
 TEST(DialogPainting, ForwardedRequestsReachTheAttachedHandlerOnly) {
@@ -672,102 +458,19 @@ TEST(DialogViewOperations, ShowEnableCheckAndTextWorkBeforeTheDialogIsShown) {
     });
 }
 
-TEST(DialogViewOperations, FocusTokensGiveTheFocusBack) {
+// The view takes input only while its window is enabled, as it is not while
+// a dialog it owns is open.
+TEST(DialogViewOperations, TakesInputOnlyWhileItsWindowIsEnabled) {
     TestDialog dialog;
     RunConfirmed(dialog, [&](qv::UserRobot& user) {
         qv::DialogView& view = user.View();
-        view.SetFocusItem(kTextEdit);
-        const qv::WindowToken remembered = view.GetFocusWindow();
-        view.SetFocusItem(kTree);
-        EXPECT_EQ(view.GetFocusItem(), kTree);
-        view.SetFocusWindow(remembered);
-        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
-        view.SetFocusWindow(0);  // none remembered: the focus stays
-        EXPECT_EQ(view.GetFocusItem(), kTextEdit);
-        user.Click(qv::kIdOk);
-    });
-}
-
-TEST(DialogViewOperations, BeepsAreCountedAndTheWaitCursorIsRestored) {
-    TestDialog dialog;
-    RunConfirmed(dialog, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        EXPECT_EQ(user.BeepCount(), 0);
-        view.MessageBeep();
-        view.MessageBeep();
-        EXPECT_EQ(user.BeepCount(), 2);
-        HCURSOR arrow = LoadCursorA(nullptr, IDC_ARROW);
-        SetCursor(arrow);
-        const qv::CursorToken previous = view.SetWaitCursor();
-        EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
-        EXPECT_EQ(reinterpret_cast<HCURSOR>(previous), arrow);
-        view.RestoreCursor(previous);
-        EXPECT_EQ(GetCursor(), arrow);
-        user.Click(qv::kIdOk);
-    });
-}
-
-// InvalidateItem, RemovePostedMessages, PumpCount and the mouse asking for
-// the cursor (WM_SETCURSOR), as the headless backend has them.
-TEST(DialogViewOperations, InvalidationsRemovedMessagesPumpsAndTheCursorAtMouseMoves) {
-    TestDialog dialog;
-    bool answerCursor = false;
-    std::vector<int32_t> cursorControls;
-    dialog.onMessage = [&](qv::DialogView& view, const qv::DialogMessage& m, intptr_t& result) {
-        if (m.message != qv::Msg::SetCursor) return false;
-        cursorControls.push_back(m.control);
-        if (!answerCursor) return false;
-        view.SetWaitCursor();
-        result = 1;
-        return true;
-    };
-    RunConfirmed(dialog, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        const int draws = user.DrawItemCount(kPreview);
-        view.InvalidateItem(kPreview);
-        view.RepaintItem(kPreview);
-        user.Wait(0);
-        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 1) << "one paint for the invalidation and the repaint";
-        view.InvalidateItem(kPreview);
-        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 1) << "not at once";
-        user.Wait(0);
-        EXPECT_EQ(user.DrawItemCount(kPreview) - draws, 2) << "when the loop is idle";
-
-        view.PostMessage(qv::Msg::User + 11, 0, 0);
-        view.PostMessage(qv::Msg::User + 12, 0, 0);
-        view.PostMessage(qv::Msg::User + 11, 1, 0);
-        view.RemovePostedMessages(qv::Msg::User + 11);
-        const int pumps = view.PumpCount();
-        while (view.PumpOneMessage() != qv::PumpResult::Empty) {
-        }
-        EXPECT_GE(view.PumpCount() - pumps, 2);
-        EXPECT_EQ(dialog.Count(qv::Msg::User + 11), 0u);
-        EXPECT_EQ(dialog.Count(qv::Msg::User + 12), 1u);
-
         HWND window = qv::win32::DialogWindow(view);
         EXPECT_TRUE(view.TakesInput());
-        EnableWindow(window, FALSE);  // as while a dialog it owns is open
+        EnableWindow(window, FALSE);
         EXPECT_FALSE(view.TakesInput());
         EnableWindow(window, TRUE);
-
-        // Unanswered, the window's arrow shows; a disabled control is not
-        // under the mouse, its dialog is.
-        view.SetWaitCursor();
-        user.PostMouseMove(kCheck);
-        user.Wait(0);
-        EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_ARROW));
-        answerCursor = true;
-        user.PostMouseMove(kDisabledButton);
-        user.Wait(0);
-        EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
-        EXPECT_EQ(user.WaitCursorMoves(), 1);
-        answerCursor = false;
-        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
         user.Click(qv::kIdOk);
     });
-    ASSERT_GE(cursorControls.size(), 2u);
-    EXPECT_EQ(cursorControls[0], kCheck);
-    EXPECT_EQ(cursorControls[1], 0);
 }
 
 TEST(DialogViewOperations, PostedHelpAndScrollMessagesArriveTranslated) {
@@ -805,34 +508,6 @@ TEST(DialogViewOperations, PostedHelpAndScrollMessagesArriveTranslated) {
 // ---- scroll bars, centring, child windows, message boxes ------------------------------------
 
 namespace {
-
-TEST(DialogScrollBars, RangeAndPositionAreTheScrollBarsOwnClampedToTheRange) {
-    TestDialog dialog;
-    RunConfirmed(dialog, [&](qv::UserRobot& user) {
-        qv::DialogView& view = user.View();
-        HWND bar = GetDlgItem(qv::win32::DialogWindow(view), kScrollBar);
-        view.SetScrollRange(kScrollBar, 1, 256, false);
-        int minimum = 0, maximum = 0;
-        GetScrollRange(bar, SB_CTL, &minimum, &maximum);
-        EXPECT_EQ(minimum, 1);
-        EXPECT_EQ(maximum, 256);
-        struct Step {
-            int32_t set, expected;
-        };
-        for (const Step& s : {Step{8, 8}, Step{256, 256}, Step{300, 256}, Step{0, 1}, Step{-5, 1}}) {
-            view.SetScrollPos(kScrollBar, s.set, true);
-            EXPECT_EQ(view.GetScrollPos(kScrollBar), s.expected) << s.set;
-            EXPECT_EQ(GetScrollPos(bar, SB_CTL), s.expected);
-        }
-        view.SetScrollRange(kScrollBar, 0, 999, false);
-        view.SetScrollPos(kScrollBar, 995, false);
-        EXPECT_EQ(view.GetScrollPos(kScrollBar), 995);
-        view.SetScrollRange(4242, 0, 10, true);  // no such control: nothing happens
-        view.SetScrollPos(4242, 3, true);
-        EXPECT_EQ(view.GetScrollPos(4242), 0);
-        user.Click(qv::kIdOk);
-    });
-}
 
 RECT WorkArea() {
     RECT area{};

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "../../support/test_bitmap.h"
 #include "common/mul_div.h"
 #include "qv/framework/number_text.h"
 #include "common/preview_frame.h"
@@ -77,25 +78,21 @@ class PreviewFrameTest : public RasterFixture {
 protected:
     void SetUp() override {
         RasterFixture::SetUp();
-        ASSERT_EQ(Q_AllocateBitmap(&bitmap, sizeof bitmap, 1, 200, 100, 24, 1, nullptr, 1, nullptr, 0), 1);
-        ASSERT_EQ(Q_FillBitmap(&bitmap, 0x00FF00), 1);
+        ASSERT_EQ(bitmap.Allocate(qv::testing::BitmapSettings::Size(200, 100).Fill(0x00FF00)), QV_SUCCESS);
     }
-    void TearDown() override {
-        Q_FreeBitmap(&bitmap);
-        RasterFixture::TearDown();
-    }
-    QVBITMAPHANDLE bitmap{};
+    void TearDown() override { RasterFixture::TearDown(); }
+    qv::testing::TestBitmap bitmap;
 };
 
 TEST_F(PreviewFrameTest, ImageIsFittedAndTheRestIsGreyWithABlackBorder) {
     for (uint32_t perspective : {1u, 6u}) {
         SCOPED_TRACE(perspective);
-        bitmap.viewPerspective = perspective;
+        bitmap->viewPerspective = perspective;
         const Rect expectedImage = perspective == 6 ? Rect{4, 4, 46, 96} : Rect{4, 4, 96, 46};
-        EXPECT_EQ(qv::PreviewImageRect({0, 0, 100, 100}, bitmap), expectedImage);
+        EXPECT_EQ(qv::PreviewImageRect({0, 0, 100, 100}, *bitmap), expectedImage);
 
         qv::PaintSolidRect(*dc, {0, 0, 100, 100}, 0xFFFFFF);
-        qv::DrawPreviewFrame(*dc, {0, 0, 100, 100}, bitmap);
+        qv::DrawPreviewFrame(*dc, {0, 0, 100, 100}, *bitmap);
         const Area image = PixelsOf(0x00FF00);
         EXPECT_EQ(image.bounds, expectedImage);
         EXPECT_EQ(image.count, expectedImage.Width() * expectedImage.Height());
@@ -111,7 +108,7 @@ TEST_F(PreviewFrameTest, DrawingReleasesEveryObjectItMade) {
     const size_t before = qv::headless::LiveGdiObjectCount();
     for (int i = 0; i < 50; ++i) {
         qv::PaintSolidRect(*dc, {0, 0, 100, 100}, 0x808080);
-        qv::DrawPreviewFrame(*dc, {0, 0, 100, 100}, bitmap);
+        qv::DrawPreviewFrame(*dc, {0, 0, 100, 100}, *bitmap);
     }
     EXPECT_EQ(qv::headless::LiveGdiObjectCount(), before);
 }

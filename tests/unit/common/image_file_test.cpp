@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../../support/image_fixtures.h"
+#include "../../support/test_bitmap.h"
 #include "common/image_file.h"
 #include "image_blocks.h"
 #include "qv/headless/headless.h"
@@ -64,8 +65,7 @@ int32_t QVDLG_API FakeOpenImageFile(QVDLG_HWND parent, QV_OPENFILENAME* openFile
     if (fake.withBitmap) {
         info->bitmap = static_cast<QVBITMAPHANDLE*>(qv::GlobalAllocBlock(sizeof(QVBITMAPHANDLE)));
         if (fake.allocateBitmap)
-            Q_AllocateBitmap(info->bitmap, QV_BITMAPHANDLE_SIZE, QV_MEMORY_CONVENTIONAL, 3, 2, 24, QV_COLORORDER_BGR,
-                             nullptr, QV_VIEW_TOPLEFT, nullptr, 0);
+            qv::testing::AllocateBitmap(info->bitmap, qv::testing::BitmapSettings::Size(3, 2));
     }
     if (fake.withTexts) {
         info->formatName = static_cast<char*>(qv::GlobalAllocBlock(8));

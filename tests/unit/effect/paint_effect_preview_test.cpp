@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "../../support/dialog_runner.h"
+#include "../../support/test_bitmap.h"
 #include "effect/paint_effect_dlg.h"
 #include "frame/module.h"
 #include "res/templates.h"
@@ -69,10 +71,9 @@ protected:
         QvDialogLibraryAttach(nullptr);
         qv::headless::RegisterModule("QVEFX14N.DLL",
                                      {{"Q_EfxPaintBitmap", reinterpret_cast<void*>(&RecordingPaintBitmap)}});
-        ASSERT_EQ(Q_AllocateBitmap(&image, sizeof image, 1, 60, 40, 24, 1, nullptr, 1, nullptr, 0), 1);
-        Q_FillBitmap(&image, kImageColor);
+        ASSERT_EQ(image.Allocate(qv::testing::BitmapSettings::Size(60, 40).Fill(kImageColor)), QV_SUCCESS);
         params.structSize = sizeof params;
-        params.bitmap = &image;
+        params.bitmap = image.get();
         params.effect = 3000;
         params.grain = 4;
         params.delay = 0;
@@ -82,17 +83,13 @@ protected:
     }
     void TearDown() override {
         qv::SetModalDriver(nullptr);
-        Q_FreeBitmap(&image);
         qv::headless::UnregisterModule("QVEFX14N.DLL");
         QvDialogLibraryDetach();
         Q_DlgFree();
     }
-    int32_t Run(std::function<void(qv::UserRobot&)> user) {
-        qv::SetModalDriver(std::move(user));
-        return Q_DlgGetEffect(nullptr, &params);
-    }
+    int32_t Run(qv::ModalDriver user) { return qv::testing::RunDialog(params, std::move(user)); }
     static constexpr qv::ColorRef kImageColor = 0x2060A0;
-    QVBITMAPHANDLE image{};
+    qv::testing::TestBitmap image;
     PAINTEFFECTPARAMS params{};
 };
 

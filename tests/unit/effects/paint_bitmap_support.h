@@ -20,6 +20,8 @@
 #include "qvefx14n.h"
 #include "qvtoolkit.h"
 
+#include "../../support/test_bitmap.h"
+
 namespace qv::paint_test {
 
 constexpr ColorRef kBackground = Rgb(255, 255, 255);
@@ -122,39 +124,32 @@ inline std::vector<ColorRef> Snapshot(const Canvas& canvas) {
 
 // ---- bitmaps -------------------------------------------------------------------------
 
-// A kernel bitmap that frees its image when the test ends.
-class TestBitmap {
+// A kernel bitmap holding the test pattern, freed when the test ends.
+class TestBitmap : public qv::testing::TestBitmap {
 public:
-    TestBitmap() { std::memset(&record_, 0, sizeof record_); }
+    TestBitmap() = default;
     TestBitmap(int32_t width, int32_t height, int32_t bitsPerPixel = 24, int32_t colorOrder = QV_COLORORDER_BGR,
-               int32_t viewPerspective = 1)
-        : TestBitmap() {
-        allocated_ = Q_AllocateBitmap(&record_, QV_BITMAPHANDLE_SIZE, QV_MEMORY_CONVENTIONAL, width, height,
-                                      bitsPerPixel, colorOrder, nullptr, viewPerspective, nullptr, 0) == QV_SUCCESS;
-        for (int32_t y = 0; allocated_ && y < height; ++y)
+               int32_t viewPerspective = QV_VIEW_TOPLEFT)
+        : qv::testing::TestBitmap(qv::testing::BitmapSettings::Size(width, height)
+                                      .Depth(bitsPerPixel)
+                                      .Order(colorOrder)
+                                      .View(viewPerspective)) {
+        for (int32_t y = 0; Made() && y < height; ++y)
             for (int32_t x = 0; x < width; ++x) Store(x, y, PatternColor(x, y));
     }
-    ~TestBitmap() { Q_FreeBitmap(&record_); }
-    TestBitmap(const TestBitmap&) = delete;
-    TestBitmap& operator=(const TestBitmap&) = delete;
 
-    bool IsAllocated() const { return allocated_; }
-    const QVBITMAPHANDLE* get() const { return &record_; }
-    QVBITMAPHANDLE* get() { return &record_; }
+    bool IsAllocated() const { return Made(); }
 
     // Pixel (x, y) of the stored image, y counted from the top.
     void Store(int32_t x, int32_t y, ColorRef color) {
-        uint8_t* pixel = record_.image.bits + size_t(record_.height - 1 - y) * record_.bytesPerLine +
-                         size_t(x) * (record_.bitsPerPixel / 8);
-        const bool bgr = record_.colorOrder == QV_COLORORDER_BGR;
+        QVBITMAPHANDLE& record = **this;
+        uint8_t* pixel = record.image.bits + size_t(record.height - 1 - y) * record.bytesPerLine +
+                         size_t(x) * (record.bitsPerPixel / 8);
+        const bool bgr = record.colorOrder == QV_COLORORDER_BGR;
         pixel[0] = bgr ? BlueOf(color) : RedOf(color);
         pixel[1] = GreenOf(color);
         pixel[2] = bgr ? RedOf(color) : BlueOf(color);
     }
-
-private:
-    QVBITMAPHANDLE record_;
-    bool allocated_ = false;
 };
 
 // What the destination must show after the effect: the core's stretch of

@@ -13,6 +13,8 @@
 #include "qv/platform/robot.h"
 #include "qvtoolkit.h"
 
+#include "../../support/test_bitmap.h"
+
 namespace {
 
 constexpr int32_t kTestTemplateId = 700;
@@ -110,7 +112,7 @@ protected:
         qv::RegisterTemplateModule(&kTestModule);
         qv::headless::RegisterModule("QVEFX14N.DLL", {{"Q_EfxPaint", reinterpret_cast<void*>(&FakePaint)},
                                                       {"Q_EfxOther", reinterpret_cast<void*>(&FakeOther)}});
-        ASSERT_EQ(Q_AllocateBitmap(&bitmap, sizeof bitmap, 1, 8, 4, 24, 1, nullptr, 1, nullptr, 0), 1);
+        ASSERT_EQ(qv::testing::AllocateBitmap(&bitmap, qv::testing::BitmapSettings::Size(8, 4)), QV_SUCCESS);
         Q_SetPaintSetting1(&bitmap, 7);
         Q_SetPaintSetting2(&bitmap, 8);
         Q_SetPaintSetting3(&bitmap, 9);

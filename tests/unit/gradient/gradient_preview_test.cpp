@@ -2,6 +2,8 @@
 // owner-draw surface, and that nothing is painted once the dialog closes.
 #include <gtest/gtest.h>
 
+#include "../../support/flag_sets.h"
+#include "../../support/test_bitmap.h"
 #include "frame/module.h"
 #include "gradient/gradient_dlg.h"
 #include "qv/headless/headless.h"
@@ -18,24 +20,22 @@ protected:
         Q_DlgInit();
         QvDialogLibraryAttach(nullptr);
         QvRegisterEffectsModule();
-        ASSERT_EQ(Q_AllocateBitmap(&image, sizeof image, 1, 200, 100, 24, 1, nullptr, 1, nullptr, 0), 1);
-        Q_FillBitmap(&image, kImageColor);
+        ASSERT_EQ(image.Allocate(qv::testing::BitmapSettings::Size(200, 100).Fill(kImageColor)), QV_SUCCESS);
         params.structSize = sizeof params;
-        params.bitmap = &image;
+        params.bitmap = image.get();
         params.gradientStyle = 1000;
         params.startColor = 0x0000FF;
         params.endColor = 0xFF0000;
         params.steps = 8;
-        params.flags = 0x00000FBE;
+        params.flags = qv::testing::kGradientFull;
     }
     void TearDown() override {
         qv::SetModalDriver(nullptr);
-        Q_FreeBitmap(&image);
         QvDialogLibraryDetach();
         Q_DlgFree();
     }
     static constexpr qv::ColorRef kImageColor = 0x00FF00;
-    QVBITMAPHANDLE image{};
+    qv::testing::TestBitmap image;
     GRADIENTPARAMS params{};
 };
 

@@ -234,20 +234,6 @@ TEST_F(DialogTest, ClickingLeavesTheFocusAndTogglesCheckBoxes) {
     });
 }
 
-TEST_F(DialogTest, HiddenAndDisabledControlsCannotBeUsed) {
-    RunWith(controller, [&](qv::UserRobot& user) {
-        controller.ClearLog();
-        user.Click(kDisabledButton);
-        user.Click(qv::kIdHelp);  // hidden
-        user.FocusItem(kPicker);  // hidden
-        user.FocusItem(kDisabledButton);
-        user.PickColor(kPicker, 0x00FF00);
-        EXPECT_TRUE(controller.log.empty());
-        EXPECT_EQ(user.View().GetFocusItem(), kTextEdit);
-        user.Click(qv::kIdOk);
-    });
-}
-
 TEST_F(DialogTest, SelectTreeItemByDataPicksTheFirstMatchInDisplayOrder) {
     qv::TreeItem circle = 0;
     controller.onInit = [&](qv::DialogView& view) {

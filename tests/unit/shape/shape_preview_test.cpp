@@ -10,7 +10,10 @@
 #include <functional>
 #include <vector>
 
+#include "../../support/dialog_runner.h"
+#include "../../support/flag_sets.h"
 #include "../../support/image_fixtures.h"
+#include "../../support/test_bitmap.h"
 #include "frame/module.h"
 #include "qv/headless/headless.h"
 #include "qv/platform/robot.h"
@@ -67,7 +70,7 @@ protected:
         qv::headless::RegisterModule("QVEFX14N.DLL",
                                      {{"Q_EfxDraw3dShape", reinterpret_cast<void*>(&RecordingDraw3dShape)}});
         params.structSize = sizeof params;
-        params.backBitmap = &back;
+        params.backBitmap = back.get();
         params.shape = 5006;
         params.backColor = 0x010203;
         params.backStyle = 0;
@@ -87,24 +90,20 @@ protected:
         params.shadowX = -14;
         params.shadowY = 15;
         params.shadowColor = 0x161718;
-        params.flags = 0x0003FFFE | SHF_ALLCATEGORIES;  // every row, automatic preview
+        params.flags = qv::testing::kShapeFull;
     }
     void TearDown() override {
         qv::SetModalDriver(nullptr);
-        Q_FreeBitmap(&back);
         qv::headless::UnregisterModule("QVEFX14N.DLL");
         QvDialogLibraryDetach();
         Q_DlgFree();
     }
-    int32_t Run(std::function<void(qv::UserRobot&)> user) {
-        qv::SetModalDriver(std::move(user));
-        return Q_DlgGetShape(nullptr, &params);
-    }
+    int32_t Run(qv::ModalDriver user) { return qv::testing::RunDialog(params, std::move(user)); }
     qv::Rect PreviewRect(qv::UserRobot& user) {
         const qv::Rect window = user.View().GetItemWindowRect(Dlg::kPreviewArea);
         return {0, 0, window.Width(), window.Height()};
     }
-    QVBITMAPHANDLE back{};
+    qv::testing::TestBitmap back;
     SHAPEPARAMS params{};
 };
 
@@ -186,10 +185,9 @@ TEST_F(ShapePreviewTest, OnlyTheImageBackStylesGetABackgroundImageAndThePlacehol
 
 TEST_F(ShapePreviewTest, WithoutTheCallersImageThePreviewIsGreyAroundTheShape) {
     std::vector<qv::ColorRef> probes;
-    QVBITMAPHANDLE image{};
-    ASSERT_EQ(Q_AllocateBitmap(&image, sizeof image, 1, 50, 50, 24, 1, nullptr, 1, nullptr, 0), 1);
-    Q_FillBitmap(&image, 0x00FF00);
-    for (QVBITMAPHANDLE* bitmap : {static_cast<QVBITMAPHANDLE*>(nullptr), &image}) {
+    qv::testing::TestBitmap image(qv::testing::BitmapSettings::Size(50, 50).Fill(0x00FF00));
+    ASSERT_TRUE(image.Made());
+    for (QVBITMAPHANDLE* bitmap : {static_cast<QVBITMAPHANDLE*>(nullptr), image.get()}) {
         params.bitmap = bitmap;
         Run([&](qv::UserRobot& user) {
             user.View().RepaintItem(Dlg::kPreviewArea);
@@ -200,7 +198,6 @@ TEST_F(ShapePreviewTest, WithoutTheCallersImageThePreviewIsGreyAroundTheShape) {
             user.Click(qv::kIdCancel);
         });
     }
-    Q_FreeBitmap(&image);
     EXPECT_EQ(probes, (std::vector<qv::ColorRef>{0x808080, 0x808080, 0x000000, 0x00FF00}));
 }
 
@@ -238,7 +235,7 @@ TEST_F(ShapePreviewTest, AHundredPaintsLeaveNoContextOrObjectBehind) {
     EXPECT_EQ(contextsAfter, contextsBefore);
     EXPECT_EQ(objectsAfter, objectsBefore);
     EXPECT_GE(gCalls.size(), 101u);
-    EXPECT_TRUE(back.flags & QVBITMAP_FLAG_ALLOCATED) << "the placeholder went to the caller on OK";
+    EXPECT_TRUE(back->flags & QVBITMAP_FLAG_ALLOCATED) << "the placeholder went to the caller on OK";
 }
 
 TEST_F(ShapePreviewTest, WithoutThePainterTheDialogDoesNotOpenAndTheLibraryIsUnloaded) {

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "../../support/busy_dialog.h"
+#include "../../support/dialog_runner.h"
+#include "../../support/flag_sets.h"
+#include "../../support/test_bitmap.h"
 #include "frame/module.h"
 #include "qv/headless/headless.h"
 #include "qv/platform/font.h"
@@ -54,7 +57,7 @@ protected:
         params.structSize = sizeof params;
         params.text = text;
         params.textMax = sizeof text;
-        params.foreBitmap = &fore;
+        params.foreBitmap = fore.get();
         params.angle = 450;
         params.style = 3;
         params.alignment = 0x10 | 0x200;
@@ -64,22 +67,18 @@ protected:
         params.shadowColor = 0x00FF00;
         params.shadowX = -7;
         params.shadowY = 9;
-        params.flags = 0x7FF8 | TXF_SHOWPREVIEW | TXF_AUTOPREVIEW;
+        params.flags = qv::testing::kTextFull;
     }
     void TearDown() override {
         qv::SetModalDriver(nullptr);
         if (params.font) qv::DeleteFontObject(params.font);
-        Q_FreeBitmap(&fore);
         QvRegisterEffectsModule();
         QvDialogLibraryDetach();
         Q_DlgFree();
     }
-    int32_t Run(const std::function<void(qv::UserRobot&)>& user) {
-        qv::SetModalDriver(user);
-        return Q_DlgGetText(nullptr, &params);
-    }
+    int32_t Run(qv::ModalDriver user) { return qv::testing::RunDialog(params, std::move(user)); }
     char text[32] = {};
-    QVBITMAPHANDLE fore{};
+    qv::testing::TestBitmap fore;
     TEXTPARAMS params{};
 };
 
@@ -119,20 +118,20 @@ TEST_F(TextPreviewTest, PlaceholderIsMadeOnceAndItsContextReleasedAfterEachPaint
         contextsBefore = qv::headless::LiveRasterDCCount();
         gCalls.clear();
         user.Click(Dlg::kUseForeImageCheck);  // automatic repaint
-        firstImage = fore.image.bits;
+        firstImage = fore->image.bits;
         user.View().RepaintItem(Dlg::kPreviewArea);
-        secondImage = fore.image.bits;
+        secondImage = fore->image.bits;
         contextsAfter = qv::headless::LiveRasterDCCount();
         user.Click(qv::kIdCancel);
     });
     ASSERT_EQ(gCalls.size(), 2u);
     const QV_RECT inner = gCalls[0].rect;
-    EXPECT_TRUE(fore.flags & QVBITMAP_FLAG_ALLOCATED) << "the placeholder stays after Cancel";
-    EXPECT_EQ(int32_t(fore.width), inner.right - inner.left);
-    EXPECT_EQ(int32_t(fore.height), inner.bottom - inner.top);
-    EXPECT_EQ(fore.bitsPerPixel, 24);
+    EXPECT_TRUE(fore->flags & QVBITMAP_FLAG_ALLOCATED) << "the placeholder stays after Cancel";
+    EXPECT_EQ(int32_t(fore->width), inner.right - inner.left);
+    EXPECT_EQ(int32_t(fore->height), inner.bottom - inner.top);
+    EXPECT_EQ(fore->bitsPerPixel, 24);
     EXPECT_EQ(firstImage, secondImage) << "made once";
-    EXPECT_EQ(fore.image.bits[0], 0);  // black
+    EXPECT_EQ(fore->image.bits[0], 0);  // black
     for (const PainterCall& c : gCalls) {
         EXPECT_NE(c.fore, nullptr);
         EXPECT_EQ(c.liveContexts, contextsBefore + 1) << "one context of the foreground image during the call";

@@ -56,7 +56,7 @@ TEST_P(BitmapDC, DrawingLandsInTheBitmapsPixels) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 8; ++x) {
             const bool inside = x >= 2 && x < 5 && y >= 1 && y < 3;
-            EXPECT_EQ(StoredColor(bitmap.record, x, y), inside ? kRed : kWhite) << x << "," << y;
+            EXPECT_EQ(StoredColor(*bitmap, x, y), inside ? kRed : kWhite) << x << "," << y;
         }
 }
 
@@ -75,7 +75,7 @@ TEST(BitmapDC, AnRgbImageKeepsItsByteOrder) {
     ASSERT_NE(dc, nullptr);
     FillRectOn(dc, {0, 0, 1, 1}, kBlue);
     ASSERT_EQ(Q_DeleteBitmapDC(dc), QV_SUCCESS);
-    const uint8_t* pixel = PixelAt(bitmap.record, 0, 0);
+    const uint8_t* pixel = PixelAt(*bitmap, 0, 0);
     EXPECT_EQ(pixel[0], 0);
     EXPECT_EQ(pixel[1], 0);
     EXPECT_EQ(pixel[2], 255) << "blue is the third byte of an R, G, B pixel";
@@ -88,7 +88,7 @@ TEST(BitmapDC, IsRefusedForRecordsWithoutAnImage) {
 
     Bitmap freed;
     ASSERT_EQ(Allocate(freed.get(), 2, 2), QV_SUCCESS);
-    QVBITMAPHANDLE staleCopy = freed.record;
+    QVBITMAPHANDLE staleCopy = *freed;
     Q_FreeBitmap(freed.get());
     EXPECT_EQ(Q_CreateBitmapDC(&staleCopy), nullptr) << "the image is gone";
 }

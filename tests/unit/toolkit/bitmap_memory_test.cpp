@@ -35,7 +35,7 @@ class AllocateLayout : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(AllocateLayout, DescribesABlackImageWithNeutralPaintSettings) {
     const LayoutCase c = GetParam();
     Bitmap bitmap;
-    std::memset(&bitmap.record, 0xA5, sizeof bitmap.record);  // whatever the caller's record held
+    std::memset(bitmap.get(), 0xA5, sizeof *bitmap);  // whatever the caller's record held
     bitmap->flags = 0;
     ASSERT_EQ(Allocate(bitmap.get(), c.width, c.height, c.bitsPerPixel, c.colorOrder, c.viewPerspective),
               QV_SUCCESS);
@@ -88,7 +88,7 @@ TEST_P(AllocateRefuses, AndLeavesTheRecordAndItsImageAsTheyWere) {
     Bitmap bitmap;
     ASSERT_EQ(Allocate(bitmap.get(), 3, 2), QV_SUCCESS);
     ASSERT_EQ(Q_FillBitmap(bitmap.get(), Rgb(1, 2, 3)), QV_SUCCESS);
-    const QVBITMAPHANDLE before = bitmap.record;
+    const QVBITMAPHANDLE before = *bitmap;
     const size_t blocksBefore = RegisteredBlocks();
 
     uint8_t someMemory[16] = {};
@@ -98,9 +98,9 @@ TEST_P(AllocateRefuses, AndLeavesTheRecordAndItsImageAsTheyWere) {
                                c.userMemory ? someMemory : nullptr, c.userMemorySize),
               c.expectedStatus);
 
-    EXPECT_TRUE(SameRecord(bitmap.record, before));
+    EXPECT_TRUE(SameRecord(*bitmap, before));
     EXPECT_EQ(RegisteredBlocks(), blocksBefore);
-    EXPECT_EQ(StoredColor(bitmap.record, 2, 1), Rgb(1, 2, 3)) << "the old image must still be there";
+    EXPECT_EQ(StoredColor(*bitmap, 2, 1), Rgb(1, 2, 3)) << "the old image must still be there";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -141,7 +141,7 @@ TEST(Allocate, ReplacesAndFreesTheImageTheRecordHeld) {
     Bitmap bitmap;
     ASSERT_EQ(Allocate(bitmap.get(), 4, 4), QV_SUCCESS);
     const size_t blocksWithOne = RegisteredBlocks();
-    QVBITMAPHANDLE staleCopy = bitmap.record;
+    QVBITMAPHANDLE staleCopy = *bitmap;
 
     ASSERT_EQ(Allocate(bitmap.get(), 6, 2, 32), QV_SUCCESS);
     EXPECT_EQ(RegisteredBlocks(), blocksWithOne) << "the first image was freed";
@@ -151,7 +151,7 @@ TEST(Allocate, ReplacesAndFreesTheImageTheRecordHeld) {
 
 TEST(Allocate, AcceptsAnUninitialisedRecordWithoutFollowingItsPointer) {
     Bitmap bitmap;
-    std::memset(&bitmap.record, 0xA5, sizeof bitmap.record);  // allocated flag set, garbage pointer
+    std::memset(bitmap.get(), 0xA5, sizeof *bitmap);  // allocated flag set, garbage pointer
     ASSERT_EQ(Allocate(bitmap.get(), 2, 2), QV_SUCCESS);
     EXPECT_EQ(Q_FillBitmap(bitmap.get(), Rgb(9, 9, 9)), QV_SUCCESS);
 }
@@ -174,7 +174,7 @@ TEST_P(Fill, StoresTheColourInEveryPixelInTheBitmapsOrder) {
     const size_t pixelBytes = c.expectedPixel.size();
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
-            EXPECT_EQ(std::vector<uint8_t>(PixelAt(bitmap.record, x, y), PixelAt(bitmap.record, x, y) + pixelBytes),
+            EXPECT_EQ(std::vector<uint8_t>(PixelAt(*bitmap, x, y), PixelAt(*bitmap, x, y) + pixelBytes),
                       c.expectedPixel)
                 << "pixel " << x << "," << y;
 }
@@ -216,7 +216,7 @@ TEST(Copy, GivesTheDestinationItsOwnImageAndTheSourceFields) {
     Bitmap source, destination;
     ASSERT_EQ(Allocate(source.get(), 3, 2, 24, QV_COLORORDER_BGR, 6), QV_SUCCESS);
     Q_FillBitmap(source.get(), Rgb(10, 20, 30));
-    qv::toolkit_test::StoreColor(source.record, 1, 0, Rgb(200, 0, 0));
+    qv::toolkit_test::StoreColor(*source, 1, 0, Rgb(200, 0, 0));
     Q_SetPaintSetting2(source.get(), 7);
 
     ASSERT_EQ(Q_CopyBitmap(destination.get(), source.get(), QV_BITMAPHANDLE_SIZE), QV_SUCCESS);
@@ -225,11 +225,11 @@ TEST(Copy, GivesTheDestinationItsOwnImageAndTheSourceFields) {
     EXPECT_EQ(destination->height, 2u);
     EXPECT_EQ(destination->viewPerspective, 6u);
     EXPECT_EQ(Q_GetPaintSetting2(destination.get()), 7);
-    EXPECT_EQ(StoredColor(destination.record, 1, 0), Rgb(200, 0, 0));
+    EXPECT_EQ(StoredColor(*destination, 1, 0), Rgb(200, 0, 0));
 
     // The two images are independent from now on.
     Q_FillBitmap(source.get(), Rgb(0, 0, 0));
-    EXPECT_EQ(StoredColor(destination.record, 1, 0), Rgb(200, 0, 0));
+    EXPECT_EQ(StoredColor(*destination, 1, 0), Rgb(200, 0, 0));
     ASSERT_EQ(Q_FreeBitmap(source.get()), QV_SUCCESS);
     EXPECT_EQ(Q_FillBitmap(destination.get(), Rgb(1, 1, 1)), QV_SUCCESS);
 }
@@ -238,7 +238,7 @@ TEST(Copy, LeavesTheImageTheDestinationHeldToItsOwner) {
     Bitmap source, destination;
     ASSERT_EQ(Allocate(source.get(), 2, 2), QV_SUCCESS);
     ASSERT_EQ(Allocate(destination.get(), 5, 5), QV_SUCCESS);
-    QVBITMAPHANDLE ownerOfOldImage = destination.record;
+    QVBITMAPHANDLE ownerOfOldImage = *destination;
 
     ASSERT_EQ(Q_CopyBitmap(destination.get(), source.get(), QV_BITMAPHANDLE_SIZE), QV_SUCCESS);
     EXPECT_EQ(destination->width, 2u);
@@ -249,10 +249,10 @@ TEST(Copy, LeavesTheImageTheDestinationHeldToItsOwner) {
 TEST(Copy, OntoItselfChangesNothing) {
     Bitmap bitmap;
     ASSERT_EQ(Allocate(bitmap.get(), 2, 2), QV_SUCCESS);
-    const QVBITMAPHANDLE before = bitmap.record;
+    const QVBITMAPHANDLE before = *bitmap;
     const size_t blocks = RegisteredBlocks();
     EXPECT_EQ(Q_CopyBitmap(bitmap.get(), bitmap.get(), QV_BITMAPHANDLE_SIZE), QV_SUCCESS);
-    EXPECT_TRUE(SameRecord(bitmap.record, before));
+    EXPECT_TRUE(SameRecord(*bitmap, before));
     EXPECT_EQ(RegisteredBlocks(), blocks);
 }
 
@@ -260,7 +260,7 @@ TEST(Copy, RefusedCopiesLeaveTheDestinationAsItWas) {
     Bitmap source, destination, empty;
     ASSERT_EQ(Allocate(source.get(), 2, 2), QV_SUCCESS);
     ASSERT_EQ(Allocate(destination.get(), 3, 3), QV_SUCCESS);
-    const QVBITMAPHANDLE before = destination.record;
+    const QVBITMAPHANDLE before = *destination;
     const size_t blocks = RegisteredBlocks();
 
     const struct {
@@ -278,7 +278,7 @@ TEST(Copy, RefusedCopiesLeaveTheDestinationAsItWas) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Q_CopyBitmap(c.destination, c.source, c.structSize), c.expected) << c.what;
-        EXPECT_TRUE(SameRecord(destination.record, before)) << c.what;
+        EXPECT_TRUE(SameRecord(*destination, before)) << c.what;
         EXPECT_EQ(RegisteredBlocks(), blocks) << c.what;
     }
 }
@@ -302,9 +302,9 @@ TEST(Free, IsHarmlessOnRecordsWithoutAnImage) {
 
     Bitmap never;
     Q_SetPaintSetting1(never.get(), 55);
-    const QVBITMAPHANDLE before = never.record;
+    const QVBITMAPHANDLE before = *never;
     EXPECT_EQ(Q_FreeBitmap(never.get()), QV_SUCCESS);
-    EXPECT_TRUE(SameRecord(never.record, before));
+    EXPECT_TRUE(SameRecord(*never, before));
 
     Bitmap twice;
     ASSERT_EQ(Allocate(twice.get(), 2, 2), QV_SUCCESS);
@@ -316,7 +316,7 @@ TEST(Free, AStaleCopyOfAFreedRecordIsClearedNotFreedAgain) {
     const size_t blocksBefore = RegisteredBlocks();
     Bitmap bitmap;
     ASSERT_EQ(Allocate(bitmap.get(), 4, 4), QV_SUCCESS);
-    QVBITMAPHANDLE staleCopy = bitmap.record;
+    QVBITMAPHANDLE staleCopy = *bitmap;
     ASSERT_EQ(Q_FreeBitmap(bitmap.get()), QV_SUCCESS);
 
     EXPECT_EQ(Q_FreeBitmap(&staleCopy), QV_ERR_NOT_ALLOCATED);

@@ -51,7 +51,7 @@ int32_t Paint(QV_HDC dc, const QVBITMAPHANDLE* bitmap, const QV_RECT& destinatio
 TEST(PaintBitmap, StretchesTheWholeImageIntoTheDestination) {
     Bitmap bitmap;
     ASSERT_EQ(Allocate(bitmap.get(), 2, 1), QV_SUCCESS);
-    StorePicture(bitmap.record, {"ab"});
+    StorePicture(*bitmap, {"ab"});
     RasterDC dc(6, 4);
 
     ASSERT_EQ(Paint(dc.Handle(), bitmap.get(), {1, 1, 5, 3}), QV_SUCCESS);
@@ -64,7 +64,7 @@ TEST(PaintBitmap, StretchesTheWholeImageIntoTheDestination) {
 TEST(PaintBitmap, PaintsAnRgbImageInItsTrueColours) {
     Bitmap bitmap;
     ASSERT_EQ(Allocate(bitmap.get(), 2, 1, 24, QV_COLORORDER_RGB), QV_SUCCESS);
-    StorePicture(bitmap.record, {"ab"});  // stored R, G, B
+    StorePicture(*bitmap, {"ab"});  // stored R, G, B
     RasterDC dc(2, 1);
     ASSERT_EQ(Paint(dc.Handle(), bitmap.get(), {0, 0, 2, 1}), QV_SUCCESS);
     EXPECT_EQ(PaintedPicture(dc, {0, 0, 2, 1}), std::vector<std::string>{"ab"});
@@ -82,7 +82,7 @@ TEST_P(ViewPerspective, ShowsTheImageAsTheTiffOrientationSays) {
     const int32_t bitsPerPixel = std::get<1>(GetParam());
     Bitmap bitmap;
     ASSERT_EQ(Allocate(bitmap.get(), 3, 2, bitsPerPixel, QV_COLORORDER_BGR, c.viewPerspective), QV_SUCCESS);
-    StorePicture(bitmap.record, {"abc", "def"});
+    StorePicture(*bitmap, {"abc", "def"});
 
     const int32_t shownWidth = int32_t(c.displayed[0].size());
     const int32_t shownHeight = int32_t(c.displayed.size());
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PaintBitmap, PaintsNothingForAnEmptyDestination) {
     Bitmap bitmap;
     ASSERT_EQ(Allocate(bitmap.get(), 2, 1), QV_SUCCESS);
-    StorePicture(bitmap.record, {"ab"});
+    StorePicture(*bitmap, {"ab"});
     RasterDC dc(4, 4);
     EXPECT_EQ(Paint(dc.Handle(), bitmap.get(), {2, 2, 2, 4}), QV_SUCCESS);
     EXPECT_EQ(Paint(dc.Handle(), bitmap.get(), {3, 3, 1, 1}), QV_SUCCESS);
@@ -120,7 +120,7 @@ TEST(PaintBitmap, PaintsNothingForAnEmptyDestination) {
 TEST(PaintBitmap, RefusesUnsupportedCallsAndPaintsNothing) {
     Bitmap bitmap, empty, badPerspective;
     ASSERT_EQ(Allocate(bitmap.get(), 2, 1), QV_SUCCESS);
-    StorePicture(bitmap.record, {"ab"});
+    StorePicture(*bitmap, {"ab"});
     ASSERT_EQ(Allocate(badPerspective.get(), 2, 1), QV_SUCCESS);
     badPerspective->viewPerspective = 9;
     RasterDC dc(4, 4);
@@ -210,7 +210,7 @@ TEST(PaintSettings, EachIsStoredInTheRecordOnItsOwn) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(kSettings[i].get(bitmap.get()), values[i]) << "setting " << i + 1;
 
     // They travel with the record.
-    QVBITMAPHANDLE moved = bitmap.record;
+    QVBITMAPHANDLE moved = *bitmap;
     for (int i = 0; i < 3; ++i) EXPECT_EQ(kSettings[i].get(&moved), values[i]);
 }
 

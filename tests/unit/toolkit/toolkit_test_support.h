@@ -4,27 +4,23 @@
 #include <cstdint>
 #include <cstring>
 
+#include "../../support/test_bitmap.h"
 #include "qv/headless/headless.h"
 #include "qv/platform/draw.h"
 #include "qvtoolkit.h"
 
+
 namespace qv::toolkit_test {
 
 // A zeroed bitmap record that frees its image when the test ends.
-struct Bitmap {
-    QVBITMAPHANDLE record;
-    Bitmap() { std::memset(&record, 0, sizeof record); }
-    ~Bitmap() { Q_FreeBitmap(&record); }
-    Bitmap(const Bitmap&) = delete;
-    Bitmap& operator=(const Bitmap&) = delete;
-    QVBITMAPHANDLE* operator->() { return &record; }
-    QVBITMAPHANDLE* get() { return &record; }
-};
+using Bitmap = qv::testing::TestBitmap;
 
 inline int32_t Allocate(QVBITMAPHANDLE* bitmap, int32_t width, int32_t height, int32_t bitsPerPixel = 24,
-                        int32_t colorOrder = QV_COLORORDER_BGR, int32_t viewPerspective = 1) {
-    return Q_AllocateBitmap(bitmap, QV_BITMAPHANDLE_SIZE, QV_MEMORY_CONVENTIONAL, width, height, bitsPerPixel,
-                            colorOrder, nullptr, viewPerspective, nullptr, 0);
+                        int32_t colorOrder = QV_COLORORDER_BGR, int32_t viewPerspective = QV_VIEW_TOPLEFT) {
+    return qv::testing::AllocateBitmap(bitmap, qv::testing::BitmapSettings::Size(width, height)
+                                                   .Depth(bitsPerPixel)
+                                                   .Order(colorOrder)
+                                                   .View(viewPerspective));
 }
 
 // The stored bytes of pixel (x, y), y counted from the top of the image.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../support/test_bitmap.h"
 #include "qvtoolkit.h"
 
 namespace {
@@ -88,16 +89,12 @@ TEST(ExportTables, ServeTheSameModuleAsTheImportLibraries) {
 
 // ---- Bitmap device contexts ---------------------------------------------------
 
-struct Bitmap {
-    QVBITMAPHANDLE record = {};
-    ~Bitmap() { Q_FreeBitmap(&record); }
-    QVBITMAPHANDLE* get() { return &record; }
-};
+using Bitmap = qv::testing::TestBitmap;
 
 int32_t Allocate(QVBITMAPHANDLE* bitmap, int32_t width, int32_t height, int32_t colorOrder = QV_COLORORDER_BGR,
-                 int32_t viewPerspective = 1) {
-    return Q_AllocateBitmap(bitmap, QV_BITMAPHANDLE_SIZE, QV_MEMORY_CONVENTIONAL, width, height, 24, colorOrder,
-                            nullptr, viewPerspective, nullptr, 0);
+                 int32_t viewPerspective = QV_VIEW_TOPLEFT) {
+    return qv::testing::AllocateBitmap(
+        bitmap, qv::testing::BitmapSettings::Size(width, height).Order(colorOrder).View(viewPerspective));
 }
 
 const BYTE* PixelAt(const QVBITMAPHANDLE& bitmap, int x, int y) {
@@ -136,7 +133,7 @@ TEST_P(BitmapDC, GdiDrawingEndsUpInTheBitmapsPixels) {
             COLORREF expected = RGB(255, 255, 255);
             if (x >= 2 && x < 5 && y >= 1 && y < 3) expected = RGB(255, 0, 0);
             if (x == 7 && y == 3) expected = RGB(0, 0, 255);
-            EXPECT_EQ(StoredColor(bitmap.record, x, y), expected) << x << "," << y;
+            EXPECT_EQ(StoredColor(*bitmap, x, y), expected) << x << "," << y;
         }
 }
 
@@ -235,8 +232,8 @@ void StoreColor(const QVBITMAPHANDLE& bitmap, int x, int y, COLORREF color) {
 TEST(PaintBitmap, StretchesTheImageIntoTheDestinationOfAGdiContext) {
     Bitmap bitmap;
     ASSERT_EQ(Allocate(bitmap.get(), 2, 1), QV_SUCCESS);
-    StoreColor(bitmap.record, 0, 0, kA);
-    StoreColor(bitmap.record, 1, 0, kB);
+    StoreColor(*bitmap, 0, 0, kA);
+    StoreColor(*bitmap, 1, 0, kB);
     MemoryDC target(6, 4);
     const RECT destination = {1, 1, 5, 3};
     ASSERT_EQ(Q_PaintBitmap(target.get(), bitmap.get(), nullptr, nullptr, &destination, nullptr, QV_SRCCOPY),
@@ -251,10 +248,10 @@ TEST(PaintBitmap, StretchesTheImageIntoTheDestinationOfAGdiContext) {
 TEST(PaintBitmap, TurnsTheImageForItsViewPerspective) {
     Bitmap bitmap;  // stored a b / c d, shown turned clockwise: c a / d b
     ASSERT_EQ(Allocate(bitmap.get(), 2, 2, QV_COLORORDER_BGR, 6), QV_SUCCESS);
-    StoreColor(bitmap.record, 0, 0, kA);
-    StoreColor(bitmap.record, 1, 0, kB);
-    StoreColor(bitmap.record, 0, 1, kC);
-    StoreColor(bitmap.record, 1, 1, kD);
+    StoreColor(*bitmap, 0, 0, kA);
+    StoreColor(*bitmap, 1, 0, kB);
+    StoreColor(*bitmap, 0, 1, kC);
+    StoreColor(*bitmap, 1, 1, kD);
     MemoryDC target(2, 2);
     const RECT destination = {0, 0, 2, 2};
     ASSERT_EQ(Q_PaintBitmap(target.get(), bitmap.get(), nullptr, nullptr, &destination, nullptr, QV_SRCCOPY),

@@ -6,6 +6,8 @@
 
 #include "transition/transition_catalogue.h"
 
+#include "../../support/flag_sets.h"
+
 namespace {
 
 TRANSITIONPARAMS SampleRecord() {
@@ -105,9 +107,10 @@ TEST(TransitionCatalogueTest, NestedPaintEffectRecord) {
         uint32_t nested;
     };
     const Case cases[] = {
-        {TRF_SHOWPREVIEW | TRF_SHOWGRAIN | TRF_SHOWWAND, 0x01FFFE92},
-        {TRF_CONTEXTHELP, 0x01FFFE00},
-        {0x00000FFF, 0x01FFFEFE},
+        {TRF_SHOWPREVIEW | TRF_SHOWGRAIN | TRF_SHOWWAND,
+         PEF_ALLCATEGORIES | PEF_SHOWPREVIEW | PEF_SHOWGRAIN | PEF_SHOWWAND},
+        {TRF_CONTEXTHELP, PEF_ALLCATEGORIES},
+        {qv::testing::kTransitionEveryFlag, qv::testing::kEffectEveryFlag & ~PEF_CONTEXTHELP},
     };
     for (const Case& c : cases) {
         TRANSITIONPARAMS p = SampleRecord();
@@ -136,8 +139,10 @@ TEST(TransitionCatalogueTest, NestedGradientRecord) {
         uint32_t flags;
         uint32_t nested;
     };
-    const Case cases[] = {{TRF_SHOWPREVIEW | TRF_AUTOPREVIEW, 0x00000FBE}, {0, 0x00000FB8},
-                          {TRF_SHOWPREVIEW, 0x00000FBA}, {0x00000FF9, 0x00000FB8}};
+    using namespace qv::testing;
+    const Case cases[] = {{TRF_SHOWPREVIEW | TRF_AUTOPREVIEW, kGradientFull}, {0, kGradientAllRows},
+                          {TRF_SHOWPREVIEW, kGradientAllRows | GRF_SHOWPREVIEW},
+                          {TRF_CONTEXTHELP | kTransitionRows, kGradientAllRows}};
     for (const Case& c : cases) {
         TRANSITIONPARAMS p = SampleRecord();
         p.flags = c.flags;

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "../../support/busy_dialog.h"
+#include "../../support/dialog_runner.h"
+#include "../../support/flag_sets.h"
+#include "../../support/test_bitmap.h"
 #include "effect/paint_effect_dlg.h"
 #include "frame/module.h"
 #include "res/templates.h"
@@ -96,10 +99,9 @@ protected:
                              {"Q_EfxPatternFillRect", reinterpret_cast<void*>(&RecordingPatternFill)},
                              {"Q_EfxGradientFillRect", reinterpret_cast<void*>(&RecordingGradientFill)},
                              {"Q_EfxPaintBitmap", reinterpret_cast<void*>(&NoPaintBitmap)}});
-        ASSERT_EQ(Q_AllocateBitmap(&image, sizeof image, 1, 60, 40, 24, 1, nullptr, 1, nullptr, 0), 1);
-        Q_FillBitmap(&image, 0x2060A0);
+        ASSERT_EQ(image.Allocate(qv::testing::BitmapSettings::Size(60, 40).Fill(0x2060A0)), QV_SUCCESS);
         params.structSize = sizeof params;
-        params.bitmap = &image;
+        params.bitmap = image.get();
         params.fillStyle = 1005;
         params.backColor = 0x010203;
         params.foreColor = 0x040506;
@@ -112,27 +114,23 @@ protected:
         params.transparentColor = 0x070809;
         params.wandSize = 6;
         params.wandColor = 0x0A0B0C;
-        params.flags = 0x00000FFA;  // every row, the preview, no automatic preview
+        params.flags = qv::testing::kTransitionPreviewOnRequest;
         Q_SetStatusCallback(&KeepStatus, &params, nullptr, nullptr);
     }
     void TearDown() override {
         Q_SetStatusCallback(nullptr, nullptr, nullptr, nullptr);
         qv::SetModalDriver(nullptr);
-        Q_FreeBitmap(&image);
         qv::headless::UnregisterModule("QVEFX14N.DLL");
         QvDialogLibraryDetach();
         Q_DlgFree();
     }
-    int32_t Run(std::function<void(qv::UserRobot&)> user) {
-        qv::SetModalDriver(std::move(user));
-        return Q_DlgGetTransition(nullptr, &params);
-    }
+    int32_t Run(qv::ModalDriver user) { return qv::testing::RunDialog(params, std::move(user)); }
     size_t Animations() const {
         size_t n = 0;
         for (const TransitionCall& c : gPainters.calls) n += c.pass == 1;
         return n;
     }
-    QVBITMAPHANDLE image{};
+    qv::testing::TestBitmap image;
     TRANSITIONPARAMS params{};
 };
 
