@@ -502,15 +502,15 @@ void MakeCall(uint32_t call) {
     robust::WriteField(contents.data(), kind.fields[0], structSize);
     CallerBitmap bitmap, second;
     MakeBitmap(bitmap, choose, g_unreadableBitmaps, bitmapPages);
-    std::memcpy(contents.data() + robust::FindField(kind, "bitmap")->offset, &bitmap.pointer, 4);
+    std::memcpy(contents.data() + robust::FindField(kind, "bitmap")->offset, &bitmap.pointer, sizeof bitmap.pointer);
     const Field* secondField = robust::FindField(kind, "backBitmap");
     if (!secondField) secondField = robust::FindField(kind, "foreBitmap");
     if (secondField) {
         MakeBitmap(second, choose, g_unreadableBitmaps, bitmapPages);
-        std::memcpy(contents.data() + secondField->offset, &second.pointer, 4);
+        std::memcpy(contents.data() + secondField->offset, &second.pointer, sizeof second.pointer);
     }
     QVDLG_HELPCALLBACK help = choose.OneIn(2) ? ClientHelp : nullptr;
-    std::memcpy(contents.data() + robust::FindField(kind, "helpCallback")->offset, &help, 4);
+    std::memcpy(contents.data() + robust::FindField(kind, "helpCallback")->offset, &help, sizeof help);
     // The text record's buffer: between guard bytes, or into a no-access page.
     constexpr size_t kTextGuard = 16;
     std::vector<char> text(2 * kTextGuard + 8 + choose.Below(300), 'q');
@@ -520,10 +520,10 @@ void MakeCall(uint32_t call) {
         char* pointer = choice == 0 ? nullptr : choice == 1 ? reinterpret_cast<char*>(bitmapPages.End()) : text.data() + kTextGuard;
         const uint32_t textMax = choice >= 2 ? textRoom : choose.Below(600);
         text[kTextGuard + textRoom - 1] = 0;
-        std::memcpy(contents.data() + textField->offset, &pointer, 4);
+        std::memcpy(contents.data() + textField->offset, &pointer, sizeof pointer);
         robust::WriteField(contents.data(), *robust::FindField(kind, "textMax"), textMax);
         HFONT font = choose.OneIn(3) ? HFONT(GetStockObject(DEFAULT_GUI_FONT)) : HFONT(uintptr_t(choose.OneIn(2) ? 0 : 0x1234567));
-        std::memcpy(contents.data() + robust::FindField(kind, "font")->offset, &font, 4);
+        std::memcpy(contents.data() + robust::FindField(kind, "font")->offset, &font, sizeof font);
     }
     const std::vector<char> textBefore = text;
 
