@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build, tests and demo of the effects dialog library.
 #
-#   ./run.sh demo [DIALOG] [OPTIONS]   build for Windows and run the demo under Wine
+#   ./run.sh demo [DIALOG] [OPTIONS]   build for Windows and run the demo under Wine (--arch 64: the 64-bit DLLs)
 #   ./run.sh test                      build and run every test (native, then Win32 under Wine)
 #   ./run.sh sanitize                  native tests with AddressSanitizer and UBSan
 #   ./run.sh bench [NAME]              the benchmarks (native and under Wine), or only NAME_bench
@@ -361,12 +361,25 @@ cmd_sanitize() {
 }
 
 cmd_demo() {
+  # --arch 64 (anywhere among the arguments): the 64-bit family (build/win64)
+  # under 64-bit Wine, in its own prefix; --arch 32 is the default.
+  local arch=32 a next_is_arch="" rest=()
+  for a in "$@"; do
+    if [ -n "$next_is_arch" ]; then arch=$a; next_is_arch=""; continue; fi
+    case "$a" in --arch) next_is_arch=1 ;; --arch=*) arch=${a#--arch=} ;; *) rest+=("$a") ;; esac
+  done
+  case "$arch" in
+    32) ;;
+    64) use_win64 ;;
+    *) log "--arch is 32 or 64, not $arch"; return 2 ;;
+  esac
+  set -- "${rest[@]}"
   # Only what the demo needs: the DLL family and the demo (qvdemo depends on
   # the DLLs it loads at run time), and the prefix check.
-  build_win32 qvdemo wine_environment_check
+  "build_$WINE_BUILD" qvdemo wine_environment_check
   # The demo runs from the build's bin directory: file arguments given
   # relative to where run.sh was called are made absolute first.
-  local args=() a next_is_path=""
+  local args=() next_is_path=""
   for a in "$@"; do
     if [ -n "$next_is_path" ]; then a=$(realpath -m -- "$a"); next_is_path=""; fi
     case "$a" in --image|--back-image|--screenshot) next_is_path=1 ;; esac
@@ -382,7 +395,7 @@ cmd_demo() {
   start_display
   start_wine
   check_wine_environment || log "the demo goes on, but its dialog is laid out with other fonts than its own"
-  (cd "$BUILD/win32/bin" && wine ./qvdemo.exe "${args[@]}")
+  (cd "$BUILD/$WINE_BUILD/bin" && wine ./qvdemo.exe "${args[@]}")
 }
 
 # Runs each program given, announcing it with its place in the list.
