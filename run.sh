@@ -6,7 +6,7 @@
 #   ./run.sh sanitize                  native tests with AddressSanitizer and UBSan
 #   ./run.sh bench [NAME]              the benchmarks (native and under Wine), or only NAME_bench
 #   ./run.sh robust                    the robustness suite, full length (see cmd_robust)
-#   ./run.sh package                   the installable package as build/QVDLGEFX14N.zip
+#   ./run.sh package                   the installable package as build/QVDLGEFX14N.zip (64-bit: -x64.zip)
 #   ./run.sh gallery                   renders the dialogs and contact sheets into docs/gallery
 #
 # Missing Debian packages are installed first (checked with dpkg -s, so a warm
@@ -554,11 +554,15 @@ cmd_robust() {
   return $failed
 }
 
-# cmake --install of the Win32 build, packed into one zip (cmake/PackageZip.cmake).
+# cmake --install of the Win32 build, packed into one zip (cmake/PackageZip.cmake),
+# and of the 64-bit build into a second one (build/QVDLGEFX14N-x64.zip, the
+# same folder QVDLGEFX14N/ with the 64-bit DLLs).
 cmd_package() {
   ensure_packages "${PACKAGE_PACKAGES[@]}"
   build_win32
   cmake -DBUILD_DIR="$BUILD/win32" -DZIP="$BUILD/QVDLGEFX14N.zip" -P "$ROOT/cmake/PackageZip.cmake"
+  build_win64
+  cmake -DBUILD_DIR="$BUILD/win64" -DZIP="$BUILD/QVDLGEFX14N-x64.zip" -P "$ROOT/cmake/PackageZip.cmake"
 }
 
 # The gallery (demo/make_gallery.sh): each dialog as it opens and the contact
