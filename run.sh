@@ -525,18 +525,8 @@ cmd_robust() {
     done
     sum_event_figures "$logs"/replay-*.log
   fi
-  if [[ " $parts " == *" client "* || " $parts " == *" others "* ]]; then
-    build_native
-    build_win32
-    start_display
-    start_wine
-  fi
-  if [[ " $parts " == *" client "* ]]; then
-    log "hostile client under Wine"
-    (cd "$BUILD/win32/bin" && wine ./robust_hostile_client.exe --calls "${QV_ROBUST_CALLS:-2000}" --seed "$seed") \
-      | tee "$logs/client.log" || failed=1
-  fi
   if [[ " $parts " == *" others "* ]]; then
+    build_native
     local program
     for program in "$BUILD"/native/tests/robust_*; do
       [ -x "$program" ] || continue
@@ -544,13 +534,32 @@ cmd_robust() {
       log "$(basename "$program")"
       "$program" $(robust_arguments "$program") | tee "$logs/$(basename "$program").log" || failed=1
     done
-    for program in "$BUILD"/win32/bin/robust_*.exe; do
-      [ -f "$program" ] || continue
-      case "$(basename "$program")" in robust_hostile_client.exe) continue ;; esac
-      log "$(basename "$program")"
-      (cd "$BUILD/win32/bin" && wine "./$(basename "$program")" $(robust_arguments "$program")) | tee "$logs/$(basename "$program" .exe).log" || failed=1
-    done
   fi
+  # The Windows programs of both families: the 32-bit DLLs, then the 64-bit
+  # ones (logs with the suffix -x64).
+  local arch label suffix
+  for arch in 32 64; do
+    [[ " $parts " == *" client "* || " $parts " == *" others "* ]] || break
+    label="" suffix=""
+    if [ "$arch" = 64 ]; then use_win64; label=" (64-bit)" suffix=-x64; fi
+    "build_$WINE_BUILD"
+    start_display
+    start_wine
+    if [[ " $parts " == *" client "* ]]; then
+      log "hostile client under Wine$label"
+      (cd "$BUILD/$WINE_BUILD/bin" && wine ./robust_hostile_client.exe --calls "${QV_ROBUST_CALLS:-2000}" --seed "$seed") \
+        | tee "$logs/client$suffix.log" || failed=1
+    fi
+    if [[ " $parts " == *" others "* ]]; then
+      for program in "$BUILD/$WINE_BUILD"/bin/robust_*.exe; do
+        [ -f "$program" ] || continue
+        case "$(basename "$program")" in robust_hostile_client.exe) continue ;; esac
+        log "$(basename "$program")$label"
+        (cd "$BUILD/$WINE_BUILD/bin" && wine "./$(basename "$program")" $(robust_arguments "$program")) |
+          tee "$logs/$(basename "$program" .exe)$suffix.log" || failed=1
+      done
+    fi
+  done
   return $failed
 }
 
