@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Set-up, build, tests and demo of the effects dialog library.
 #
-#   ./run.sh demo [DIALOG] [OPTIONS]   build for Windows and run the demo under Wine
+#   ./run.sh demo [DIALOG] [OPTIONS]   build for Windows and run the demo under Wine (--arch 64: the 64-bit DLLs)
 #   ./run.sh test                      build and run every test (native, then Win32 under Wine)
 #   ./run.sh sanitize                  native tests with AddressSanitizer and UBSan
 #   ./run.sh bench [NAME]              the benchmarks (native and under Wine), or only NAME_bench
 #   ./run.sh robust                    the robustness suite, full length (see cmd_robust)
-#   ./run.sh package                   the installable package as build/QVDLGEFX14N.zip
+#   ./run.sh package                   the installable package as build/QVDLGEFX14N.zip (64-bit: -x64.zip)
 #   ./run.sh gallery                   renders the dialogs and contact sheets into docs/gallery
 #
 # Missing Debian packages are installed first (checked with dpkg -s, so a warm
@@ -26,6 +26,8 @@ NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev libgmock-dev libbenchmar
 # fonts-wine: "MS Sans Serif" and "Tahoma", which the dialogs are laid out
 # with; a plain install (no recommends) leaves them out.
 WIN32_PACKAGES=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb fonts-wine)
+# The same family as 64-bit DLLs (build/win64), run by 64-bit Wine.
+WIN64_PACKAGES=(g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev wine64)
 # Only for ./run.sh robust: clang's libFuzzer with its sanitizer runtimes.
 ROBUST_PACKAGES=(clang libclang-rt-14-dev)
 # For the package and its test: llvm-dlltool makes the import libraries of
@@ -67,6 +69,7 @@ ensure_packages() {
 build_arguments() {
   case "$(basename "$1")" in
     win32) echo "-DCMAKE_TOOLCHAIN_FILE=$ROOT/cmake/mingw-i686.cmake" ;;
+    win64) echo "-DCMAKE_TOOLCHAIN_FILE=$ROOT/cmake/mingw-x86_64.cmake" ;;
     sanitize) echo "-DQV_SANITIZE=ON" ;;
   esac
 }
@@ -88,8 +91,18 @@ build_win32() {  # [targets...]: only these, else everything
   ensure_packages "${NATIVE_PACKAGES[@]}" "${WIN32_PACKAGES[@]}"
   configure_and_build "$BUILD/win32" "$@"
 }
+build_win64() {  # [targets...]: only these, else everything
+  ensure_packages "${NATIVE_PACKAGES[@]}" "${WIN32_PACKAGES[@]}" "${WIN64_PACKAGES[@]}"
+  configure_and_build "$BUILD/win64" "$@"
+}
 
 # ---- Wine and a display -----------------------------------------------------
+
+# Which build the Wine functions below serve: build/win32 with the 32-bit
+# prefixes (build/wineprefix...), or after use_win64 build/win64 with 64-bit
+# prefixes of their own (build/wineprefix64...), which run its 64-bit programs.
+WINE_BUILD=win32 WINE_SUFFIX=""
+use_win64() { WINE_BUILD=win64 WINE_SUFFIX=64; export QV_WINEARCH=win64; }
 
 XVFB_PIDS=()
 PREFIX_JOBS=()    # Wine prefixes being made in the background
@@ -139,7 +152,9 @@ prepare_prefix() {
   mkdir -p "$BUILD"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     log "making the Wine prefix $WINEPREFIX"
-    wineboot -i >/dev/null 2>&1
+    # With 64-bit Wine installed a new prefix would be a 64-bit one: the
+    # 32-bit tests keep their 32-bit prefixes (QV_WINEARCH win64 for the others).
+    WINEARCH=${QV_WINEARCH:-win32} wineboot -i >/dev/null 2>&1
   fi
   if [ ! -f "$WINEPREFIX/.qv-unmanaged" ]; then
     # Without a window manager Wine waits for one at every window it closes;
@@ -172,7 +187,7 @@ prepare_prefix() {
 }
 
 start_wine() {  # [prefix]: another prefix than the main one
-  export WINEPREFIX=${1:-$BUILD/wineprefix}
+  export WINEPREFIX=${1:-$BUILD/wineprefix$WINE_SUFFIX}
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree=;mshtml="
   prepare_prefix
@@ -185,16 +200,19 @@ start_wine() {  # [prefix]: another prefix than the main one
 # one a test got) and exports QV_DISPLAY_<n> and QV_WINEPREFIX_<n>. The
 # prefixes are made in the background (PREFIX_JOBS), e.g. while the Win32
 # build runs; finish_test_displays waits for them and checks each.
+# Called again for the 64-bit tier (use_win64), it keeps the displays and
+# gives them the prefixes build/wineprefix64 and build/wineprefix64-N.
 DISPLAY_COUNT=${QV_DISPLAYS:-$(( JOBS < 3 ? JOBS : 3 ))}
 start_test_displays() {
   start_display
-  export WINEPREFIX=$BUILD/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
-  local n entries="" display prefix
+  export WINEPREFIX=$BUILD/wineprefix$WINE_SUFFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml="
+  local n entries="" display prefix display_var
   for n in $(seq 0 $(( DISPLAY_COUNT - 1 ))); do
     display=$DISPLAY prefix=$WINEPREFIX
     if [ "$n" -gt 0 ]; then
-      start_xvfb
-      display=$REPLY prefix=$BUILD/wineprefix-$n
+      display_var=QV_DISPLAY_$n
+      if [ -n "${!display_var:-}" ]; then display=${!display_var}; else start_xvfb; display=$REPLY; fi
+      prefix=$BUILD/wineprefix$WINE_SUFFIX-$n
     fi
     export "QV_DISPLAY_$n=$display" "QV_WINEPREFIX_$n=$prefix"
     WINE_PREFIXES+=("$prefix")
@@ -208,6 +226,7 @@ start_test_displays() {
 finish_test_displays() {
   local job n
   for job in "${PREFIX_JOBS[@]}"; do wait "$job"; done
+  PREFIX_JOBS=()
   for n in $(seq 0 $(( DISPLAY_COUNT - 1 ))); do
     local display_var=QV_DISPLAY_$n prefix_var=QV_WINEPREFIX_$n
     (export DISPLAY=${!display_var} WINEPREFIX=${!prefix_var}; check_wine_environment) || return 1
@@ -236,7 +255,7 @@ install_wine_fonts() {
 check_wine_environment() {
   # Into a file, not a pipe: a Wine process may leave a service holding a pipe open.
   local out=$BUILD/wine-environment.txt
-  if ! (cd "$BUILD/win32/bin" && wine ./wine_environment_check.exe </dev/null >"$out" 2>&1); then
+  if ! (cd "$BUILD/$WINE_BUILD/bin" && wine ./wine_environment_check.exe </dev/null >"$out" 2>&1); then
     cat "$out" >&2
     log "the Wine prefix $WINEPREFIX is not the environment the dialogs are laid out for (see above);"
     log "delete it to have it made again, or fix its fonts"
@@ -255,7 +274,7 @@ run_dpi_scenarios() {
   for dpi in 120 144; do
     log "dialogs at $dpi pixels per inch"
     (
-      start_wine "$BUILD/wineprefix-dpi$dpi"
+      start_wine "$BUILD/wineprefix$WINE_SUFFIX-dpi$dpi"
       if [ ! -f "$WINEPREFIX/.qv-dpi" ]; then
         wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
         wineserver -k >/dev/null 2>&1 || true  # the setting counts from the next start
@@ -264,7 +283,7 @@ run_dpi_scenarios() {
         wineboot >/dev/null 2>&1 </dev/null || true
       fi
       status=0
-      (cd "$BUILD/win32/bin" && QV_PIXELS_PER_INCH=$dpi wine ./dialog_scenarios.exe --gtest_filter="$DPI_SCENARIOS" </dev/null) ||
+      (cd "$BUILD/$WINE_BUILD/bin" && QV_PIXELS_PER_INCH=$dpi wine ./dialog_scenarios.exe --gtest_filter="$DPI_SCENARIOS" </dev/null) ||
         status=1
       wineserver -k >/dev/null 2>&1 || true
       exit $status
@@ -315,7 +334,22 @@ cmd_test() {
   log "Win32 tests and portable tests under Wine ($DISPLAY_COUNT displays for the programs with dialogs)"
   run_ctest "$BUILD/win32" --resource-spec-file "$BUILD/displays.json" || status=1
   run_dpi_scenarios || status=1
+  cmd_test_win64 || status=1
   printf 'tests: %d passed, %d failed\n' "$TESTS_PASSED" "$TESTS_FAILED"
+  return $status
+}
+
+# The same Win32 tests for the 64-bit family (build/win64) under 64-bit Wine,
+# on the same displays, each with a 64-bit prefix of its own.
+cmd_test_win64() {
+  local status=0
+  log "Win64 build: the DLL family as 64-bit DLLs and its tests"
+  use_win64
+  start_test_displays
+  build_win64 || { finish_test_displays || true; TESTS_FAILED=$((TESTS_FAILED + 1)); return 1; }
+  finish_test_displays || { TESTS_FAILED=$((TESTS_FAILED + 1)); return 1; }
+  log "Win32 tests of the 64-bit family under 64-bit Wine ($DISPLAY_COUNT displays for the programs with dialogs)"
+  run_ctest "$BUILD/win64" --resource-spec-file "$BUILD/displays.json" || status=1
   return $status
 }
 
@@ -327,12 +361,25 @@ cmd_sanitize() {
 }
 
 cmd_demo() {
+  # --arch 64 (anywhere among the arguments): the 64-bit family (build/win64)
+  # under 64-bit Wine, in its own prefix; --arch 32 is the default.
+  local arch=32 a next_is_arch="" rest=()
+  for a in "$@"; do
+    if [ -n "$next_is_arch" ]; then arch=$a; next_is_arch=""; continue; fi
+    case "$a" in --arch) next_is_arch=1 ;; --arch=*) arch=${a#--arch=} ;; *) rest+=("$a") ;; esac
+  done
+  case "$arch" in
+    32) ;;
+    64) use_win64 ;;
+    *) log "--arch is 32 or 64, not $arch"; return 2 ;;
+  esac
+  set -- "${rest[@]}"
   # Only what the demo needs: the DLL family and the demo (qvdemo depends on
   # the DLLs it loads at run time), and the prefix check.
-  build_win32 qvdemo wine_environment_check
+  "build_$WINE_BUILD" qvdemo wine_environment_check
   # The demo runs from the build's bin directory: file arguments given
   # relative to where run.sh was called are made absolute first.
-  local args=() a next_is_path=""
+  local args=() next_is_path=""
   for a in "$@"; do
     if [ -n "$next_is_path" ]; then a=$(realpath -m -- "$a"); next_is_path=""; fi
     case "$a" in --image|--back-image|--screenshot) next_is_path=1 ;; esac
@@ -348,7 +395,7 @@ cmd_demo() {
   start_display
   start_wine
   check_wine_environment || log "the demo goes on, but its dialog is laid out with other fonts than its own"
-  (cd "$BUILD/win32/bin" && wine ./qvdemo.exe "${args[@]}")
+  (cd "$BUILD/$WINE_BUILD/bin" && wine ./qvdemo.exe "${args[@]}")
 }
 
 # Runs each program given, announcing it with its place in the list.
@@ -478,18 +525,8 @@ cmd_robust() {
     done
     sum_event_figures "$logs"/replay-*.log
   fi
-  if [[ " $parts " == *" client "* || " $parts " == *" others "* ]]; then
-    build_native
-    build_win32
-    start_display
-    start_wine
-  fi
-  if [[ " $parts " == *" client "* ]]; then
-    log "hostile client under Wine"
-    (cd "$BUILD/win32/bin" && wine ./robust_hostile_client.exe --calls "${QV_ROBUST_CALLS:-2000}" --seed "$seed") \
-      | tee "$logs/client.log" || failed=1
-  fi
   if [[ " $parts " == *" others "* ]]; then
+    build_native
     local program
     for program in "$BUILD"/native/tests/robust_*; do
       [ -x "$program" ] || continue
@@ -497,21 +534,44 @@ cmd_robust() {
       log "$(basename "$program")"
       "$program" $(robust_arguments "$program") | tee "$logs/$(basename "$program").log" || failed=1
     done
-    for program in "$BUILD"/win32/bin/robust_*.exe; do
-      [ -f "$program" ] || continue
-      case "$(basename "$program")" in robust_hostile_client.exe) continue ;; esac
-      log "$(basename "$program")"
-      (cd "$BUILD/win32/bin" && wine "./$(basename "$program")" $(robust_arguments "$program")) | tee "$logs/$(basename "$program" .exe).log" || failed=1
-    done
   fi
+  # The Windows programs of both families: the 32-bit DLLs, then the 64-bit
+  # ones (logs with the suffix -x64).
+  local arch label suffix
+  for arch in 32 64; do
+    [[ " $parts " == *" client "* || " $parts " == *" others "* ]] || break
+    label="" suffix=""
+    if [ "$arch" = 64 ]; then use_win64; label=" (64-bit)" suffix=-x64; fi
+    "build_$WINE_BUILD"
+    start_display
+    start_wine
+    if [[ " $parts " == *" client "* ]]; then
+      log "hostile client under Wine$label"
+      (cd "$BUILD/$WINE_BUILD/bin" && wine ./robust_hostile_client.exe --calls "${QV_ROBUST_CALLS:-2000}" --seed "$seed") \
+        | tee "$logs/client$suffix.log" || failed=1
+    fi
+    if [[ " $parts " == *" others "* ]]; then
+      for program in "$BUILD/$WINE_BUILD"/bin/robust_*.exe; do
+        [ -f "$program" ] || continue
+        case "$(basename "$program")" in robust_hostile_client.exe) continue ;; esac
+        log "$(basename "$program")$label"
+        (cd "$BUILD/$WINE_BUILD/bin" && wine "./$(basename "$program")" $(robust_arguments "$program")) |
+          tee "$logs/$(basename "$program" .exe)$suffix.log" || failed=1
+      done
+    fi
+  done
   return $failed
 }
 
-# cmake --install of the Win32 build, packed into one zip (cmake/PackageZip.cmake).
+# cmake --install of the Win32 build, packed into one zip (cmake/PackageZip.cmake),
+# and of the 64-bit build into a second one (build/QVDLGEFX14N-x64.zip, the
+# same folder QVDLGEFX14N/ with the 64-bit DLLs).
 cmd_package() {
   ensure_packages "${PACKAGE_PACKAGES[@]}"
   build_win32
   cmake -DBUILD_DIR="$BUILD/win32" -DZIP="$BUILD/QVDLGEFX14N.zip" -P "$ROOT/cmake/PackageZip.cmake"
+  build_win64
+  cmake -DBUILD_DIR="$BUILD/win64" -DZIP="$BUILD/QVDLGEFX14N-x64.zip" -P "$ROOT/cmake/PackageZip.cmake"
 }
 
 # The gallery (demo/make_gallery.sh): each dialog as it opens and the contact

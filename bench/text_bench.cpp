@@ -199,7 +199,7 @@ bool BareTextOut(PaintSetup& setup) {
 QV_EFX_DRAWROTATED3DTEXT FindPainter() {
 #if defined(_WIN32)
     HMODULE library = LoadLibraryA("QVEFX14N.DLL");
-    return library ? reinterpret_cast<QV_EFX_DRAWROTATED3DTEXT>(GetProcAddress(library, "Q_EfxDrawRotated3dText"))
+    return library ? reinterpret_cast<QV_EFX_DRAWROTATED3DTEXT>(reinterpret_cast<void (*)()>(GetProcAddress(library, "Q_EfxDrawRotated3dText")))
                    : nullptr;
 #else
     return &Q_EfxDrawRotated3dText;

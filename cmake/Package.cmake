@@ -26,9 +26,23 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/qvdlgefx14n.h ${PROJECT_SOURCE_DIR}/
         DESTINATION include)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/gallery DESTINATION docs FILES_MATCHING PATTERN "*.png")  # the README's pictures
+# The package holds the DLLs of one architecture: find_package accepts it
+# only in a build of the same pointer size.
+set(QV_PACKAGE_ARCH_FILE ${CMAKE_BINARY_DIR}/package/QVDLGEFX14NArchitecture.cmake)
+file(WRITE ${QV_PACKAGE_ARCH_FILE} "set(QVDLGEFX14N_POINTER_SIZE ${CMAKE_SIZEOF_VOID_P})\n")
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/package/QVDLGEFX14NConfig.cmake
               ${CMAKE_CURRENT_LIST_DIR}/package/QVDLGEFX14NTargets.cmake
+              ${QV_PACKAGE_ARCH_FILE}
         DESTINATION lib/cmake/QVDLGEFX14N)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(QV_DLLTOOL_MACHINE i386:x86-64)
+  set(QV_CONSUMER_TOOLCHAIN mingw-x86_64.cmake)
+  set(QV_MSVC_CLIENT OFF)  # it declares the 32-bit ABI itself
+else()
+  set(QV_DLLTOOL_MACHINE i386)
+  set(QV_CONSUMER_TOOLCHAIN mingw-i686.cmake)
+  set(QV_MSVC_CLIENT ON)
+endif()
 
 install(CODE [[
   find_program(QV_LLVM_DLLTOOL NAMES llvm-dlltool llvm-dlltool-16 llvm-dlltool-15 llvm-dlltool-14)
@@ -43,7 +57,7 @@ foreach(target IN LISTS QV_PACKAGE_LINKED)
   install(CODE "
     set(lib \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/lib\")
     message(STATUS \"Making: \${lib}/${name}.lib\")
-    execute_process(COMMAND \${QV_LLVM_DLLTOOL} -m i386 -k -d \"\${lib}/${name}.def\" -l \"\${lib}/${name}.lib\"
+    execute_process(COMMAND \${QV_LLVM_DLLTOOL} -m ${QV_DLLTOOL_MACHINE} -k -d \"\${lib}/${name}.def\" -l \"\${lib}/${name}.lib\"
                     RESULT_VARIABLE failed)
     if(failed)
       message(FATAL_ERROR \"llvm-dlltool could not make ${name}.lib\")
@@ -59,8 +73,9 @@ add_test(NAME package_consumer
     -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
     -DWORK_DIR=${CMAKE_BINARY_DIR}/package-test
     -DCONSUMER_DIR=${PROJECT_SOURCE_DIR}/tests/consumer
-    -DTOOLCHAIN=${PROJECT_SOURCE_DIR}/cmake/mingw-i686.cmake
+    -DTOOLCHAIN=${PROJECT_SOURCE_DIR}/cmake/${QV_CONSUMER_TOOLCHAIN}
     -DWINE_RUN=${PROJECT_SOURCE_DIR}/cmake/wine-run.sh
+    -DMSVC_CLIENT=${QV_MSVC_CLIENT}
     -P ${PROJECT_SOURCE_DIR}/tests/consumer/consumer_test.cmake)
 # It shows dialogs, and builds a project: alone, with time for the builds.
 set_tests_properties(package_consumer PROPERTIES RUN_SERIAL TRUE TIMEOUT 900)

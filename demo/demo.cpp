@@ -163,7 +163,12 @@ void PrintRecord(const DialogInfo& dialog, const uint8_t* record, int32_t status
         case FieldKind::Signed: std::printf("%d", int32_t(value)); break;
         case FieldKind::Color: std::printf("\"0x%06X\"", value); break;
         case FieldKind::Boolean: std::printf("%s", value ? "true" : "false"); break;
-        case FieldKind::Pointer: std::printf("%s", value ? "\"set\"" : "null"); break;
+        case FieldKind::Pointer: {
+            const void* pointer = nullptr;  // the whole pointer: in a 64-bit process more than the 32 bits read above
+            std::memcpy(&pointer, record + f.offset, sizeof pointer);
+            std::printf("%s", pointer ? "\"set\"" : "null");
+            break;
+        }
         case FieldKind::Text: {
             const char* text = nullptr;
             std::memcpy(&text, record + f.offset, sizeof text);
@@ -274,7 +279,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         QVBITMAPHANDLE* imagePointer = &image;
-        std::memcpy(record.data() + 4, &imagePointer, sizeof imagePointer);
+        std::memcpy(record.data() + FindField(*dialog, "bitmap")->offset, &imagePointer, sizeof imagePointer);
     }
     if (const Field* f = FindField(*dialog, "foreBitmap")) {
         MakeSampleImage(&foreImage, 64, 64);

@@ -13,6 +13,11 @@
 namespace qv::win32 {
 namespace {
 
+// IAccessible's identifier from its declaration: the x86-64 MinGW oleacc
+// import library resolves IID_IAccessible to a stub of the DLL's export
+// instead of the GUID, so that every request for it would be refused.
+const IID& kAccessibleIid = __uuidof(IAccessible);
+
 // Asks a control's window for its accessible value: wParam the buffer's
 // size in characters, lParam the buffer; the result is the length copied.
 UINT ValueMessage() {
@@ -47,7 +52,7 @@ public:
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
         if (!object) return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID_IAccessible) {
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == kAccessibleIid) {
             *object = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -155,7 +160,7 @@ LRESULT CopyAccessibleValue(const std::string& value, WPARAM capacity, LPARAM bu
 // then lets the window give the standard object, which still has the name.
 LRESULT AnswerClientObject(HWND window, WPARAM wParam) {
     IAccessible* standard = nullptr;
-    if (FAILED(::CreateStdAccessibleObject(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard))) ||
+    if (FAILED(::CreateStdAccessibleObject(window, OBJID_CLIENT, kAccessibleIid, reinterpret_cast<void**>(&standard))) ||
         !standard)
         return 0;
     auto* object = new (std::nothrow) ValueAccessible(window, standard);
@@ -163,7 +168,7 @@ LRESULT AnswerClientObject(HWND window, WPARAM wParam) {
         standard->Release();
         return 0;
     }
-    const LRESULT result = ::LresultFromObject(IID_IAccessible, wParam, object);
+    const LRESULT result = ::LresultFromObject(kAccessibleIid, wParam, object);
     object->Release();
     return result > 0 ? result : 0;
 }
@@ -173,7 +178,7 @@ bool ReadAccessible(HWND window, std::string& name, std::string& value) {
     value.clear();
     if (!window) return false;
     IAccessible* object = nullptr;
-    if (FAILED(::AccessibleObjectFromWindow(window, DWORD(OBJID_CLIENT), IID_IAccessible,
+    if (FAILED(::AccessibleObjectFromWindow(window, DWORD(OBJID_CLIENT), kAccessibleIid,
                                             reinterpret_cast<void**>(&object))) ||
         !object)
         return false;

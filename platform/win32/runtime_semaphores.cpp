@@ -12,8 +12,19 @@
 // its locks are slim reader/writer locks (qv::Lock).
 #include <windows.h>
 
+// The wrapped import's symbols (the CMake target wraps the same import):
+// i686 decorates with a leading underscore and the stdcall argument bytes,
+// x86-64 not at all.
+#ifdef _WIN64
+#define QV_REAL_SEMAPHORE_IMPORT "__real___imp_CreateSemaphoreW"
+#define QV_WRAP_SEMAPHORE_IMPORT "__wrap___imp_CreateSemaphoreW"
+#else
+#define QV_REAL_SEMAPHORE_IMPORT "___real__imp__CreateSemaphoreW@16"
+#define QV_WRAP_SEMAPHORE_IMPORT "___wrap__imp__CreateSemaphoreW@16"
+#endif
+
 extern "C" {
-extern decltype(&CreateSemaphoreW) realCreateSemaphoreW __asm__("___real__imp__CreateSemaphoreW@16");
+extern decltype(&CreateSemaphoreW) realCreateSemaphoreW __asm__(QV_REAL_SEMAPHORE_IMPORT);
 }
 
 namespace {
@@ -51,7 +62,7 @@ void NTAPI CloseRuntimeSemaphores(PVOID, DWORD reason, PVOID reserved) {
 extern "C" {
 
 // What the module's calls through its import of CreateSemaphoreW reach.
-decltype(&CreateSemaphoreW) wrappedCreateSemaphoreW __asm__("___wrap__imp__CreateSemaphoreW@16") =
+decltype(&CreateSemaphoreW) wrappedCreateSemaphoreW __asm__(QV_WRAP_SEMAPHORE_IMPORT) =
     NotingCreateSemaphoreW;
 
 __attribute__((section(".CRT$XLD"), used)) const PIMAGE_TLS_CALLBACK qvCloseRuntimeSemaphores = CloseRuntimeSemaphores;

@@ -3,6 +3,7 @@
 // whole text in the tree's own info tip.
 #include "text_fit.h"
 
+#include <cstring>
 #include <vector>
 
 namespace qv::win32 {
@@ -52,7 +53,7 @@ bool AnswerTreeInfoTip(const NMHDR* header) {
     if (textW) textW[0] = L'\0';
 
     RECT itemRect{};
-    *reinterpret_cast<HTREEITEM*>(&itemRect) = item;
+    std::memcpy(&itemRect, &item, sizeof item);  // TVM_GETITEMRECT reads the item from the rectangle
     RECT client{};
     if (!::SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&itemRect)) ||
         !::GetClientRect(tree, &client))

@@ -21,7 +21,8 @@ public:
 
     static constexpr int32_t kTextInset = 20;          // the inner rectangle of the preview
     static constexpr uint32_t kForeImageTitle = 4427;  // title of the file dialog
-    static constexpr uint32_t kChooseFontSize = 60;    // CHOOSEFONT of a 32-bit process
+    // CHOOSEFONT's size: 60 bytes in a 32-bit process, 104 in a 64-bit one.
+    static constexpr uint32_t kChooseFontSize = sizeof(void*) == 4 ? 60 : 104;
     static constexpr uint32_t kChooseFontFlags = 0x00040141;  // screen fonts, from the LOGFONT, effects, TrueType only
 
     explicit CQVTextDlg(qv::ParentWindow parent);

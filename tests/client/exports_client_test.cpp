@@ -37,13 +37,13 @@ public:
         if (kernel) FreeLibrary(kernel);
     }
     DialogFunction Function(const char* name) const {
-        return reinterpret_cast<DialogFunction>(GetProcAddress(dialogs, name));
+        return reinterpret_cast<DialogFunction>(reinterpret_cast<void (*)()>(GetProcAddress(dialogs, name)));
     }
     DialogFunction Function(WORD ordinal) const {
-        return reinterpret_cast<DialogFunction>(GetProcAddress(dialogs, MAKEINTRESOURCEA(ordinal)));
+        return reinterpret_cast<DialogFunction>(reinterpret_cast<void (*)()>(GetProcAddress(dialogs, MAKEINTRESOURCEA(ordinal))));
     }
     int32_t Kernel(const char* name) const {
-        return reinterpret_cast<KernelFunction>(GetProcAddress(kernel, name))();
+        return reinterpret_cast<KernelFunction>(reinterpret_cast<void (*)()>(GetProcAddress(kernel, name)))();
     }
     HMODULE dialogs = nullptr;
     HMODULE kernel = nullptr;

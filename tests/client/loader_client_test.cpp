@@ -46,8 +46,8 @@ int RunChild(const std::string& libraryDir) {
     HMODULE dialogs = LoadLibraryExA((libraryDir + "\\QVDLGEFX14N.DLL").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     HMODULE kernel = GetModuleHandleA("QVDLGKRN14N.DLL");
     if (!dialogs || !kernel) return 1;
-    auto init = reinterpret_cast<int32_t(__stdcall*)()>(GetProcAddress(kernel, "Q_DlgInit"));
-    auto gradient = reinterpret_cast<PFN_Q_DLGGETGRADIENT>(GetProcAddress(dialogs, "Q_DlgGetGradient"));
+    auto init = reinterpret_cast<int32_t(__stdcall*)()>(reinterpret_cast<void (*)()>(GetProcAddress(kernel, "Q_DlgInit")));
+    auto gradient = reinterpret_cast<PFN_Q_DLGGETGRADIENT>(reinterpret_cast<void (*)()>(GetProcAddress(dialogs, "Q_DlgGetGradient")));
     if (!init || !gradient) return 1;
     init();
     GRADIENTPARAMS params = {};

@@ -51,9 +51,9 @@ protected:
         kernel = GetModuleHandleA("QVKRN14N.DLL");
         ASSERT_NE(dialogKernel, nullptr);
         ASSERT_NE(kernel, nullptr);
-        getShape = reinterpret_cast<PFN_Q_DLGGETSHAPE>(GetProcAddress(dialogs, "Q_DlgGetShape"));
+        getShape = reinterpret_cast<PFN_Q_DLGGETSHAPE>(reinterpret_cast<void (*)()>(GetProcAddress(dialogs, "Q_DlgGetShape")));
         ASSERT_NE(getShape, nullptr);
-        reinterpret_cast<KernelFunction>(GetProcAddress(dialogKernel, "Q_DlgInit"))();
+        reinterpret_cast<KernelFunction>(reinterpret_cast<void (*)()>(GetProcAddress(dialogKernel, "Q_DlgInit")))();
 
         memory.assign(sizeof(SHAPEPARAMS) + 2 * kCanary, kCanaryByte);
         SHAPEPARAMS p{};
@@ -73,7 +73,7 @@ protected:
         std::memcpy(Record(), &p, sizeof p);
     }
     void TearDown() override {
-        if (dialogKernel) reinterpret_cast<KernelFunction>(GetProcAddress(dialogKernel, "Q_DlgFree"))();
+        if (dialogKernel) reinterpret_cast<KernelFunction>(reinterpret_cast<void (*)()>(GetProcAddress(dialogKernel, "Q_DlgFree")))();
         if (dialogs) FreeLibrary(dialogs);
     }
 
@@ -89,7 +89,7 @@ protected:
         return getShape(nullptr, Record());
     }
     void FreeBitmap(QVBITMAPHANDLE* bitmap) {
-        reinterpret_cast<FreeBitmapFunction>(GetProcAddress(kernel, "Q_FreeBitmap"))(bitmap);
+        reinterpret_cast<FreeBitmapFunction>(reinterpret_cast<void (*)()>(GetProcAddress(kernel, "Q_FreeBitmap")))(bitmap);
     }
 
     HMODULE dialogs = nullptr, dialogKernel = nullptr, kernel = nullptr;

@@ -141,14 +141,14 @@ protected:
         dialogs_ = LoadLibraryA("QVDLGEFX14N.DLL");
         kernel_ = LoadLibraryA("QVDLGKRN14N.DLL");
         ASSERT_TRUE(dialogs_ && kernel_);
-        getText_ = reinterpret_cast<PFN_Q_DLGGETTEXT>(GetProcAddress(dialogs_, "Q_DlgGetText"));
-        auto init = reinterpret_cast<int32_t(__stdcall*)()>(GetProcAddress(kernel_, "Q_DlgInit"));
+        getText_ = reinterpret_cast<PFN_Q_DLGGETTEXT>(reinterpret_cast<void (*)()>(GetProcAddress(dialogs_, "Q_DlgGetText")));
+        auto init = reinterpret_cast<int32_t(__stdcall*)()>(reinterpret_cast<void (*)()>(GetProcAddress(kernel_, "Q_DlgInit")));
         ASSERT_TRUE(getText_ && init);
         init();
     }
     void TearDown() override {
         if (kernel_) {
-            if (auto done = reinterpret_cast<int32_t(__stdcall*)()>(GetProcAddress(kernel_, "Q_DlgFree"))) done();
+            if (auto done = reinterpret_cast<int32_t(__stdcall*)()>(reinterpret_cast<void (*)()>(GetProcAddress(kernel_, "Q_DlgFree")))) done();
             FreeLibrary(kernel_);
         }
         if (dialogs_) FreeLibrary(dialogs_);

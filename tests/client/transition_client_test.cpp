@@ -113,7 +113,7 @@ protected:
         dlgKernel = LoadLibraryA("QVDLGKRN14N.DLL");
         ASSERT_TRUE(dialogs && kernel && display && dlgKernel);
         ASSERT_EQ(Find<KernelFn>(dlgKernel, "Q_DlgInit")(), 1);
-        ASSERT_EQ(Find<AllocateBitmapFn>(kernel, "Q_AllocateBitmap")(&bitmap, 164, 1, 80, 60, 24, 1, nullptr, 1,
+        ASSERT_EQ(Find<AllocateBitmapFn>(kernel, "Q_AllocateBitmap")(&bitmap, uint32_t(sizeof bitmap), 1, 80, 60, 24, 1, nullptr, 1,
                                                                        nullptr, 0),
                   1);
     }
@@ -160,7 +160,7 @@ TEST_P(TransitionClientTest, BothNestedDialogsConfirmedAndTheCallersStateGivenBa
     gScript = Script{};
     gScript.finishWithOk = ok;
     const UINT_PTR timer = SetTimer(nullptr, 0, 100, Act);
-    const int32_t status = reinterpret_cast<PFN_Q_DLGGETTRANSITION>(GetProcAddress(dialogs, "Q_DlgGetTransition"))(
+    const int32_t status = reinterpret_cast<PFN_Q_DLGGETTRANSITION>(reinterpret_cast<void (*)()>(GetProcAddress(dialogs, "Q_DlgGetTransition")))(
         nullptr, &params);
     KillTimer(nullptr, timer);
 

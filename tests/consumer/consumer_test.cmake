@@ -7,8 +7,10 @@
 #  3. a client in Microsoft's ABI (msvc/, configured for clang-cl and
 #     lld-link), which find_package links against the package's .lib files,
 #     run under Wine likewise; its import table shows the exports' numbers
-#     that the .lib carries.
-# Arguments: BUILD_DIR SOURCE_DIR WORK_DIR CONSUMER_DIR TOOLCHAIN WINE_RUN.
+#     that the .lib carries. The client declares the 32-bit ABI itself: the
+#     package of the 64-bit family (MSVC_CLIENT OFF) is consumed by the MinGW
+#     project alone.
+# Arguments: BUILD_DIR SOURCE_DIR WORK_DIR CONSUMER_DIR TOOLCHAIN WINE_RUN [MSVC_CLIENT].
 cmake_minimum_required(VERSION 3.20)
 
 function(run what)
@@ -79,6 +81,9 @@ if(NOT run_output MATCHES "consumer: passed")
   message(FATAL_ERROR "the consumer did not report success")
 endif()
 
+if(DEFINED MSVC_CLIENT AND NOT MSVC_CLIENT)
+  return()
+endif()
 message(STATUS "building a client in Microsoft's ABI against the .lib files")
 need_program(CLANG_CL clang clang-cl clang-cl-16 clang-cl-15 clang-cl-14)
 need_program(LLD_LINK lld lld-link)

@@ -123,14 +123,14 @@ struct Library {
         HMODULE kernel = LoadLibraryA("QVKRN14N.DLL");
         if (!dialogs || !dialogKernel || !kernel) return false;
         for (int i = 0; i < kExportCount; ++i)
-            exports[i] = reinterpret_cast<DialogFunction>(GetProcAddress(dialogs, robust::kAllRecords[i]->exportName));
-        dlgInit = reinterpret_cast<VoidFunction>(GetProcAddress(dialogKernel, "Q_DlgInit"));
-        dlgFree = reinterpret_cast<VoidFunction>(GetProcAddress(dialogKernel, "Q_DlgFree"));
-        allocate = reinterpret_cast<AllocateFunction>(GetProcAddress(kernel, "Q_AllocateBitmap"));
-        freeBitmap = reinterpret_cast<BitmapFunction>(GetProcAddress(kernel, "Q_FreeBitmap"));
-        fill = reinterpret_cast<FillFunction>(GetProcAddress(kernel, "Q_FillBitmap"));
-        setCallback = reinterpret_cast<SetCallbackFunction>(GetProcAddress(kernel, "Q_SetStatusCallback"));
-        getCallback = reinterpret_cast<GetCallbackFunction>(GetProcAddress(kernel, "Q_GetStatusCallback"));
+            exports[i] = reinterpret_cast<DialogFunction>(reinterpret_cast<void (*)()>(GetProcAddress(dialogs, robust::kAllRecords[i]->exportName)));
+        dlgInit = reinterpret_cast<VoidFunction>(reinterpret_cast<void (*)()>(GetProcAddress(dialogKernel, "Q_DlgInit")));
+        dlgFree = reinterpret_cast<VoidFunction>(reinterpret_cast<void (*)()>(GetProcAddress(dialogKernel, "Q_DlgFree")));
+        allocate = reinterpret_cast<AllocateFunction>(reinterpret_cast<void (*)()>(GetProcAddress(kernel, "Q_AllocateBitmap")));
+        freeBitmap = reinterpret_cast<BitmapFunction>(reinterpret_cast<void (*)()>(GetProcAddress(kernel, "Q_FreeBitmap")));
+        fill = reinterpret_cast<FillFunction>(reinterpret_cast<void (*)()>(GetProcAddress(kernel, "Q_FillBitmap")));
+        setCallback = reinterpret_cast<SetCallbackFunction>(reinterpret_cast<void (*)()>(GetProcAddress(kernel, "Q_SetStatusCallback")));
+        getCallback = reinterpret_cast<GetCallbackFunction>(reinterpret_cast<void (*)()>(GetProcAddress(kernel, "Q_GetStatusCallback")));
         for (DialogFunction f : exports)
             if (!f) return false;
         return dlgInit && dlgFree && allocate && freeBitmap && fill && setCallback && getCallback;
@@ -260,7 +260,7 @@ void MakeBitmap(CallerBitmap& bitmap, Chooser& choose, bool unreadableAllowed, G
         break;
     case BitmapPlace::NoAccess: bitmap.pointer = reinterpret_cast<QVBITMAPHANDLE*>(pages.End() + choose.Below(64)); break;
     case BitmapPlace::TooShort: {
-        // Fewer than the record's 164 bytes before the no-access page.
+        // Fewer than the record's bytes (164, or 168 in a 64-bit process) before the no-access page.
         const uint32_t readable = 4 + choose.Below(uint32_t(sizeof(QVBITMAPHANDLE)) - 4);
         uint8_t* at = pages.End() - readable;
         std::memset(at, 0, readable);
@@ -502,15 +502,15 @@ void MakeCall(uint32_t call) {
     robust::WriteField(contents.data(), kind.fields[0], structSize);
     CallerBitmap bitmap, second;
     MakeBitmap(bitmap, choose, g_unreadableBitmaps, bitmapPages);
-    std::memcpy(contents.data() + robust::FindField(kind, "bitmap")->offset, &bitmap.pointer, 4);
+    std::memcpy(contents.data() + robust::FindField(kind, "bitmap")->offset, &bitmap.pointer, sizeof bitmap.pointer);
     const Field* secondField = robust::FindField(kind, "backBitmap");
     if (!secondField) secondField = robust::FindField(kind, "foreBitmap");
     if (secondField) {
         MakeBitmap(second, choose, g_unreadableBitmaps, bitmapPages);
-        std::memcpy(contents.data() + secondField->offset, &second.pointer, 4);
+        std::memcpy(contents.data() + secondField->offset, &second.pointer, sizeof second.pointer);
     }
     QVDLG_HELPCALLBACK help = choose.OneIn(2) ? ClientHelp : nullptr;
-    std::memcpy(contents.data() + robust::FindField(kind, "helpCallback")->offset, &help, 4);
+    std::memcpy(contents.data() + robust::FindField(kind, "helpCallback")->offset, &help, sizeof help);
     // The text record's buffer: between guard bytes, or into a no-access page.
     constexpr size_t kTextGuard = 16;
     std::vector<char> text(2 * kTextGuard + 8 + choose.Below(300), 'q');
@@ -520,10 +520,10 @@ void MakeCall(uint32_t call) {
         char* pointer = choice == 0 ? nullptr : choice == 1 ? reinterpret_cast<char*>(bitmapPages.End()) : text.data() + kTextGuard;
         const uint32_t textMax = choice >= 2 ? textRoom : choose.Below(600);
         text[kTextGuard + textRoom - 1] = 0;
-        std::memcpy(contents.data() + textField->offset, &pointer, 4);
+        std::memcpy(contents.data() + textField->offset, &pointer, sizeof pointer);
         robust::WriteField(contents.data(), *robust::FindField(kind, "textMax"), textMax);
         HFONT font = choose.OneIn(3) ? HFONT(GetStockObject(DEFAULT_GUI_FONT)) : HFONT(uintptr_t(choose.OneIn(2) ? 0 : 0x1234567));
-        std::memcpy(contents.data() + robust::FindField(kind, "font")->offset, &font, 4);
+        std::memcpy(contents.data() + robust::FindField(kind, "font")->offset, &font, sizeof font);
     }
     const std::vector<char> textBefore = text;
 

@@ -748,7 +748,7 @@ TEST(TextFitScenario, TreeItemsCutAtTheEdgeGiveTheirWholeTextAsInfoTip) {
                 for (HTREEITEM item = TreeView_GetChild(tree, category); item; item = TreeView_GetNextSibling(tree, item)) {
                     TreeView_EnsureVisible(tree, item);
                     RECT rect{};
-                    *reinterpret_cast<HTREEITEM*>(&rect) = item;
+                    std::memcpy(&rect, &item, sizeof item);  // TVM_GETITEMRECT's item goes in the rectangle
                     ASSERT_TRUE(::SendMessageA(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect)));
                     char text[256] = {};
                     TVITEMA query{};

@@ -554,7 +554,7 @@ TEST(TextScenario, PickingAFontReplacesTheOldOneAndSetsTheColour) {
     EXPECT_EQ(p.textColor, 0x00AA55u);
 #if !defined(QV_WIN32_BACKEND)
     const qv::headless::FontChooserRecord request = qv::headless::LastFontChooserRequest();
-    EXPECT_EQ(request.structSize, 60u);
+    EXPECT_EQ(request.structSize, sizeof(void*) == 4 ? 60u : 104u) << "CHOOSEFONT's size in this process";
     EXPECT_EQ(request.flags, 0x00040141u);
     EXPECT_EQ(request.color, 0x0000FFu);
     EXPECT_STREQ(request.start.faceName, "Arial");

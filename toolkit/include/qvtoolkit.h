@@ -22,9 +22,14 @@ typedef struct QV_RECT { int32_t left, top, right, bottom; } QV_RECT;
 
 #define QV_SRCCOPY 0x00CC0020u
 
-/* The structSize that the bitmap services expect: the record's 32-bit size.
- * Native 64-bit builds also accept sizeof(QVBITMAPHANDLE), which pads the tail. */
+/* The structSize that the bitmap services expect: sizeof(QVBITMAPHANDLE),
+ * 164 in a 32-bit process and 168 (the 164 bytes padded to the 8-byte
+ * alignment of its image pointer) in a 64-bit one. */
+#if UINTPTR_MAX == 0xFFFFFFFFu
 #define QV_BITMAPHANDLE_SIZE 164u
+#else
+#define QV_BITMAPHANDLE_SIZE 168u
+#endif
 
 /* Q_AllocateBitmap arguments. */
 #define QV_MEMORY_CONVENTIONAL 1   /* the only memory kind */
@@ -50,7 +55,8 @@ typedef struct QV_RECT { int32_t left, top, right, bottom; } QV_RECT;
 /* ---- QVDLGFILE14N: image file dialog ------------------------------------ */
 
 /* The file-open description of Q_DlgOpenImageFile: Win32's OPENFILENAMEA,
- * given with lStructSize 76 (OPENFILENAME_SIZE_VERSION_400A) or its full
+ * given with lStructSize QV_OPENFILENAME_SIZE (OPENFILENAME_SIZE_VERSION_400A:
+ * 76 in a 32-bit process, 136 in a 64-bit one) or its full
  * size. Portable builds have a record of the same fields. */
 #if defined(_WIN32)
 typedef OPENFILENAMEA QV_OPENFILENAME;
@@ -78,7 +84,11 @@ typedef struct QV_OPENFILENAME {
     const char* lpTemplateName;
 } QV_OPENFILENAME;
 #endif
+#if UINTPTR_MAX == 0xFFFFFFFFu
 #define QV_OPENFILENAME_SIZE 76u
+#else
+#define QV_OPENFILENAME_SIZE 136u
+#endif
 
 /* Bits of the options word of QVOPENIMAGEOPTIONS. */
 #define QVOPEN_LOADBITMAP  0x00000020u /* decode the file into the information block's bitmap */
@@ -95,18 +105,18 @@ typedef struct QV_OPENFILENAME {
  * the block; the bitmap's image is the kernel's and goes with Q_FreeBitmap
  * before its handle is released. */
 typedef struct QVIMAGEFILEINFO {
-    uint32_t        structSize;    /*   0: the block's size, 308 */
-    char            fileName[264]; /*   4: the chosen file's path */
-    QVBITMAPHANDLE* bitmap;        /* 268: the decoded image, 24 bits, B-G-R order; null without QVOPEN_LOADBITMAP */
-    uint32_t        format;        /* 272: QVFILE_ */
-    char*           formatName;    /* 276: "PNG", "BMP", ... (QVOPEN_FILEINFO), or null */
-    uint32_t        width;         /* 280: of the image in the file */
-    uint32_t        height;        /* 284 */
-    uint32_t        bitsPerPixel;  /* 288: of the file's pixels */
-    uint32_t        frameCount;    /* 292: frames (pages) in the file; the first is decoded */
-    uint32_t        fileSizeLow;   /* 296: bytes in the file */
-    uint32_t        fileSizeHigh;  /* 300 */
-    char*           description;   /* 304: "PNG, 640 x 480, 24 bits per pixel" (QVOPEN_FILEINFO), or null */
+    uint32_t        structSize;    /*   0,   0: the block's size, 308 or 328 */
+    char            fileName[264]; /*   4,   4: the chosen file's path */
+    QVBITMAPHANDLE* bitmap;        /* 268, 272: the decoded image, 24 bits, B-G-R order; null without QVOPEN_LOADBITMAP */
+    uint32_t        format;        /* 272, 280: QVFILE_ */
+    char*           formatName;    /* 276, 288: "PNG", "BMP", ... (QVOPEN_FILEINFO), or null */
+    uint32_t        width;         /* 280, 296: of the image in the file */
+    uint32_t        height;        /* 284, 300 */
+    uint32_t        bitsPerPixel;  /* 288, 304: of the file's pixels */
+    uint32_t        frameCount;    /* 292, 308: frames (pages) in the file; the first is decoded */
+    uint32_t        fileSizeLow;   /* 296, 312: bytes in the file */
+    uint32_t        fileSizeHigh;  /* 300, 316 */
+    char*           description;   /* 304, 320: "PNG, 640 x 480, 24 bits per pixel" (QVOPEN_FILEINFO), or null */
 } QVIMAGEFILEINFO;
 
 /* Formats of QVIMAGEFILEINFO.format. */
@@ -118,16 +128,20 @@ typedef struct QVIMAGEFILEINFO {
 #define QVFILE_TIFF    5u
 #define QVFILE_ICO     6u
 
-/* The open options of Q_DlgOpenImageFile (40 bytes). */
+/* The open options of Q_DlgOpenImageFile (40 bytes, 56 in a 64-bit process). */
 typedef struct QVOPENIMAGEOPTIONS {
-    uint32_t           structSize;    /*  0: 40 */
-    QVIMAGEFILEINFO*   info;          /*  4: out: the information block, null unless the result is 100 */
-    uint32_t           reserved[5];   /*  8: zero */
-    uint32_t           options;       /* 28: QVOPEN_ bits */
-    QVDLG_HELPCALLBACK helpCallback;  /* 32: given: the dialog has a Help button that calls it */
-    void*              helpUserData;  /* 36 */
+    uint32_t           structSize;    /*  0,   0: 40 or 56 */
+    QVIMAGEFILEINFO*   info;          /*  4,   8: out: the information block, null unless the result is 100 */
+    uint32_t           reserved[5];   /*  8,  16: zero */
+    uint32_t           options;       /* 28,  36: QVOPEN_ bits */
+    QVDLG_HELPCALLBACK helpCallback;  /* 32,  40: given: the dialog has a Help button that calls it */
+    void*              helpUserData;  /* 36,  48 */
 } QVOPENIMAGEOPTIONS;
+#if UINTPTR_MAX == 0xFFFFFFFFu
 #define QVOPENIMAGEOPTIONS_SIZE 40u
+#else
+#define QVOPENIMAGEOPTIONS_SIZE 56u
+#endif
 
 
 #ifdef __cplusplus
@@ -239,22 +253,37 @@ int32_t QVDLG_API Q_SetPaintSetting3(QVBITMAPHANDLE* bitmap, int32_t value);
 }
 #endif
 
-/* ---- Layout pinned for 32-bit processes --------------------------------- */
+/* ---- Layout pinned for 32-bit and 64-bit processes ---------------------- */
 
-#if defined(__cplusplus) && UINTPTR_MAX == 0xFFFFFFFFu
-#include <cstddef>
-#define QVDLG_PIN(T, f, off) static_assert(offsetof(T, f) == (off), #T "." #f " offset")
-static_assert(sizeof(QVOPENIMAGEOPTIONS) == 40, "QVOPENIMAGEOPTIONS size");
-QVDLG_PIN(QVOPENIMAGEOPTIONS, info, 4);
-QVDLG_PIN(QVOPENIMAGEOPTIONS, options, 28);
-QVDLG_PIN(QVOPENIMAGEOPTIONS, helpCallback, 32);
-QVDLG_PIN(QVOPENIMAGEOPTIONS, helpUserData, 36);
-static_assert(sizeof(QVIMAGEFILEINFO) == 308, "QVIMAGEFILEINFO size");
-QVDLG_PIN(QVIMAGEFILEINFO, bitmap, 268);
-QVDLG_PIN(QVIMAGEFILEINFO, formatName, 276);
-QVDLG_PIN(QVIMAGEFILEINFO, description, 304);
-static_assert(sizeof(QV_OPENFILENAME) >= QV_OPENFILENAME_SIZE, "OPENFILENAME holds the 76 bytes");
-#undef QVDLG_PIN
+#ifdef QVDLG_PIN
+QVDLG_SIZE(QVOPENIMAGEOPTIONS, 40, 56);
+QVDLG_PIN(QVOPENIMAGEOPTIONS, structSize, 0, 0);
+QVDLG_PIN(QVOPENIMAGEOPTIONS, info, 4, 8);
+QVDLG_PIN(QVOPENIMAGEOPTIONS, reserved, 8, 16);
+QVDLG_PIN(QVOPENIMAGEOPTIONS, options, 28, 36);
+QVDLG_PIN(QVOPENIMAGEOPTIONS, helpCallback, 32, 40);
+QVDLG_PIN(QVOPENIMAGEOPTIONS, helpUserData, 36, 48);
+
+QVDLG_SIZE(QVIMAGEFILEINFO, 308, 328);
+QVDLG_PIN(QVIMAGEFILEINFO, structSize, 0, 0);
+QVDLG_PIN(QVIMAGEFILEINFO, fileName, 4, 4);
+QVDLG_PIN(QVIMAGEFILEINFO, bitmap, 268, 272);
+QVDLG_PIN(QVIMAGEFILEINFO, format, 272, 280);
+QVDLG_PIN(QVIMAGEFILEINFO, formatName, 276, 288);
+QVDLG_PIN(QVIMAGEFILEINFO, width, 280, 296);
+QVDLG_PIN(QVIMAGEFILEINFO, height, 284, 300);
+QVDLG_PIN(QVIMAGEFILEINFO, bitsPerPixel, 288, 304);
+QVDLG_PIN(QVIMAGEFILEINFO, frameCount, 292, 308);
+QVDLG_PIN(QVIMAGEFILEINFO, fileSizeLow, 296, 312);
+QVDLG_PIN(QVIMAGEFILEINFO, fileSizeHigh, 300, 316);
+QVDLG_PIN(QVIMAGEFILEINFO, description, 304, 320);
+QVDLG_SIZE(QVOPENIMAGEOPTIONS, QVOPENIMAGEOPTIONS_SIZE, QVOPENIMAGEOPTIONS_SIZE);
+/* The short size ends with lpTemplateName (OPENFILENAME_SIZE_VERSION_400A). */
+QVDLG_PIN(QV_OPENFILENAME, lpTemplateName, 72, 128);
+static_assert(offsetof(QV_OPENFILENAME, lpTemplateName) + sizeof(const char*) == QV_OPENFILENAME_SIZE,
+              "the open-file description's short size");
+static_assert(sizeof(QV_OPENFILENAME) >= QV_OPENFILENAME_SIZE, "OPENFILENAME holds its short size");
+QVDLG_SIZE(QVBITMAPHANDLE, QV_BITMAPHANDLE_SIZE, QV_BITMAPHANDLE_SIZE);
 #endif
 
 #endif

@@ -152,7 +152,7 @@ protected:
     size_t imagesBefore_ = 0;
 };
 
-TEST_F(LoadImageFileTest, TheFileDialogGetsThe76ByteDescriptionAndTheOptionsWithTheHelpCallback) {
+TEST_F(LoadImageFileTest, TheFileDialogGetsTheShortDescriptionAndTheOptionsWithTheHelpCallback) {
     CQVLoaderDlg dialog(FakeOpenImageFile);
     int userData = 0;
     dialog.SetHelpCallback(NoHelp);
@@ -160,7 +160,9 @@ TEST_F(LoadImageFileTest, TheFileDialogGetsThe76ByteDescriptionAndTheOptionsWith
     RunLoad(dialog);
     ASSERT_EQ(gFake.calls, 1);
     const QV_OPENFILENAME& openFile = gFake.openFile;
-    EXPECT_EQ(openFile.lStructSize, 76u);
+    // OPENFILENAME_SIZE_VERSION_400A and the options' size, in a 32-bit and a 64-bit process.
+    const bool is32 = sizeof(void*) == 4;
+    EXPECT_EQ(openFile.lStructSize, is32 ? 76u : 136u);
     EXPECT_NE(openFile.hwndOwner, nullptr);
     EXPECT_EQ(gFake.parent, openFile.hwndOwner);
     EXPECT_EQ(gFake.filter, "ALL|*.*|");
@@ -176,7 +178,7 @@ TEST_F(LoadImageFileTest, TheFileDialogGetsThe76ByteDescriptionAndTheOptionsWith
     EXPECT_EQ(openFile.lpfnHook, nullptr);
 
     const QVOPENIMAGEOPTIONS& options = gFake.options;
-    EXPECT_EQ(options.structSize, 40u);
+    EXPECT_EQ(options.structSize, is32 ? 40u : 56u);
     EXPECT_EQ(options.info, nullptr);
     for (uint32_t word : options.reserved) EXPECT_EQ(word, 0u);
     EXPECT_EQ(options.options, 0x00200060u);

@@ -146,7 +146,7 @@ private:
 QV_EFX_DRAWROTATED3DTEXT Painter() {
 #if defined(QV_WIN32_BACKEND)
     static HMODULE library = ::LoadLibraryA("QVEFX14N.DLL");
-    return library ? reinterpret_cast<QV_EFX_DRAWROTATED3DTEXT>(::GetProcAddress(library, "Q_EfxDrawRotated3dText"))
+    return library ? reinterpret_cast<QV_EFX_DRAWROTATED3DTEXT>(reinterpret_cast<void (*)()>(::GetProcAddress(library, "Q_EfxDrawRotated3dText")))
                    : nullptr;
 #else
     return &Q_EfxDrawRotated3dText;

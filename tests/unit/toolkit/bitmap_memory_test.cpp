@@ -106,31 +106,31 @@ TEST_P(AllocateRefuses, AndLeavesTheRecordAndItsImageAsTheyWere) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, AllocateRefuses,
     ::testing::Values(
-        RefusedAllocation{"StructSizeOneLess", 163, 1, 8, 8, 24, 1, false, 1, false, 0, QV_ERR_BAD_SIZE},
-        RefusedAllocation{"StructSizeOneMore", 165, 1, 8, 8, 24, 1, false, 1, false, 0, QV_ERR_BAD_SIZE},
+        RefusedAllocation{"StructSizeOneLess", QV_BITMAPHANDLE_SIZE - 1, 1, 8, 8, 24, 1, false, 1, false, 0, QV_ERR_BAD_SIZE},
+        RefusedAllocation{"StructSizeOneMore", QV_BITMAPHANDLE_SIZE + 1, 1, 8, 8, 24, 1, false, 1, false, 0, QV_ERR_BAD_SIZE},
         RefusedAllocation{"StructSizeZero", 0, 1, 8, 8, 24, 1, false, 1, false, 0, QV_ERR_BAD_SIZE},
-        RefusedAllocation{"MemoryKindZero", 164, 0, 8, 8, 24, 1, false, 1, false, 0, QV_ERR_INVALID_ARG},
-        RefusedAllocation{"MemoryKindTwo", 164, 2, 8, 8, 24, 1, false, 1, false, 0, QV_ERR_INVALID_ARG},
-        RefusedAllocation{"WidthZero", 164, 1, 0, 8, 24, 1, false, 1, false, 0, QV_ERR_INVALID_ARG},
-        RefusedAllocation{"WidthNegative", 164, 1, -1, 8, 24, 1, false, 1, false, 0, QV_ERR_INVALID_ARG},
-        RefusedAllocation{"HeightZero", 164, 1, 8, 0, 24, 1, false, 1, false, 0, QV_ERR_INVALID_ARG},
-        RefusedAllocation{"HeightNegative", 164, 1, 8, -5, 24, 1, false, 1, false, 0, QV_ERR_INVALID_ARG},
-        RefusedAllocation{"EightBits", 164, 1, 8, 8, 8, 1, false, 1, false, 0, QV_ERR_INVALID_ARG},
-        RefusedAllocation{"SixteenBits", 164, 1, 8, 8, 16, 1, false, 1, false, 0, QV_ERR_INVALID_ARG},
-        RefusedAllocation{"NegativeBits", 164, 1, 8, 8, -24, 1, false, 1, false, 0, QV_ERR_INVALID_ARG},
-        RefusedAllocation{"ColorOrderTwo", 164, 1, 8, 8, 24, 2, false, 1, false, 0, QV_ERR_INVALID_ARG},
-        RefusedAllocation{"ColorOrderNegative", 164, 1, 8, 8, 24, -1, false, 1, false, 0, QV_ERR_INVALID_ARG},
-        RefusedAllocation{"Palette", 164, 1, 8, 8, 24, 1, true, 1, false, 0, QV_ERR_INVALID_ARG},
-        RefusedAllocation{"ViewPerspectiveZero", 164, 1, 8, 8, 24, 1, false, 0, false, 0, QV_ERR_INVALID_ARG},
-        RefusedAllocation{"ViewPerspectiveNine", 164, 1, 8, 8, 24, 1, false, 9, false, 0, QV_ERR_INVALID_ARG},
-        RefusedAllocation{"UserMemory", 164, 1, 8, 8, 24, 1, false, 1, true, 16, QV_ERR_INVALID_ARG},
-        RefusedAllocation{"UserMemorySizeOnly", 164, 1, 8, 8, 24, 1, false, 1, false, 16, QV_ERR_INVALID_ARG},
+        RefusedAllocation{"MemoryKindZero", QV_BITMAPHANDLE_SIZE, 0, 8, 8, 24, 1, false, 1, false, 0, QV_ERR_INVALID_ARG},
+        RefusedAllocation{"MemoryKindTwo", QV_BITMAPHANDLE_SIZE, 2, 8, 8, 24, 1, false, 1, false, 0, QV_ERR_INVALID_ARG},
+        RefusedAllocation{"WidthZero", QV_BITMAPHANDLE_SIZE, 1, 0, 8, 24, 1, false, 1, false, 0, QV_ERR_INVALID_ARG},
+        RefusedAllocation{"WidthNegative", QV_BITMAPHANDLE_SIZE, 1, -1, 8, 24, 1, false, 1, false, 0, QV_ERR_INVALID_ARG},
+        RefusedAllocation{"HeightZero", QV_BITMAPHANDLE_SIZE, 1, 8, 0, 24, 1, false, 1, false, 0, QV_ERR_INVALID_ARG},
+        RefusedAllocation{"HeightNegative", QV_BITMAPHANDLE_SIZE, 1, 8, -5, 24, 1, false, 1, false, 0, QV_ERR_INVALID_ARG},
+        RefusedAllocation{"EightBits", QV_BITMAPHANDLE_SIZE, 1, 8, 8, 8, 1, false, 1, false, 0, QV_ERR_INVALID_ARG},
+        RefusedAllocation{"SixteenBits", QV_BITMAPHANDLE_SIZE, 1, 8, 8, 16, 1, false, 1, false, 0, QV_ERR_INVALID_ARG},
+        RefusedAllocation{"NegativeBits", QV_BITMAPHANDLE_SIZE, 1, 8, 8, -24, 1, false, 1, false, 0, QV_ERR_INVALID_ARG},
+        RefusedAllocation{"ColorOrderTwo", QV_BITMAPHANDLE_SIZE, 1, 8, 8, 24, 2, false, 1, false, 0, QV_ERR_INVALID_ARG},
+        RefusedAllocation{"ColorOrderNegative", QV_BITMAPHANDLE_SIZE, 1, 8, 8, 24, -1, false, 1, false, 0, QV_ERR_INVALID_ARG},
+        RefusedAllocation{"Palette", QV_BITMAPHANDLE_SIZE, 1, 8, 8, 24, 1, true, 1, false, 0, QV_ERR_INVALID_ARG},
+        RefusedAllocation{"ViewPerspectiveZero", QV_BITMAPHANDLE_SIZE, 1, 8, 8, 24, 1, false, 0, false, 0, QV_ERR_INVALID_ARG},
+        RefusedAllocation{"ViewPerspectiveNine", QV_BITMAPHANDLE_SIZE, 1, 8, 8, 24, 1, false, 9, false, 0, QV_ERR_INVALID_ARG},
+        RefusedAllocation{"UserMemory", QV_BITMAPHANDLE_SIZE, 1, 8, 8, 24, 1, false, 1, true, 16, QV_ERR_INVALID_ARG},
+        RefusedAllocation{"UserMemorySizeOnly", QV_BITMAPHANDLE_SIZE, 1, 8, 8, 24, 1, false, 1, false, 16, QV_ERR_INVALID_ARG},
         // Sizes beyond 2^31 - 1 bytes, including ones whose 32-bit product wraps to something small.
-        RefusedAllocation{"SizeWrapsTo32Bits", 164, 1, 65536, 65536, 32, 1, false, 1, false, 0,
+        RefusedAllocation{"SizeWrapsTo32Bits", QV_BITMAPHANDLE_SIZE, 1, 65536, 65536, 32, 1, false, 1, false, 0,
                           QV_ERR_IMAGE_TOO_LARGE},
-        RefusedAllocation{"SizeOver4GiB", 164, 1, 70000, 70000, 24, 1, false, 1, false, 0, QV_ERR_IMAGE_TOO_LARGE},
-        RefusedAllocation{"SizeOver2GiB", 164, 1, 30000, 30000, 24, 1, false, 1, false, 0, QV_ERR_IMAGE_TOO_LARGE},
-        RefusedAllocation{"WidestRow", 164, 1, INT_MAX, 1, 24, 1, false, 1, false, 0, QV_ERR_IMAGE_TOO_LARGE}),
+        RefusedAllocation{"SizeOver4GiB", QV_BITMAPHANDLE_SIZE, 1, 70000, 70000, 24, 1, false, 1, false, 0, QV_ERR_IMAGE_TOO_LARGE},
+        RefusedAllocation{"SizeOver2GiB", QV_BITMAPHANDLE_SIZE, 1, 30000, 30000, 24, 1, false, 1, false, 0, QV_ERR_IMAGE_TOO_LARGE},
+        RefusedAllocation{"WidestRow", QV_BITMAPHANDLE_SIZE, 1, INT_MAX, 1, 24, 1, false, 1, false, 0, QV_ERR_IMAGE_TOO_LARGE}),
     NameOf);
 
 TEST(Allocate, RefusesANullRecord) {
@@ -270,11 +270,13 @@ TEST(Copy, RefusedCopiesLeaveTheDestinationAsItWas) {
         uint32_t structSize;
         int32_t expected;
     } cases[] = {
-        {"null destination", nullptr, source.get(), 164, QV_ERR_INVALID_ARG},
-        {"null source", destination.get(), nullptr, 164, QV_ERR_INVALID_ARG},
-        {"size one less", destination.get(), source.get(), 163, QV_ERR_BAD_SIZE},
-        {"size one more", destination.get(), source.get(), 165, QV_ERR_BAD_SIZE},
-        {"unallocated source", destination.get(), empty.get(), 164, QV_ERR_NOT_ALLOCATED},
+        {"null destination", nullptr, source.get(), QV_BITMAPHANDLE_SIZE, QV_ERR_INVALID_ARG},
+        {"null source", destination.get(), nullptr, QV_BITMAPHANDLE_SIZE, QV_ERR_INVALID_ARG},
+        {"size one less", destination.get(), source.get(), QV_BITMAPHANDLE_SIZE - 1, QV_ERR_BAD_SIZE},
+        {"size one more", destination.get(), source.get(), QV_BITMAPHANDLE_SIZE + 1, QV_ERR_BAD_SIZE},
+        {"the record's size in a process of the other word size", destination.get(), source.get(),
+         sizeof(void*) == 4 ? 168u : 164u, QV_ERR_BAD_SIZE},
+        {"unallocated source", destination.get(), empty.get(), QV_BITMAPHANDLE_SIZE, QV_ERR_NOT_ALLOCATED},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Q_CopyBitmap(c.destination, c.source, c.structSize), c.expected) << c.what;

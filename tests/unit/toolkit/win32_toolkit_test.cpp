@@ -78,7 +78,7 @@ TEST(ExportTables, ServeTheSameModuleAsTheImportLibraries) {
     HMODULE dialogs = GetModuleHandleA("QVDLGKRN14N.DLL");
     ASSERT_NE(dialogs, nullptr) << "this program imports the DLL";
     using KernelReady = int32_t(__stdcall*)();
-    auto ready = reinterpret_cast<KernelReady>(GetProcAddress(dialogs, "Q_DlgKernelReady"));
+    auto ready = reinterpret_cast<KernelReady>(reinterpret_cast<void (*)()>(GetProcAddress(dialogs, "Q_DlgKernelReady")));
     ASSERT_NE(ready, nullptr);
     EXPECT_EQ(ready(), 0);
     Q_DlgInit();
