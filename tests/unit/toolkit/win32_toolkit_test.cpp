@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,8 @@ struct ContextLayout {
     const char* name;
     int32_t bitsPerPixel, colorOrder, viewPerspective;
 };
+
+void PrintTo(const ContextLayout& layout, std::ostream* out) { *out << layout.name; }
 
 class BitmapDC : public ::testing::TestWithParam<ContextLayout> {};
 
