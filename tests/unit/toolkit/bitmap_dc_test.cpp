@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <ostream>
 #include <string>
 
+#include "context_layouts.h"
 #include "image_blocks.h"
 #include "toolkit_test_support.h"
 
@@ -33,12 +33,7 @@ void FillRectOn(QV_HDC dc, const qv::Rect& rect, qv::ColorRef color) {
     context->DeleteObject(brush);
 }
 
-struct ContextLayout {
-    const char* name;
-    int32_t bitsPerPixel, colorOrder, viewPerspective;
-};
-
-void PrintTo(const ContextLayout& layout, std::ostream* out) { *out << layout.name; }
+using qv::toolkit_test::ContextLayout;
 
 class BitmapDC : public ::testing::TestWithParam<ContextLayout> {};
 
@@ -75,15 +70,8 @@ TEST_P(BitmapDC, DrawingLandsInTheBitmapsPixels) {
     expectPixels(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, BitmapDC,
-                         ::testing::Values(ContextLayout{"24BitsBgr", 24, QV_COLORORDER_BGR, 1},
-                                           ContextLayout{"32BitsBgr", 32, QV_COLORORDER_BGR, 1},
-                                           ContextLayout{"24BitsRgb", 24, QV_COLORORDER_RGB, 1},
-                                           ContextLayout{"32BitsRgb", 32, QV_COLORORDER_RGB, 1},
-                                           // A view perspective turns the display, not the stored rows.
-                                           ContextLayout{"24BitsBgrTurned", 24, QV_COLORORDER_BGR, 6},
-                                           ContextLayout{"32BitsRgbTurned", 32, QV_COLORORDER_RGB, 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, BitmapDC, ::testing::ValuesIn(qv::toolkit_test::kContextLayouts),
+                         qv::toolkit_test::ContextLayoutName());
 
 TEST(BitmapDC, AnRgbImageKeepsItsByteOrder) {
     Bitmap bitmap;
