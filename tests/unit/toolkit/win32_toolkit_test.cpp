@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "../../support/gdi_objects.h"
+#include "context_layouts.h"
 #include "qvtoolkit.h"
 
 namespace {
@@ -149,12 +149,7 @@ void WarmUpContexts() {
     ASSERT_EQ(Q_DeleteBitmapDC(dc), QV_SUCCESS);
 }
 
-struct ContextLayout {
-    const char* name;
-    int32_t bitsPerPixel, colorOrder, viewPerspective;
-};
-
-void PrintTo(const ContextLayout& layout, std::ostream* out) { *out << layout.name; }
+using qv::toolkit_test::ContextLayout;
 
 class BitmapDC : public ::testing::TestWithParam<ContextLayout> {};
 
@@ -199,15 +194,8 @@ TEST_P(BitmapDC, GdiDrawingEndsUpInTheBitmapsPixels) {
     expectPixels(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, BitmapDC,
-                         ::testing::Values(ContextLayout{"24BitsBgr", 24, QV_COLORORDER_BGR, 1},
-                                           ContextLayout{"32BitsBgr", 32, QV_COLORORDER_BGR, 1},
-                                           ContextLayout{"24BitsRgb", 24, QV_COLORORDER_RGB, 1},
-                                           ContextLayout{"32BitsRgb", 32, QV_COLORORDER_RGB, 1},
-                                           // A view perspective turns the display, not the stored rows.
-                                           ContextLayout{"24BitsBgrTurned", 24, QV_COLORORDER_BGR, 6},
-                                           ContextLayout{"32BitsRgbTurned", 32, QV_COLORORDER_RGB, 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, BitmapDC, ::testing::ValuesIn(qv::toolkit_test::kContextLayouts),
+                         qv::toolkit_test::ContextLayoutName());
 
 TEST(BitmapDC, DeleteReleasesTheContextAndWhatItMade) {
     WarmUpContexts();
@@ -390,6 +378,20 @@ TEST(PaintBitmap, TurnsTheImageForItsViewPerspective) {
               QV_SUCCESS);
     const std::vector<std::vector<COLORREF>> expected = {{kC, kA}, {kD, kB}};
     EXPECT_EQ(Painted(target.get(), destination), expected);
+}
+
+// A stale copy of a freed record is consistent in itself, but its image's
+// memory has left the address space with the image's DIB section.
+TEST(PaintBitmap, RefusesAStaleCopyOfAFreedRecord) {
+    Bitmap bitmap;
+    ASSERT_EQ(Allocate(bitmap.get(), 64, 64), QV_SUCCESS);
+    const QVBITMAPHANDLE staleCopy = bitmap.record;
+    ASSERT_EQ(Q_FreeBitmap(bitmap.get()), QV_SUCCESS);
+    MemoryDC target(4, 4);
+    const RECT destination = {0, 0, 4, 4};
+    EXPECT_EQ(Q_PaintBitmap(target.get(), &staleCopy, nullptr, nullptr, &destination, nullptr, QV_SRCCOPY),
+              QV_ERR_NOT_ALLOCATED);
+    EXPECT_EQ(GetPixel(target.get(), 0, 0), kW) << "nothing painted";
 }
 
 TEST(PaintPalette, IsNullOnATrueColourContext) {
