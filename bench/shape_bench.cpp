@@ -11,10 +11,16 @@
 //     against the shape painter alone with the same settings on the same
 //     context (the repaint's floor) and against one solid fill of the
 //     area; and the repaint's parts: the shape painter alone and the
-//     caller's image in its frame.
+//     caller's image in its frame;
+//   - the same repaint over a 20-megapixel photo as the background image
+//     (each repaint opens and closes a bitmap context of it), against the
+//     painter alone drawing from a context of the photo opened once; and
+//     one bitmap context of the photo opened and closed, B, G, R and R, G,
+//     B, against one copy of its pixels.
 // The figures are printed, never checked: a program that could not measure
 // exits with 1.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -37,6 +43,16 @@ using qvbench::Clock;
 constexpr int kWarmUpRuns = 3;
 constexpr int kRuns = 21;
 constexpr int32_t kPreviewArea = CQVShapeDlg::kPreviewArea;
+// A 20-megapixel camera's photo.
+constexpr int32_t kPhotoWidth = 5472;
+constexpr int32_t kPhotoHeight = 3648;
+
+// A photo-sized image in one colour; false when it could not be made.
+bool AllocatePhoto(QVBITMAPHANDLE& photo, int32_t colorOrder) {
+    return Q_AllocateBitmap(&photo, QV_BITMAPHANDLE_SIZE, QV_MEMORY_CONVENTIONAL, kPhotoWidth, kPhotoHeight, 24,
+                            colorOrder, nullptr, QV_VIEW_TOPLEFT, nullptr, 0) == QV_SUCCESS &&
+           Q_FillBitmap(&photo, 0x406080) == QV_SUCCESS;
+}
 
 // Every row and category, the preview with automatic repaint, a rounded
 // box with a gradient, a dashed border, both bevels and a drop shadow over
@@ -82,6 +98,13 @@ class RepaintingShapeDlg final : public CQVShapeDlg {
 public:
     RepaintingShapeDlg() : CQVShapeDlg(nullptr) {}
     void Repaint() { RepaintPreview(); }
+    // A photo as the background image, as if loaded from a file.
+    bool TakePhotoBackground() {
+        QVBITMAPHANDLE photo{};
+        if (!AllocatePhoto(photo, QV_COLORORDER_BGR)) return false;
+        TakeBackImage(photo);
+        return true;
+    }
 };
 
 std::optional<double> TimeOpening(ShapeRecord& record) {
@@ -118,14 +141,15 @@ public:
     EffectsLibrary(const EffectsLibrary&) = delete;
     EffectsLibrary& operator=(const EffectsLibrary&) = delete;
 
-    // The preview's call for the record on the inner rectangle of area.
-    bool Draw(qv::DrawContext& dc, const SHAPEPARAMS& p, const qv::Rect& area) const {
+    // The preview's call for the record on the inner rectangle of area,
+    // with the background image's context and rectangle if there is one.
+    bool Draw(qv::DrawContext& dc, const SHAPEPARAMS& p, const qv::Rect& area, QV_HDC backImage = nullptr,
+              const QV_RECT& backRect = {0, 0, 0, 0}) const {
         if (!draw_) return false;
         qv::Rect inner = area;
         inner.Inflate(-CQVShapeDlg::kShapeInset, -CQVShapeDlg::kShapeInset);
         const QV_RECT rect = {inner.left, inner.top, inner.right, inner.bottom};
-        const QV_RECT noImage = {0, 0, 0, 0};
-        return draw_(static_cast<QV_HDC>(dc.Handle()), p.shape, &rect, p.backColor, nullptr, &noImage, p.backStyle,
+        return draw_(static_cast<QV_HDC>(dc.Handle()), p.shape, &rect, p.backColor, backImage, &backRect, p.backStyle,
                      p.foreColor, p.fillStyle, p.borderColor, p.borderStyle, p.borderWidth, p.innerHiliteColor,
                      p.innerShadowColor, p.innerStyle, p.innerWidth, p.outerHiliteColor, p.outerShadowColor,
                      p.outerStyle, p.outerWidth, p.shadowX, p.shadowY, p.shadowColor, 0) == QV_SUCCESS;
@@ -138,13 +162,25 @@ private:
 
 // One repaint as the dialog makes it and, on the preview's own context,
 // its parts and one solid fill of its area, each the median per operation
-// of timed batches.
-PaintFigures MeasurePaint(ShapeRecord& record) {
+// of timed batches. With photo, the dialog's background image is a photo,
+// and the painter alone draws from a context of a photo opened once.
+PaintFigures MeasurePaint(ShapeRecord& record, bool photo = false) {
     PaintFigures figures;
     if (!record.HasImage()) return figures;
     RepaintingShapeDlg dialog;
     qv::SetModalDriver([&](qv::UserRobot& user) {
         qv::DialogView& view = user.View();
+        QVBITMAPHANDLE back{};
+        QV_HDC backImage = nullptr;
+        if (photo) {
+            if (!dialog.TakePhotoBackground() || !AllocatePhoto(back, QV_COLORORDER_BGR) ||
+                !(backImage = Q_CreateBitmapDC(&back))) {
+                Q_FreeBitmap(&back);
+                user.Click(qv::kIdCancel);
+                return;
+            }
+        }
+        const QV_RECT backRect = {0, 0, int32_t(back.width), int32_t(back.height)};
         const qv::Rect window = view.GetItemWindowRect(kPreviewArea);
         figures.area = {0, 0, window.Width(), window.Height()};
         // Each repaint must reach the preview, or there is nothing to time.
@@ -164,7 +200,8 @@ PaintFigures MeasurePaint(ShapeRecord& record) {
                 kWarmUpRuns, kRuns);
             const EffectsLibrary library;
             figures.painter = qvbench::MedianPerOperation(
-                [&] { return library.Draw(*dc, record.Params(), figures.area); }, kWarmUpRuns, kRuns);
+                [&] { return library.Draw(*dc, record.Params(), figures.area, backImage, backRect); },
+                kWarmUpRuns, kRuns);
             figures.frame = qvbench::MedianPerOperation(
                 [&] {
                     qv::DrawPreviewFrame(*dc, figures.area, *record.Params().bitmap);
@@ -173,11 +210,44 @@ PaintFigures MeasurePaint(ShapeRecord& record) {
                 kWarmUpRuns, kRuns);
             view.ReleaseItemDC(kPreviewArea, dc);
         }
+        if (backImage) Q_DeleteBitmapDC(backImage);
+        Q_FreeBitmap(&back);
         user.Click(qv::kIdCancel);
     });
     dialog.RunShapeDialog(&record.Params());
     qv::SetModalDriver(nullptr);
     return figures;
+}
+
+// One bitmap context of a photo in the colour order opened and closed.
+std::optional<double> TimePhotoContext(int32_t colorOrder) {
+    QVBITMAPHANDLE photo{};
+    std::optional<double> figure;
+    if (AllocatePhoto(photo, colorOrder))
+        figure = qvbench::MedianPerOperation(
+            [&] {
+                const QV_HDC dc = Q_CreateBitmapDC(&photo);
+                return dc && Q_DeleteBitmapDC(dc) == QV_SUCCESS;
+            },
+            kWarmUpRuns, kRuns);
+    Q_FreeBitmap(&photo);
+    return figure;
+}
+
+// One copy of a photo's pixels.
+std::optional<double> TimePhotoCopy() {
+    QVBITMAPHANDLE from{}, to{};
+    std::optional<double> figure;
+    if (AllocatePhoto(from, QV_COLORORDER_BGR) && AllocatePhoto(to, QV_COLORORDER_BGR))
+        figure = qvbench::MedianPerOperation(
+            [&] {
+                std::memcpy(to.image.bits, from.image.bits, size_t(from.bytesPerLine) * from.height);
+                return true;
+            },
+            kWarmUpRuns, kRuns);
+    Q_FreeBitmap(&from);
+    Q_FreeBitmap(&to);
+    return figure;
 }
 
 const char* BackendTitle() {
@@ -203,6 +273,10 @@ int main() {
         const PaintFigures plainPaint = MeasurePaint(plain);
         const PaintFigures imagePaint = MeasurePaint(image);
         const PaintFigures widePaint = MeasurePaint(wide);
+        const PaintFigures photoPaint = MeasurePaint(image, true);
+        const std::optional<double> photoContext = TimePhotoContext(QV_COLORORDER_BGR);
+        const std::optional<double> rgbPhotoContext = TimePhotoContext(QV_COLORORDER_RGB);
+        const std::optional<double> photoCopy = TimePhotoCopy();
         const char* name = "shape_bench";
         failures += qvbench::NoteMissing(name, openings[0], "the opening") +
                     qvbench::NoteMissing(name, openings[1], "the do-nothing dialog of template 6500") +
@@ -211,7 +285,12 @@ int main() {
                     qvbench::NoteMissing(name, imagePaint.paint, "the preview paint with an image back style") +
                     qvbench::NoteMissing(name, widePaint.paint, "the preview paint with widths and offsets of 5000") +
                     qvbench::NoteMissing(name, plainPaint.painter, "the shape painter alone") +
-                    qvbench::NoteMissing(name, widePaint.painter, "the shape painter alone, widths of 5000");
+                    qvbench::NoteMissing(name, widePaint.painter, "the shape painter alone, widths of 5000") +
+                    qvbench::NoteMissing(name, photoPaint.paint, "the preview paint over a photo") +
+                    qvbench::NoteMissing(name, photoPaint.painter, "the shape painter alone over a photo") +
+                    qvbench::NoteMissing(name, photoContext, "a bitmap context of a photo") +
+                    qvbench::NoteMissing(name, rgbPhotoContext, "a bitmap context of an R, G, B photo") +
+                    qvbench::NoteMissing(name, photoCopy, "a copy of a photo");
 
         using qvbench::OrNotMeasured;
         qvbench::PrintFigureTable(std::string("Shape dialog, opening, ") + BackendTitle(), kRuns,
@@ -239,11 +318,21 @@ int main() {
               OrNotMeasured(plainPaint.fill)},
              {"part: the caller's image in the preview frame", OrNotMeasured(plainPaint.frame), fill,
               OrNotMeasured(plainPaint.fill)}});
+        const std::string photo = std::to_string(kPhotoWidth) + " x " + std::to_string(kPhotoHeight) + " photo";
+        qvbench::PrintFigureTable(
+            std::string("Shape dialog, a ") + photo + " as background image, " + BackendTitle(), kRuns,
+            {{"repaint: the same over the photo", OrNotMeasured(photoPaint.paint),
+              "Q_EfxDraw3dShape alone, the photo's context open", OrNotMeasured(photoPaint.painter)},
+             {"Q_CreateBitmapDC + Q_DeleteBitmapDC, B, G, R photo", OrNotMeasured(photoContext),
+              "one copy of the photo's pixels", OrNotMeasured(photoCopy)},
+             {"Q_CreateBitmapDC + Q_DeleteBitmapDC, R, G, B photo", OrNotMeasured(rgbPhotoContext),
+              "one copy of the photo's pixels", OrNotMeasured(photoCopy)}});
         if (plainPaint.paint && plainPaint.painter && widePaint.paint && widePaint.painter)
             std::printf("  whole repaint %.2fx the painter alone, %.2fx with widths of 5000 (aim: at most 1.5x)\n",
                         *plainPaint.paint / *plainPaint.painter, *widePaint.paint / *widePaint.painter);
         if (plainPaint.paint) qvbench::PrintFrameShare(*plainPaint.paint);
         if (imagePaint.paint) qvbench::PrintFrameShare(*imagePaint.paint);
+        if (photoPaint.paint) qvbench::PrintFrameShare(*photoPaint.paint);
     }
     qvbench::StopLibrary();
     return failures == 0 ? 0 : 1;

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "displayed_image.h"
-#include "qv/kernel/bitmap_record.h"
+#include "qv/kernel/readable_image.h"
 #include "qv/platform/draw.h"
 #include "qvtoolkit.h"
 
@@ -28,7 +28,7 @@ int32_t QVDLG_API Q_PaintBitmap(QV_HDC dc, const QVBITMAPHANDLE* bitmap, const Q
                                 const QV_RECT* destinationClip, uint32_t rasterOperation) {
     if (!dc || !bitmap || !destination) return QV_ERR_INVALID_ARG;
     if (!IsSupportedCall(sourceRect, sourceClip, destinationClip, rasterOperation)) return QV_ERR_INVALID_ARG;
-    if (!qv::bitmap::HoldsImage(bitmap)) return QV_ERR_NOT_ALLOCATED;
+    if (!qv::bitmap::HoldsReadableImage(bitmap)) return QV_ERR_NOT_ALLOCATED;
     if (!qv::bitmap::IsKnownViewPerspective(bitmap->viewPerspective) ||
         !qv::bitmap::IsKnownColorOrder(bitmap->colorOrder))
         return QV_ERR_INVALID_ARG;

@@ -1,7 +1,7 @@
 // Q_EfxPaintBitmap: reveals the caller's image, shown as Q_PaintBitmap shows
 // it at the destination's size, through the shared reveal engine.
 #include "core/reveal/displayed_source.h"
-#include "qv/kernel/bitmap_record.h"
+#include "qv/kernel/readable_image.h"
 #include "qvefx14n.h"
 #include "reveal_painter.h"
 
@@ -28,7 +28,7 @@ extern "C" int32_t QVDLG_API Q_EfxPaintBitmap(QV_HDC dc, const QVBITMAPHANDLE* b
     return qv::effects::PaintRevealCall(
         dc, destination, arguments,
         [bitmap] {
-            if (!qv::bitmap::HoldsImage(bitmap)) return QV_ERR_NOT_ALLOCATED;
+            if (!qv::bitmap::HoldsReadableImage(bitmap)) return QV_ERR_NOT_ALLOCATED;
             if (!qv::bitmap::IsKnownViewPerspective(bitmap->viewPerspective) ||
                 !qv::bitmap::IsKnownColorOrder(bitmap->colorOrder))
                 return QV_ERR_INVALID_ARG;

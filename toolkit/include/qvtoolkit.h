@@ -189,11 +189,14 @@ int32_t QVDLG_API Q_AllocateBitmap(QVBITMAPHANDLE* bitmap, uint32_t structSize,
 /* Every pixel in color (a COLORREF), stored in the bitmap's colour order. */
 int32_t QVDLG_API Q_FillBitmap(QVBITMAPHANDLE* bitmap, QVDLG_COLORREF color);
 /* A device context whose drawing lands in the bitmap's pixels (null on
- * failure). On Win32 the context draws into a copy of the image that
- * Q_DeleteBitmapDC writes back, so the pixels change when it is deleted and
- * whatever else changed them meanwhile is overwritten; natively the drawing
- * lands in them at once. A bitmap freed while its context is open keeps its
- * memory until the context is deleted, so late drawing is harmless. */
+ * failure). For a B, G, R image the context draws straight into the pixels
+ * (on Win32 GDI may hold drawing back until GdiFlush or the context's
+ * deletion). An R, G, B image, and on Win32 an image that another context
+ * is drawing into already, is drawn through a copy that Q_DeleteBitmapDC
+ * writes back, so its pixels change when the context is deleted and
+ * whatever else changed them meanwhile is overwritten. A bitmap freed while
+ * its context is open keeps its memory until the context is deleted, so
+ * late drawing is harmless. */
 QV_HDC QVDLG_API Q_CreateBitmapDC(QVBITMAPHANDLE* bitmap);
 /* Writes the drawing back and releases the context and everything it made.
  * QV_ERR_INVALID_ARG for a context that Q_CreateBitmapDC did not make. */

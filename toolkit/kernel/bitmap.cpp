@@ -85,7 +85,7 @@ int32_t QVDLG_API Q_AllocateBitmap(QVBITMAPHANDLE* bitmap, uint32_t structSize, 
     std::memcpy(fresh.paintSetting, kNeutralPaintSettings, sizeof fresh.paintSetting);
 
     auto lock = qv::kernel::LockKernel();
-    fresh.image.bits = qv::kernel::AllocateImageBlock(qv::bitmap::LayoutOf(fresh).ByteCount());
+    fresh.image.bits = qv::kernel::AllocateImageBlock(qv::bitmap::LayoutOf(fresh));
     if (!fresh.image.bits) return QV_ERR_NO_MEMORY;
     fresh.flags = QVBITMAP_FLAG_ALLOCATED;
     qv::bitmap::Seal(fresh);
@@ -124,10 +124,10 @@ int32_t QVDLG_API Q_CopyBitmap(QVBITMAPHANDLE* destination, const QVBITMAPHANDLE
     if (destination == source) return QV_SUCCESS;  // it already holds its own image
 
     QVBITMAPHANDLE copy = *source;
-    const size_t byteCount = qv::bitmap::LayoutOf(*source).ByteCount();
-    copy.image.bits = qv::kernel::AllocateImageBlock(byteCount);
+    const ImageLayout layout = qv::bitmap::LayoutOf(*source);
+    copy.image.bits = qv::kernel::AllocateImageBlock(layout);
     if (!copy.image.bits) return QV_ERR_NO_MEMORY;
-    std::memcpy(copy.image.bits, sourceBits, byteCount);
+    std::memcpy(copy.image.bits, sourceBits, layout.ByteCount());
     qv::bitmap::Seal(copy);
     *destination = copy;
     return QV_SUCCESS;

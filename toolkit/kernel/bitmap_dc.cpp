@@ -1,7 +1,8 @@
 // Bitmap device contexts: Q_CreateBitmapDC and Q_DeleteBitmapDC. The kernel
 // keeps every context it made with the image block it belongs to, so that
-// deleting a context writes its drawing back into the right memory, and a
-// bitmap freed while a context is open keeps its memory until the context goes.
+// deleting a context that drew into a copy writes its drawing back into the
+// right memory, and a bitmap freed while a context is open keeps its memory
+// until the context goes.
 #include <map>
 #include <memory>
 
@@ -21,7 +22,7 @@ struct BitmapDC {
     bool swapRedBlue = false;  // the image is stored R, G, B
 
     // The surface draws into a buffer of its own, not into the image.
-    bool UsesCopy() const { return surface->Pixels() != image; }
+    bool UsesCopy() const { return !surface->DrawsIntoImage(); }
 };
 
 std::map<QV_HDC, BitmapDC>& OpenContexts() {
@@ -44,8 +45,9 @@ QV_HDC QVDLG_API Q_CreateBitmapDC(QVBITMAPHANDLE* bitmap) {
         context.swapRedBlue = bitmap->colorOrder != QV_COLORORDER_BGR;
 
         // Contexts draw B, G, R: an RGB image is drawn through a converted copy.
-        context.surface = qv::kernel::CreateBitmapSurface(context.layout,
-                                                          context.swapRedBlue ? nullptr : context.image);
+        const qv::kernel::ImageMemory image{context.image,
+                                            qv::kernel::ImageBlockBitmap(context.image, context.layout)};
+        context.surface = qv::kernel::CreateBitmapSurface(context.layout, context.swapRedBlue ? nullptr : &image);
         if (!context.surface) return nullptr;
         if (context.UsesCopy())
             qv::bitmap::CopyImage(context.image, context.surface->Pixels(), context.layout, context.swapRedBlue);
@@ -66,11 +68,10 @@ int32_t QVDLG_API Q_DeleteBitmapDC(QV_HDC dc) {
     if (found == OpenContexts().end()) return QV_ERR_INVALID_ARG;
 
     BitmapDC& context = found->second;
+    context.surface->FinishDrawing();
     // A freed bitmap's block is only waiting for this context: nothing to keep.
-    if (context.UsesCopy() && qv::kernel::IsLiveImageBlock(context.image, context.layout.ByteCount())) {
-        context.surface->FinishDrawing();
+    if (context.UsesCopy() && qv::kernel::IsLiveImageBlock(context.image, context.layout.ByteCount()))
         qv::bitmap::CopyImage(context.surface->Pixels(), context.image, context.layout, context.swapRedBlue);
-    }
     uint8_t* image = context.image;
     OpenContexts().erase(found);  // releases the surface and every platform object it made
     qv::kernel::DetachDrawingContext(image);

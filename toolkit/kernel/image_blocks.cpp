@@ -1,8 +1,9 @@
 #include "image_blocks.h"
 
-#include <cstdlib>
-#include <memory>
 #include <unordered_map>
+#include <utility>
+
+#include "bitmap_surface.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -11,13 +12,28 @@
 namespace qv::kernel {
 namespace {
 
-struct FreeMemory {
-    void operator()(uint8_t* memory) const { std::free(memory); }
+using qv::bitmap::ImageLayout;
+
+// One block's memory, freed with it.
+class BlockMemory {
+public:
+    explicit BlockMemory(const ImageMemory& memory) : memory_(memory) {}
+    BlockMemory(BlockMemory&& other) noexcept : memory_(std::exchange(other.memory_, ImageMemory{})) {}
+    BlockMemory(const BlockMemory&) = delete;
+    BlockMemory& operator=(const BlockMemory&) = delete;
+    BlockMemory& operator=(BlockMemory&&) = delete;
+    ~BlockMemory() {
+        if (memory_.bits) FreeImageMemory(memory_);
+    }
+    const ImageMemory& Get() const { return memory_; }
+
+private:
+    ImageMemory memory_;
 };
 
 struct ImageBlock {
-    std::unique_ptr<uint8_t, FreeMemory> memory;
-    size_t byteCount = 0;
+    BlockMemory memory;
+    ImageLayout layout;
     int drawingContexts = 0;
     bool released = false;  // the bitmap let go; freed with its last context
 };
@@ -57,24 +73,29 @@ const PIMAGE_TLS_CALLBACK qvReleaseBlocksOnUnload = ReleaseBlocksOnUnload;
 
 qv::LockGuard LockKernel() { return qv::LockGuard(KernelLock()); }
 
-uint8_t* AllocateImageBlock(size_t byteCount) {
-    // calloc: large images get zero pages from the system without a pass over them.
-    auto* memory = static_cast<uint8_t*>(std::calloc(byteCount, 1));
-    if (!memory) return nullptr;
+uint8_t* AllocateImageBlock(const ImageLayout& layout) {
+    const ImageMemory memory = AllocateImageMemory(layout);
+    if (!memory.bits) return nullptr;
     try {
-        ImageBlock block;
-        block.memory.reset(memory);
-        block.byteCount = byteCount;
-        Blocks().emplace(memory, std::move(block));
+        Blocks().emplace(memory.bits, ImageBlock{BlockMemory(memory), layout});
     } catch (const std::bad_alloc&) {
         return nullptr;  // the block's owner freed the memory on the way out
     }
-    return memory;
+    return memory.bits;
 }
 
 bool IsLiveImageBlock(const uint8_t* block, size_t byteCount) {
     auto found = Blocks().find(block);
-    return found != Blocks().end() && !found->second.released && found->second.byteCount >= byteCount;
+    return found != Blocks().end() && !found->second.released && found->second.layout.ByteCount() >= byteCount;
+}
+
+void* ImageBlockBitmap(const uint8_t* block, const ImageLayout& layout) {
+    auto found = Blocks().find(block);
+    if (found == Blocks().end() || found->second.released) return nullptr;
+    const ImageLayout& own = found->second.layout;
+    const bool sameLayout = own.width == layout.width && own.height == layout.height &&
+                            own.bitsPerPixel == layout.bitsPerPixel && own.bytesPerLine == layout.bytesPerLine;
+    return sameLayout ? found->second.memory.Get().platformBitmap : nullptr;
 }
 
 bool ReleaseImageBlock(uint8_t* block) {

@@ -10,16 +10,24 @@
 
 #include "qv/platform/threads.h"
 
+namespace qv::bitmap {
+struct ImageLayout;
+}
+
 namespace qv::kernel {
 
 // Serialises the kernel's process-wide state. The functions below expect it
 // to be held.
 qv::LockGuard LockKernel();
 
-// A zeroed, registered block of byteCount bytes; null when out of memory.
-uint8_t* AllocateImageBlock(size_t byteCount);
+// A zeroed, registered block for an image of the layout; null when out of
+// memory.
+uint8_t* AllocateImageBlock(const qv::bitmap::ImageLayout& layout);
 // True when block is registered, not yet released and at least byteCount long.
 bool IsLiveImageBlock(const uint8_t* block, size_t byteCount);
+// The platform's bitmap over a live block's pixels (bitmap_surface.h), when
+// the block has one and was made for exactly this layout; else null.
+void* ImageBlockBitmap(const uint8_t* block, const qv::bitmap::ImageLayout& layout);
 // Releases a live block: frees it now, or when its last device context is
 // detached. False when the block is not live (nothing is done).
 bool ReleaseImageBlock(uint8_t* block);

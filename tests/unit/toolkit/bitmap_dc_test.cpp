@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "context_layouts.h"
 #include "image_blocks.h"
 #include "toolkit_test_support.h"
 
@@ -32,16 +33,17 @@ void FillRectOn(QV_HDC dc, const qv::Rect& rect, qv::ColorRef color) {
     context->DeleteObject(brush);
 }
 
-struct DepthAndOrder {
-    int32_t bitsPerPixel, colorOrder;
-};
+using qv::toolkit_test::ContextLayout;
 
-class BitmapDC : public ::testing::TestWithParam<DepthAndOrder> {};
+class BitmapDC : public ::testing::TestWithParam<ContextLayout> {};
 
+// 7 pixels a row: 24-bit rows are padded (21 bytes stored in 24). A B, G, R
+// image is drawn into at once, an R, G, B one through a copy written back
+// when the context is deleted.
 TEST_P(BitmapDC, DrawingLandsInTheBitmapsPixels) {
-    const DepthAndOrder c = GetParam();
+    const ContextLayout c = GetParam();
     Bitmap bitmap;
-    ASSERT_EQ(Allocate(bitmap.get(), 8, 4, c.bitsPerPixel, c.colorOrder), QV_SUCCESS);
+    ASSERT_EQ(Allocate(bitmap.get(), 7, 4, c.bitsPerPixel, c.colorOrder, c.viewPerspective), QV_SUCCESS);
     ASSERT_EQ(Q_FillBitmap(bitmap.get(), kWhite), QV_SUCCESS);
 
     const QV_HDC dc = Q_CreateBitmapDC(bitmap.get());
@@ -51,22 +53,25 @@ TEST_P(BitmapDC, DrawingLandsInTheBitmapsPixels) {
         EXPECT_EQ(context->GetPixel(0, 0), kWhite) << "the context starts from the image";
     }
     FillRectOn(dc, {2, 1, 5, 3}, kRed);
-    EXPECT_EQ(Q_DeleteBitmapDC(dc), QV_SUCCESS);
 
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) {
-            const bool inside = x >= 2 && x < 5 && y >= 1 && y < 3;
-            EXPECT_EQ(StoredColor(*bitmap, x, y), inside ? kRed : kWhite) << x << "," << y;
-        }
+    const auto expectPixels = [&](bool drawn) {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 7; ++x) {
+                const bool inside = drawn && x >= 2 && x < 5 && y >= 1 && y < 3;
+                EXPECT_EQ(StoredColor(*bitmap, x, y), inside ? kRed : kWhite) << x << "," << y;
+            }
+    };
+    {
+        SCOPED_TRACE("while the context is open");
+        expectPixels(c.colorOrder == QV_COLORORDER_BGR);
+    }
+    EXPECT_EQ(Q_DeleteBitmapDC(dc), QV_SUCCESS);
+    SCOPED_TRACE("after Q_DeleteBitmapDC");
+    expectPixels(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, BitmapDC,
-                         ::testing::Values(DepthAndOrder{24, QV_COLORORDER_BGR}, DepthAndOrder{32, QV_COLORORDER_BGR},
-                                           DepthAndOrder{24, QV_COLORORDER_RGB}, DepthAndOrder{32, QV_COLORORDER_RGB}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.bitsPerPixel) + "Bits" +
-                                    (info.param.colorOrder == QV_COLORORDER_BGR ? "Bgr" : "Rgb");
-                         });
+INSTANTIATE_TEST_SUITE_P(Layouts, BitmapDC, ::testing::ValuesIn(qv::toolkit_test::kContextLayouts),
+                         qv::toolkit_test::ContextLayoutName());
 
 TEST(BitmapDC, AnRgbImageKeepsItsByteOrder) {
     Bitmap bitmap;

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "../../support/gdi_objects.h"
 #include "../../support/test_bitmap.h"
+#include "context_layouts.h"
 #include "qvtoolkit.h"
 
 namespace {
@@ -92,13 +95,17 @@ TEST(ExportTables, ServeTheSameModuleAsTheImportLibraries) {
 using Bitmap = qv::testing::TestBitmap;
 
 int32_t Allocate(QVBITMAPHANDLE* bitmap, int32_t width, int32_t height, int32_t colorOrder = QV_COLORORDER_BGR,
-                 int32_t viewPerspective = QV_VIEW_TOPLEFT) {
-    return qv::testing::AllocateBitmap(
-        bitmap, qv::testing::BitmapSettings::Size(width, height).Order(colorOrder).View(viewPerspective));
+                 int32_t viewPerspective = QV_VIEW_TOPLEFT, int32_t bitsPerPixel = 24) {
+    return qv::testing::AllocateBitmap(bitmap, qv::testing::BitmapSettings::Size(width, height)
+                                                   .Depth(bitsPerPixel)
+                                                   .Order(colorOrder)
+                                                   .View(viewPerspective));
 }
 
+// The stored bytes of pixel (x, y), y counted from the top: rows are stored bottom-up.
 const BYTE* PixelAt(const QVBITMAPHANDLE& bitmap, int x, int y) {
-    return bitmap.image.bits + size_t(bitmap.height - 1 - y) * bitmap.bytesPerLine + size_t(x) * 3;
+    return bitmap.image.bits + size_t(bitmap.height - 1 - y) * bitmap.bytesPerLine +
+           size_t(x) * (bitmap.bitsPerPixel / 8);
 }
 
 COLORREF StoredColor(const QVBITMAPHANDLE& bitmap, int x, int y) {
@@ -113,48 +120,104 @@ void GdiFill(HDC dc, RECT rect, COLORREF color) {
     DeleteObject(brush);
 }
 
-class BitmapDC : public ::testing::TestWithParam<int32_t> {};
+// The DIB section selected into a context.
+DIBSECTION SelectedSection(HDC dc) {
+    DIBSECTION section = {};
+    GetObjectA(GetCurrentObject(dc, OBJ_BITMAP), sizeof section, &section);
+    return section;
+}
 
-TEST_P(BitmapDC, GdiDrawingEndsUpInTheBitmapsPixels) {
+// Kernel handles of the process, probed with GetHandleInformation (this
+// Wine's GetProcessHandleCount answers 0).
+size_t OpenHandleCount() {
+    size_t count = 0;
+    for (uintptr_t value = 4; value < 0x40000; value += 4) {
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
+    }
+    return count;
+}
+
+// One context made and deleted, so that what GDI sets up at a process's
+// first memory DC is not counted as the kernel's.
+void WarmUpContexts() {
     Bitmap bitmap;
-    ASSERT_EQ(Allocate(bitmap.get(), 8, 4, GetParam()), QV_SUCCESS);
+    ASSERT_EQ(Allocate(bitmap.get(), 1, 1), QV_SUCCESS);
+    HDC dc = Q_CreateBitmapDC(bitmap.get());
+    ASSERT_NE(dc, nullptr);
+    ASSERT_EQ(Q_DeleteBitmapDC(dc), QV_SUCCESS);
+}
+
+using qv::toolkit_test::ContextLayout;
+
+class BitmapDC : public ::testing::TestWithParam<ContextLayout> {};
+
+// 7 pixels a row: 24-bit rows are padded (21 bytes stored in 24).
+TEST_P(BitmapDC, GdiDrawingEndsUpInTheBitmapsPixels) {
+    const ContextLayout c = GetParam();
+    const bool direct = c.colorOrder == QV_COLORORDER_BGR;
+    Bitmap bitmap;
+    ASSERT_EQ(Allocate(bitmap.get(), 7, 4, c.colorOrder, c.viewPerspective, c.bitsPerPixel), QV_SUCCESS);
     ASSERT_EQ(Q_FillBitmap(bitmap.get(), RGB(255, 255, 255)), QV_SUCCESS);
 
     HDC dc = Q_CreateBitmapDC(bitmap.get());
     ASSERT_NE(dc, nullptr);
     EXPECT_EQ(GetObjectType(dc), DWORD(OBJ_MEMDC));
+    const DIBSECTION section = SelectedSection(dc);
+    EXPECT_EQ(section.dsBm.bmWidth, 7);
+    EXPECT_EQ(section.dsBm.bmHeight, 4);
+    EXPECT_EQ(section.dsBm.bmBitsPixel, c.bitsPerPixel);
+    EXPECT_EQ(section.dsBm.bmWidthBytes, LONG(bitmap->bytesPerLine));
+    EXPECT_EQ(section.dsBm.bmBits == bitmap->image.bits, direct)
+        << "B, G, R: the context's section is the image's memory; R, G, B: a converted copy";
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 255, 255)) << "the context starts from the image";
     GdiFill(dc, {2, 1, 5, 3}, RGB(255, 0, 0));
-    SetPixel(dc, 7, 3, RGB(0, 0, 255));
-    ASSERT_EQ(Q_DeleteBitmapDC(dc), QV_SUCCESS);
+    SetPixel(dc, 6, 3, RGB(0, 0, 255));
+    GdiFlush();
 
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 8; ++x) {
-            COLORREF expected = RGB(255, 255, 255);
-            if (x >= 2 && x < 5 && y >= 1 && y < 3) expected = RGB(255, 0, 0);
-            if (x == 7 && y == 3) expected = RGB(0, 0, 255);
-            EXPECT_EQ(StoredColor(*bitmap, x, y), expected) << x << "," << y;
-        }
+    const auto expectPixels = [&](bool drawn) {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 7; ++x) {
+                COLORREF expected = RGB(255, 255, 255);
+                if (drawn && x >= 2 && x < 5 && y >= 1 && y < 3) expected = RGB(255, 0, 0);
+                if (drawn && x == 6 && y == 3) expected = RGB(0, 0, 255);
+                EXPECT_EQ(StoredColor(*bitmap, x, y), expected) << x << "," << y;
+            }
+    };
+    {
+        SCOPED_TRACE("while the context is open");
+        expectPixels(direct);
+    }
+    ASSERT_EQ(Q_DeleteBitmapDC(dc), QV_SUCCESS);
+    SCOPED_TRACE("after Q_DeleteBitmapDC");
+    expectPixels(true);
 }
 
-INSTANTIATE_TEST_SUITE_P(ColorOrders, BitmapDC, ::testing::Values(QV_COLORORDER_BGR, QV_COLORORDER_RGB),
-                         [](const auto& info) { return std::string(info.param == QV_COLORORDER_BGR ? "Bgr" : "Rgb"); });
+INSTANTIATE_TEST_SUITE_P(Layouts, BitmapDC, ::testing::ValuesIn(qv::toolkit_test::kContextLayouts),
+                         qv::toolkit_test::ContextLayoutName());
 
-TEST(BitmapDC, DeleteReleasesTheContextAndItsBitmap) {
-    Bitmap bitmap;
-    ASSERT_EQ(Allocate(bitmap.get(), 16, 8), QV_SUCCESS);
-    HDC dc = Q_CreateBitmapDC(bitmap.get());
-    ASSERT_NE(dc, nullptr);
-    HGDIOBJ section = GetCurrentObject(dc, OBJ_BITMAP);
-    BITMAP info = {};
-    ASSERT_EQ(GetObjectA(section, sizeof info, &info), int(sizeof info));
-    EXPECT_EQ(info.bmWidth, 16);
-    EXPECT_EQ(info.bmHeight, 8);
-
-    ASSERT_EQ(Q_DeleteBitmapDC(dc), QV_SUCCESS);
-    EXPECT_EQ(GetObjectType(dc), 0u) << "the DC is deleted";
-    EXPECT_EQ(GetObjectType(section), 0u) << "the DIB section is deleted";
-    EXPECT_EQ(Q_DeleteBitmapDC(dc), QV_ERR_INVALID_ARG);
+TEST(BitmapDC, DeleteReleasesTheContextAndWhatItMade) {
+    WarmUpContexts();
+    for (const int32_t order : {QV_COLORORDER_BGR, QV_COLORORDER_RGB}) {
+        SCOPED_TRACE(order == QV_COLORORDER_BGR ? "B, G, R" : "R, G, B");
+        const size_t objectsBefore = qv::testing::LiveGdiObjectCount();
+        {
+            Bitmap bitmap;
+            ASSERT_EQ(Allocate(bitmap.get(), 16, 8, order), QV_SUCCESS);
+            HDC dc = Q_CreateBitmapDC(bitmap.get());
+            ASSERT_NE(dc, nullptr);
+            HGDIOBJ section = GetCurrentObject(dc, OBJ_BITMAP);
+            ASSERT_EQ(Q_DeleteBitmapDC(dc), QV_SUCCESS);
+            EXPECT_EQ(GetObjectType(dc), 0u) << "the DC is deleted";
+            if (order == QV_COLORORDER_BGR) {
+                EXPECT_EQ(GetObjectType(section), DWORD(OBJ_BITMAP)) << "the image's own section lives with it";
+                Q_FreeBitmap(bitmap.get());
+            }
+            EXPECT_EQ(GetObjectType(section), 0u) << "the DIB section is deleted";
+            EXPECT_EQ(Q_DeleteBitmapDC(dc), QV_ERR_INVALID_ARG);
+        }
+        EXPECT_EQ(qv::testing::LiveGdiObjectCount(), objectsBefore);
+    }
 }
 
 TEST(BitmapDC, DeleteLeavesForeignContextsAlone) {
@@ -165,15 +228,71 @@ TEST(BitmapDC, DeleteLeavesForeignContextsAlone) {
     DeleteDC(foreign);
 }
 
-TEST(BitmapDC, ABitmapFreedWhileItsContextIsOpenIsHarmless) {
+// A bitmap is selected into one DC at a time: the second context of an
+// image draws through a copy, which starts from the first one's drawing.
+TEST(BitmapDC, TwoContextsOfOneImageBothDrawIntoIt) {
+    Bitmap bitmap;
+    ASSERT_EQ(Allocate(bitmap.get(), 8, 2), QV_SUCCESS);
+    ASSERT_EQ(Q_FillBitmap(bitmap.get(), RGB(255, 255, 255)), QV_SUCCESS);
+    HDC first = Q_CreateBitmapDC(bitmap.get());
+    ASSERT_NE(first, nullptr);
+    GdiFill(first, {0, 0, 2, 2}, RGB(255, 0, 0));
+    HDC second = Q_CreateBitmapDC(bitmap.get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(GetPixel(second, 1, 1), RGB(255, 0, 0));
+    GdiFill(second, {4, 0, 6, 2}, RGB(0, 0, 255));
+    EXPECT_EQ(Q_DeleteBitmapDC(second), QV_SUCCESS);
+    EXPECT_EQ(Q_DeleteBitmapDC(first), QV_SUCCESS);
+    for (int x = 0; x < 8; ++x) {
+        const COLORREF expected = x < 2 ? RGB(255, 0, 0) : x >= 4 && x < 6 ? RGB(0, 0, 255) : RGB(255, 255, 255);
+        EXPECT_EQ(StoredColor(*bitmap, x, 1), expected) << x;
+    }
+}
+
+TEST(BitmapDC, ABitmapFreedWhileItsContextIsOpenKeepsItsMemoryUntilTheContextGoes) {
+    WarmUpContexts();
+    const size_t objectsBefore = qv::testing::LiveGdiObjectCount();
     Bitmap bitmap;
     ASSERT_EQ(Allocate(bitmap.get(), 16, 16), QV_SUCCESS);
     HDC dc = Q_CreateBitmapDC(bitmap.get());
     ASSERT_NE(dc, nullptr);
+    const QVBITMAPHANDLE staleCopy = *bitmap;
     ASSERT_EQ(Q_FreeBitmap(bitmap.get()), QV_SUCCESS);
+    EXPECT_EQ(Q_CreateBitmapDC(const_cast<QVBITMAPHANDLE*>(&staleCopy)), nullptr) << "the image is gone for callers";
+
     GdiFill(dc, {0, 0, 16, 16}, RGB(255, 0, 0));
+    GdiFlush();
+    MEMORY_BASIC_INFORMATION memory = {};
+    ASSERT_EQ(VirtualQuery(staleCopy.image.bits, &memory, sizeof memory), sizeof memory);
+    EXPECT_EQ(memory.State, DWORD(MEM_COMMIT));
+    EXPECT_EQ(GetPixel(dc, 9, 9), RGB(255, 0, 0));
+    EXPECT_EQ(StoredColor(staleCopy, 9, 9), RGB(255, 0, 0)) << "the context still draws into the image's memory";
+
     EXPECT_EQ(Q_DeleteBitmapDC(dc), QV_SUCCESS);
     EXPECT_EQ(GetObjectType(dc), 0u);
+    EXPECT_EQ(qv::testing::LiveGdiObjectCount(), objectsBefore) << "the memory went with the context";
+}
+
+TEST(BitmapDC, CyclesLeaveNoGdiObjectOrKernelHandle) {
+    const auto cycle = [](int n) {
+        Bitmap bitmap;
+        const int32_t order = n % 2 ? QV_COLORORDER_RGB : QV_COLORORDER_BGR;
+        if (Allocate(bitmap.get(), 40, 30, order, 1, n % 4 < 2 ? 24 : 32) != QV_SUCCESS) return false;
+        HDC first = Q_CreateBitmapDC(bitmap.get());
+        HDC second = Q_CreateBitmapDC(bitmap.get());
+        if (!first || !second) return false;
+        GdiFill(first, {0, 0, 20, 20}, RGB(255, 0, 0));
+        GdiFill(second, {10, 10, 40, 30}, RGB(0, 255, 0));
+        // Every third cycle frees the bitmap while its contexts are open.
+        if (n % 3 == 0) Q_FreeBitmap(bitmap.get());
+        return Q_DeleteBitmapDC(second) == QV_SUCCESS && Q_DeleteBitmapDC(first) == QV_SUCCESS;
+    };
+    WarmUpContexts();
+    const size_t objectsBefore = qv::testing::LiveGdiObjectCount();
+    const size_t handlesBefore = OpenHandleCount();
+    for (int n = 0; n < 300; ++n) ASSERT_TRUE(cycle(n)) << n;
+    EXPECT_EQ(qv::testing::LiveGdiObjectCount(), objectsBefore);
+    EXPECT_EQ(OpenHandleCount(), handlesBefore);
 }
 
 // ---- Painting on a GDI context ------------------------------------------------------
@@ -258,6 +377,20 @@ TEST(PaintBitmap, TurnsTheImageForItsViewPerspective) {
               QV_SUCCESS);
     const std::vector<std::vector<COLORREF>> expected = {{kC, kA}, {kD, kB}};
     EXPECT_EQ(Painted(target.get(), destination), expected);
+}
+
+// A stale copy of a freed record is consistent in itself, but its image's
+// memory has left the address space with the image's DIB section.
+TEST(PaintBitmap, RefusesAStaleCopyOfAFreedRecord) {
+    Bitmap bitmap;
+    ASSERT_EQ(Allocate(bitmap.get(), 64, 64), QV_SUCCESS);
+    const QVBITMAPHANDLE staleCopy = *bitmap;
+    ASSERT_EQ(Q_FreeBitmap(bitmap.get()), QV_SUCCESS);
+    MemoryDC target(4, 4);
+    const RECT destination = {0, 0, 4, 4};
+    EXPECT_EQ(Q_PaintBitmap(target.get(), &staleCopy, nullptr, nullptr, &destination, nullptr, QV_SRCCOPY),
+              QV_ERR_NOT_ALLOCATED);
+    EXPECT_EQ(GetPixel(target.get(), 0, 0), kW) << "nothing painted";
 }
 
 TEST(PaintPalette, IsNullOnATrueColourContext) {
