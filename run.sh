@@ -150,11 +150,18 @@ start_display() {
 # its Wine server running; DISPLAY and WINEPREFIX are set by the caller.
 prepare_prefix() {
   mkdir -p "$BUILD"
+  local arch=${QV_WINEARCH:-win32}
+  if [ -f "$WINEPREFIX/system.reg" ] && ! grep -q "^#arch=$arch\$" "$WINEPREFIX/system.reg"; then
+    # Made for the other family (or by a 32-bit-only Wine): it cannot run these programs.
+    log "the Wine prefix $WINEPREFIX is not a $arch prefix: making it again"
+    wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+  fi
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     log "making the Wine prefix $WINEPREFIX"
     # With 64-bit Wine installed a new prefix would be a 64-bit one: the
     # 32-bit tests keep their 32-bit prefixes (QV_WINEARCH win64 for the others).
-    WINEARCH=${QV_WINEARCH:-win32} wineboot -i >/dev/null 2>&1
+    WINEARCH=$arch wineboot -i >/dev/null 2>&1
   fi
   if [ ! -f "$WINEPREFIX/.qv-unmanaged" ]; then
     # Without a window manager Wine waits for one at every window it closes;
@@ -325,7 +332,10 @@ cmd_test() {
   log "native tests"
   run_ctest "$BUILD/native" || status=1
   log "Win32 build: the DLL family, its tests, and the portable tests built for Windows"
-  ensure_packages "${NATIVE_PACKAGES[@]}" "${WIN32_PACKAGES[@]}" "${PACKAGE_PACKAGES[@]}" "${GALLERY_PACKAGES[@]}"
+  # Both families' packages at once: the prefixes are made while the builds
+  # run, and a 64-bit prefix made before wine64 is there cannot run 64-bit programs.
+  ensure_packages "${NATIVE_PACKAGES[@]}" "${WIN32_PACKAGES[@]}" "${WIN64_PACKAGES[@]}" \
+                  "${PACKAGE_PACKAGES[@]}" "${GALLERY_PACKAGES[@]}"
   start_test_displays  # the Wine prefixes are made while the build runs
   build_win32
   finish_test_displays
@@ -345,6 +355,7 @@ cmd_test_win64() {
   local status=0
   log "Win64 build: the DLL family as 64-bit DLLs and its tests"
   use_win64
+  ensure_packages "${NATIVE_PACKAGES[@]}" "${WIN32_PACKAGES[@]}" "${WIN64_PACKAGES[@]}"
   start_test_displays
   build_win64 || { finish_test_displays || true; TESTS_FAILED=$((TESTS_FAILED + 1)); return 1; }
   finish_test_displays || { TESTS_FAILED=$((TESTS_FAILED + 1)); return 1; }
