@@ -668,16 +668,16 @@ void ShapeOutline::FindChords(float y, float shiftX, float outsideReach, float i
     // wider reach of its ends and, beside it, within each side's own reach.
     // The chords are a little wider still, and a pixel more on either side,
     // so that rounding never leaves out a pixel within reach. A subtracted
-    // part's inside is the shape's outside; the outside of a joined union
-    // part may be inside another part, so it takes both reaches.
+    // part's inside is the shape's outside. (The side beyond an exposed edge
+    // of a union part is the union's outside there: a point inside the union
+    // whose nearest point lies beside such an edge lies on its inner side.)
     const size_t w = out.kind.size();
     auto slack = [](float r) { return double(r) * 1.0001 + 0.01; };
-    const float unionOutside = Joined() ? std::max(insideReach, outsideReach) : outsideReach;
     out.chords.clear();
     for (size_t p = 0; p < parts_.size(); ++p) {
         const Part& part = parts_[p];
         const float partInside = part.subtract ? outsideReach : insideReach;
-        const float partOutside = part.subtract ? insideReach : unionOutside;
+        const float partOutside = part.subtract ? insideReach : outsideReach;
         // (p - a) x d / |d| runs along the outward normal times -orientation.
         const double below = part.orientation > 0 ? -slack(partOutside) : -slack(partInside);
         const double above = part.orientation > 0 ? slack(partInside) : slack(partOutside);
@@ -801,6 +801,8 @@ void ShapeOutline::ClassifyRow(float shiftX, float outsideBand, float insideBand
     // the reach and the side of all others.
     const Nearest* nearest = out.nearest.data();
     OutlineDistance* perPart = out.perPart.data();
+    // A joined union part that does not hold a point inside the union may
+    // still have its nearest edge: its reach outside is both reaches.
     const bool joined = Joined();
     const float unionOutside = joined ? std::max(insideReach, outsideReach) : outsideReach;
     auto partAt = [&](size_t p, size_t x, float px, bool exact) {
