@@ -450,6 +450,7 @@ void ShapeOutline::JoinUnionParts() {
             if (e.hidden) part.someHidden = true;
             else part.exposed.push_back(uint32_t(i));
         }
+        joined_ = joined_ || part.someHidden;
     }
 }
 

@@ -116,9 +116,10 @@ private:
     // After a union part is added: cuts the union parts' edges where they
     // cross its outline and hides the pieces that lie inside another one.
     void JoinUnionParts();
-    // More than one union part: a point inside the union takes the nearest
-    // exposed edge of any part, on either side of that part.
-    bool Joined() const { return unionParts_ > 1; }
+    // Union parts that overlap (some edge is hidden): a point inside the
+    // union takes the nearest exposed edge of any part, on either side of
+    // that part. Apart, each part's own distance is exact as it stands.
+    bool Joined() const { return joined_; }
     // Where the row at height y crosses an edge that spans it.
     static float CrossingX(const Edge& e, float y) { return e.ax + (y - e.ay) / e.dy * e.dx; }
     // The point of edge `index` (that is e) nearest to (px, py): the one
@@ -153,6 +154,7 @@ private:
                      RowDistances& out) const;
     std::vector<Part> parts_;
     size_t unionParts_ = 0;
+    bool joined_ = false;
 };
 
 // The outline of `shape` inside the box (left, top, width, height) in
