@@ -7,6 +7,7 @@
 // nothing of what was shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -262,36 +263,54 @@ TEST(ShapeRaster, ThePartOfABackgroundThatIsReadDrawsTheSameAsTheWholeImage) {
 }
 
 TEST(ShapeOutline, RowDistancesAreExactNearTheOutlineAndOnTheRightSideElsewhere) {
-    // A ring: an ellipse with a smaller one subtracted, so that the parts'
-    // distances combine.
-    const ShapeOutline ring = BuildShapeOutline(9005, 3.0f, 2.0f, 90.0f, 70.0f);
-    ShapeOutline::RowDistances row;
-    for (float y : {0.5f, 9.5f, 37.5f, 71.5f}) {
-        ring.DistancesOfRow(y, 1.25f, 100, 0.5f, 6.5f, row);
-        ASSERT_EQ(row.kind.size(), 100u);
-        for (int32_t x = 0; x < 100; ++x) {
-            const OutlineDistance exact = ring.Distance(float(x) + 0.5f - 1.25f, y);
-            const uint8_t expected = exact.distance >= 0.5f     ? ShapeOutline::kPlainOutside
-                                     : -exact.distance >= 6.5f ? ShapeOutline::kPlainInside
-                                                               : ShapeOutline::kBetween;
-            ASSERT_EQ(row.kind[size_t(x)], expected) << x << "," << y;
-            if (expected == ShapeOutline::kBetween) {
-                EXPECT_EQ(row.distance[size_t(x)].distance, exact.distance) << x << "," << y;
-                EXPECT_EQ(row.distance[size_t(x)].along, exact.along) << x << "," << y;
+    // Outlines whose parts' distances combine: a ring (an ellipse with a
+    // smaller one subtracted); the cloud (overlapping ellipses, whose inside
+    // takes the nearest exposed edge of any puff); and a U whose slot a bar
+    // fills, so that a point in the slot, outside the U, has its nearest
+    // outline point on the U's top, 20 pixels away. Narrow and wide bands.
+    ShapeOutline slot;
+    slot.AddPolygon({{0, 0}, {100, 0}, {100, 100}, {60, 100}, {60, 5}, {40, 5}, {40, 100}, {0, 100}});
+    slot.AddPolygon({{30, 3}, {70, 3}, {70, 100}, {30, 100}});
+    const struct {
+        const char* name;
+        ShapeOutline outline;
+        float insideBand;
+        float shiftX;
+    } cases[] = {{"ring", BuildShapeOutline(9005, 3.0f, 2.0f, 90.0f, 70.0f), 6.5f, 1.25f},
+                 {"cloud", BuildShapeOutline(11006, 3.0f, 2.0f, 90.0f, 70.0f), 6.5f, 1.25f},
+                 {"cloud, wide band", BuildShapeOutline(11006, 3.0f, 2.0f, 90.0f, 70.0f), 21.5f, 1.25f},
+                 {"slot", slot, 25.5f, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapeOutline::RowDistances row;
+        for (float y : {0.5f, 9.5f, 20.5f, 23.5f, 37.5f, 49.5f, 71.5f}) {
+            c.outline.DistancesOfRow(y, c.shiftX, 100, 0.5f, c.insideBand, row);
+            ASSERT_EQ(row.kind.size(), 100u);
+            for (int32_t x = 0; x < 100; ++x) {
+                const OutlineDistance exact = c.outline.Distance(float(x) + 0.5f - c.shiftX, y);
+                const uint8_t expected = exact.distance >= 0.5f           ? ShapeOutline::kPlainOutside
+                                         : -exact.distance >= c.insideBand ? ShapeOutline::kPlainInside
+                                                                           : ShapeOutline::kBetween;
+                ASSERT_EQ(row.kind[size_t(x)], expected) << x << "," << y;
+                if (expected == ShapeOutline::kBetween) {
+                    EXPECT_EQ(row.distance[size_t(x)].distance, exact.distance) << x << "," << y;
+                    EXPECT_EQ(row.distance[size_t(x)].along, exact.along) << x << "," << y;
+                }
             }
         }
     }
+    // In the slot: the U's top, not the far edges of the bar.
+    EXPECT_NEAR(slot.Distance(50.5f, 20.5f).distance, -20.5f, 1e-4f);
 }
 
-
-TEST(ShapeOutline, ACalloutsPointerAndBodyShareOneOutline) {
+TEST(ShapeOutline, ACalloutsPartsShareOneOutline) {
     // Bevels and the border are bands measured from the outline: where the
-    // pointer meets the body there must be no outline, or the bands cut the
-    // pointer off. The nearest outline point of each inside point lies on
-    // the shape's edge: close round it there is some outside.
+    // pointer meets the body, or the cloud's puffs overlap, there must be no
+    // outline, or the bands cut the shape up. The nearest outline point of
+    // each inside point lies on the shape's edge: close round it there is
+    // some outside.
     constexpr float kPi = 3.14159265f;
-    for (uint32_t code : {11000u, 11001u, 11002u, 11003u, 11004u, 11005u, 11008u, 11009u, 11010u, 11011u, 11012u,
-                          11013u, 11014u}) {
+    for (uint32_t code = 11000; code <= 11014; ++code) {
         SCOPED_TRACE(code);
         const ShapeOutline outline = BuildShapeOutline(code, 0.0f, 0.0f, 200.0f, 160.0f);
         int inside = 0;
@@ -310,6 +329,70 @@ TEST(ShapeOutline, ACalloutsPointerAndBodyShareOneOutline) {
                                          << qx << "," << qy;
             }
         EXPECT_GT(inside, 1000);
+    }
+}
+
+// The distance from pixel (x, y) to the nearest pixel of the colour within
+// radius, else radius + 1.
+float DistanceToColour(const PixelImage& image, int32_t x, int32_t y, ColorRef colour, int32_t radius) {
+    float nearest = float(radius + 1);
+    for (int32_t v = std::max(y - radius, 0); v <= std::min(y + radius, image.Height() - 1); ++v)
+        for (int32_t u = std::max(x - radius, 0); u <= std::min(x + radius, image.Width() - 1); ++u)
+            if (image.At(u, v) == colour)
+                nearest = std::min(nearest, std::sqrt(float((u - x) * (u - x) + (v - y) * (v - y))));
+    return nearest;
+}
+
+TEST(ShapeRaster, TheCloudsBorderAndBevelFollowItsOuterOutlineOnly) {
+    // The puffs overlap: inside the cloud no border may run where one puff's
+    // edge lies within another, and along the whole outer edge the bevel and
+    // then the border follow. Judged from the pixels alone: a border pixel
+    // lies within the bevel and border widths of the background, and every
+    // background pixel at the cloud's edge has the border that near.
+    const ColorRef back = Rgb(255, 255, 255), fore = Rgb(255, 200, 60), border = Rgb(0, 0, 255);
+    const struct {
+        int32_t width, height;
+        uint32_t borderWidth, outerWidth;
+    } cases[] = {{300, 220, 6, 14}, {300, 220, 3, 5}, {420, 150, 4, 9}, {160, 260, 5, 6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ShapeStyle s;
+        s.shape = 11006;
+        s.backStyle = 1;
+        s.backColor = back;
+        s.foreColor = fore;
+        s.borderColor = border;
+        s.borderStyle = 1;
+        s.borderWidth = c.borderWidth;
+        s.outerStyle = 1;
+        s.outerWidth = c.outerWidth;
+        s.outerHiliteColor = Rgb(230, 230, 230);
+        s.outerShadowColor = Rgb(60, 60, 60);
+        PixelImage image(c.width, c.height);
+        ASSERT_TRUE(RenderShape(image, s, nullptr));
+        const float bands = float(c.borderWidth + c.outerWidth);
+        const int32_t radius = int32_t(bands) + 3;
+        size_t borderPixels = 0, edgePixels = 0;
+        for (int32_t y = 0; y < c.height; ++y)
+            for (int32_t x = 0; x < c.width; ++x) {
+                if (image.At(x, y) == border) {
+                    ++borderPixels;
+                    ASSERT_LE(DistanceToColour(image, x, y, back, radius), bands + 1.5f)
+                        << "border inside the cloud at " << x << "," << y;
+                }
+                const bool atEdge = image.At(x, y) == back &&
+                                    ((x > 0 && image.At(x - 1, y) != back) ||
+                                     (x + 1 < c.width && image.At(x + 1, y) != back) ||
+                                     (y > 0 && image.At(x, y - 1) != back) ||
+                                     (y + 1 < c.height && image.At(x, y + 1) != back));
+                if (!atEdge) continue;
+                ++edgePixels;
+                const float toBorder = DistanceToColour(image, x, y, border, radius);
+                ASSERT_LE(toBorder, bands + 1.5f) << "no border near the edge at " << x << "," << y;
+                ASSERT_GE(toBorder, float(c.outerWidth) - 1.5f) << "the border left the bevel at " << x << "," << y;
+            }
+        EXPECT_GT(edgePixels, size_t(c.width + c.height));
+        EXPECT_GT(borderPixels, edgePixels);
     }
 }
 

@@ -364,26 +364,94 @@ bool IsShapeCode(uint32_t shape) {
 
 bool ShapeHasInnerBevel(uint32_t shape) { return shape == 1000 || shape == 1001 || shape == 2000 || shape == 2001; }
 
-void ShapeOutline::AddPolygon(const std::vector<OutlinePoint>& points, bool subtract) {
-    if (points.size() < 3) return;
-    Part part;
-    part.subtract = subtract;
-    float area2 = 0, along = 0;
+std::vector<ShapeOutline::Edge> ShapeOutline::EdgesThrough(const std::vector<OutlinePoint>& points) {
+    std::vector<Edge> edges;
+    float along = 0;
     for (size_t i = 0; i < points.size(); ++i) {
         const OutlinePoint& a = points[i];
         const OutlinePoint& b = points[(i + 1) % points.size()];
         const float dx = b.x - a.x, dy = b.y - a.y;
         const float length2 = dx * dx + dy * dy;
-        area2 += a.x * b.y - b.x * a.y;
         if (length2 <= 0) continue;
         const float length = std::sqrt(length2);
-        part.edges.push_back({a.x, a.y, dx, dy, 1 / length2, along, length, b.x, b.y});
+        edges.push_back({a.x, a.y, dx, dy, 1 / length2, along, length, b.x, b.y, false});
         along += length;
     }
+    return edges;
+}
+
+void ShapeOutline::AddPolygon(const std::vector<OutlinePoint>& points, bool subtract) {
+    if (points.size() < 3) return;
+    Part part;
+    part.subtract = subtract;
+    float area2 = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const OutlinePoint& a = points[i];
+        const OutlinePoint& b = points[(i + 1) % points.size()];
+        area2 += a.x * b.y - b.x * a.y;
+    }
+    part.edges = EdgesThrough(points);
     if (part.edges.empty()) return;
     // With y pointing down, a positive area runs clockwise on the screen.
     part.orientation = area2 > 0 ? -1.0f : 1.0f;
     parts_.push_back(std::move(part));
+    if (!subtract && ++unionParts_ > 1) JoinUnionParts();
+}
+
+void ShapeOutline::CutAt(Part& part, const Part& other) {
+    std::vector<OutlinePoint> points;
+    std::vector<double> cuts;
+    bool cut = false;
+    for (const Edge& e : part.edges) {
+        points.push_back({e.ax, e.ay});
+        cuts.clear();
+        const float left = std::min(e.ax, e.bx), right = std::max(e.ax, e.bx);
+        const float top = std::min(e.ay, e.by), bottom = std::max(e.ay, e.by);
+        for (const Edge& f : other.edges) {
+            if (std::max(f.ax, f.bx) < left || std::min(f.ax, f.bx) > right || std::max(f.ay, f.by) < top ||
+                std::min(f.ay, f.by) > bottom)
+                continue;
+            // a + t d = c + s g, both within their segments.
+            const double denominator = double(e.dx) * f.dy - double(e.dy) * f.dx;
+            if (denominator == 0) continue;
+            const double cx = double(f.ax) - e.ax, cy = double(f.ay) - e.ay;
+            const double t = (cx * f.dy - cy * f.dx) / denominator;
+            const double s = (cx * e.dy - cy * e.dx) / denominator;
+            if (t > 0 && t < 1 && s >= 0 && s < 1) cuts.push_back(t);
+        }
+        std::sort(cuts.begin(), cuts.end());
+        for (const double t : cuts) points.push_back({float(double(e.ax) + t * e.dx), float(double(e.ay) + t * e.dy)});
+        cut = cut || !cuts.empty();
+    }
+    if (cut) part.edges = EdgesThrough(points);
+}
+
+void ShapeOutline::JoinUnionParts() {
+    // The new part and each earlier union part are cut where their edges
+    // cross, then every piece whose middle lies inside another union part
+    // is hidden.
+    Part& added = parts_.back();
+    for (size_t p = 0; p + 1 < parts_.size(); ++p) {
+        if (parts_[p].subtract) continue;
+        CutAt(parts_[p], added);
+        CutAt(added, parts_[p]);
+    }
+    for (size_t p = 0; p < parts_.size(); ++p) {
+        Part& part = parts_[p];
+        if (part.subtract) continue;
+        part.exposed.clear();
+        part.someHidden = false;
+        for (size_t i = 0; i < part.edges.size(); ++i) {
+            Edge& e = part.edges[i];
+            const float mx = e.ax + e.dx / 2, my = e.ay + e.dy / 2;
+            e.hidden = false;
+            for (size_t q = 0; q < parts_.size() && !e.hidden; ++q)
+                if (q != p && !parts_[q].subtract) e.hidden = InsidePart(parts_[q], mx, my);
+            if (e.hidden) part.someHidden = true;
+            else part.exposed.push_back(uint32_t(i));
+        }
+        joined_ = joined_ || part.someHidden;
+    }
 }
 
 inline ShapeOutline::Nearest ShapeOutline::NearestOnEdge(const Edge& e, uint32_t index, float px, float py) {
@@ -445,7 +513,7 @@ OutlineDistance ShapeOutline::Finish(const Part& part, const Nearest& nearest, b
     return result;
 }
 
-OutlineDistance ShapeOutline::PartDistance(const Part& part, float x, float y) {
+bool ShapeOutline::InsidePart(const Part& part, float x, float y) {
     bool inside = false;
     for (const Edge& e : part.edges) {
         if ((e.ay > y) != (e.by > y)) {
@@ -453,10 +521,29 @@ OutlineDistance ShapeOutline::PartDistance(const Part& part, float x, float y) {
             if (x < crossX) inside = !inside;
         }
     }
+    return inside;
+}
+
+OutlineDistance ShapeOutline::PartDistance(const Part& part, float x, float y) {
+    const bool inside = InsidePart(part, x, y);
+    if (part.someHidden) return Finish(part, NearestOf(part, part.exposed, x, y), inside);
     return Finish(part, NearestOf(part, EveryEdge(part.edges.size()), x, y), inside);
 }
 
-OutlineDistance ShapeOutline::Combine(const std::vector<Part>& parts, const OutlineDistance* perPart) {
+namespace {
+
+// A union part's distance taken as from inside the union: negative, and
+// the normal turned outward of the union when the point lay outside that
+// part (off its outline; on it the edge's own normal already faces out).
+OutlineDistance AsInside(const OutlineDistance& d) {
+    if (d.distance <= 0) return d;
+    if (d.distance > 1e-3f) return {-d.distance, d.along, -d.normalX, -d.normalY};
+    return {-d.distance, d.along, d.normalX, d.normalY};
+}
+
+}  // namespace
+
+OutlineDistance ShapeOutline::Combine(const std::vector<Part>& parts, const OutlineDistance* perPart, bool joined) {
     OutlineDistance result{std::numeric_limits<float>::max(), 0, 0, -1};
     bool first = true;
     for (size_t i = 0; i < parts.size(); ++i) {
@@ -464,7 +551,13 @@ OutlineDistance ShapeOutline::Combine(const std::vector<Part>& parts, const Outl
         if (parts[i].subtract) {
             if (first) continue;
             if (-d.distance > result.distance) result = {-d.distance, d.along, -d.normalX, -d.normalY};
-        } else if (first || d.distance < result.distance) {
+        } else if (first) {
+            result = d;
+        } else if (joined && (d.distance < 0 || result.distance < 0)) {
+            // Inside the union: the nearest exposed edge of any part, also
+            // of a part that does not hold the point.
+            result = std::fabs(d.distance) < std::fabs(result.distance) ? AsInside(d) : AsInside(result);
+        } else if (d.distance < result.distance) {
             result = d;
         }
         first = false;
@@ -482,7 +575,7 @@ OutlineDistance ShapeOutline::Distance(float x, float y) const {
         distances = many.data();
     }
     for (size_t i = 0; i < parts_.size(); ++i) distances[i] = PartDistance(parts_[i], x, y);
-    return Combine(parts_, distances);
+    return Combine(parts_, distances, Joined());
 }
 
 namespace {
@@ -576,7 +669,9 @@ void ShapeOutline::FindChords(float y, float shiftX, float outsideReach, float i
     // wider reach of its ends and, beside it, within each side's own reach.
     // The chords are a little wider still, and a pixel more on either side,
     // so that rounding never leaves out a pixel within reach. A subtracted
-    // part's inside is the shape's outside.
+    // part's inside is the shape's outside. (The side beyond an exposed edge
+    // of a union part is the union's outside there: a point inside the union
+    // whose nearest point lies beside such an edge lies on its inner side.)
     const size_t w = out.kind.size();
     auto slack = [](float r) { return double(r) * 1.0001 + 0.01; };
     out.chords.clear();
@@ -590,6 +685,7 @@ void ShapeOutline::FindChords(float y, float shiftX, float outsideReach, float i
         const double ends = slack(std::max(partInside, partOutside));
         for (size_t i = 0; i < part.edges.size(); ++i) {
             const Edge& e = part.edges[i];
+            if (e.hidden) continue;
             // Most edges lie wholly above or below the row's reach.
             const float top = std::min(e.ay, e.ay + e.dy), bottom = std::max(e.ay, e.ay + e.dy);
             if (double(y) < double(top) - ends || double(y) > double(bottom) + ends) continue;
@@ -652,6 +748,7 @@ void ShapeOutline::NearestByBlocks(float y, float shiftX, RowDistances& out) con
                 centre.resize(part.edges.size());
                 float nearest2 = std::numeric_limits<float>::max();
                 for (size_t i = 0; i < part.edges.size(); ++i) {
+                    if (part.edges[i].hidden) continue;
                     centre[i] = NearestOnEdge(part.edges[i], uint32_t(i), cx, cy).d2;
                     nearest2 = std::min(nearest2, centre[i]);
                 }
@@ -659,7 +756,7 @@ void ShapeOutline::NearestByBlocks(float y, float shiftX, RowDistances& out) con
                 std::vector<uint32_t>& candidates = out.candidateLists[run * parts + p];
                 candidates.clear();
                 for (size_t i = 0; i < part.edges.size(); ++i)
-                    if (centre[i] <= bound * bound) candidates.push_back(uint32_t(i));
+                    if (!part.edges[i].hidden && centre[i] <= bound * bound) candidates.push_back(uint32_t(i));
             }
         }
         for (size_t p = 0; p < parts; ++p) {
@@ -705,11 +802,15 @@ void ShapeOutline::ClassifyRow(float shiftX, float outsideBand, float insideBand
     // the reach and the side of all others.
     const Nearest* nearest = out.nearest.data();
     OutlineDistance* perPart = out.perPart.data();
+    // A joined union part that does not hold a point inside the union may
+    // still have its nearest edge: its reach outside is both reaches.
+    const bool joined = Joined();
+    const float unionOutside = joined ? std::max(insideReach, outsideReach) : outsideReach;
     auto partAt = [&](size_t p, size_t x, float px, bool exact) {
         const Nearest& n = nearest[p * w + x];
         const Part& part = parts_[p];
         const bool inside = insidePart(p, px);
-        const float reach = (inside != part.subtract) ? insideReach : outsideReach;
+        const float reach = inside == part.subtract ? (part.subtract ? outsideReach : unionOutside) : insideReach;
         if (exact && n.d2 <= reach * reach) return Finish(part, n, inside);
         return OutlineDistance{inside ? -kFar : kFar, 0, 0, -1};
     };
@@ -718,7 +819,7 @@ void ShapeOutline::ClassifyRow(float shiftX, float outsideBand, float insideBand
         if (parts == 1) return partAt(0, x, px, exact);
         if (parts == 0) return OutlineDistance{kFar, 0, 0, -1};
         for (size_t p = 0; p < parts; ++p) perPart[p] = partAt(p, x, px, exact);
-        return Combine(parts_, perPart);
+        return Combine(parts_, perPart, joined);
     };
     for (size_t x = 0; x < w;) {
         if (out.touched[x]) {

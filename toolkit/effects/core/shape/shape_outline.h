@@ -32,8 +32,11 @@ public:
     void AddPolygon(const std::vector<OutlinePoint>& points, bool subtract = false);
     bool IsEmpty() const { return parts_.empty(); }
 
-    // Exact for a single polygon; for combined parts the sign is exact and
-    // the magnitude never overstates the distance to the outline.
+    // Exact for a single polygon and for a union of polygons, whose outline
+    // is made of the stretches of each part's outline that no other union
+    // part covers (so that where parts overlap no band runs through the
+    // shape). With subtracted parts the sign is exact and the magnitude
+    // never overstates the distance to the outline.
     OutlineDistance Distance(float x, float y) const;
 
     // Distances for a whole row of pixels at once, the way a painter needs
@@ -93,15 +96,30 @@ private:
     // inside test compares a row with both ends, and ay + dy may round to
     // another value than the next edge's ay, which would count a crossing at
     // that point twice or not at all and flip the side of the whole row.
+    // A hidden edge lies inside another union part: it counts for the side
+    // of a point, never as a nearest point.
     struct Edge {
         float ax, ay, dx, dy, inverseLength2, along, length;
         float bx, by;
+        bool hidden;
     };
     struct Part {
         std::vector<Edge> edges;
         bool subtract;
         float orientation;  // +1 counter-clockwise in screen coordinates, else -1
+        bool someHidden = false;
+        std::vector<uint32_t> exposed;  // the edges that are not hidden, when some are
     };
+    static std::vector<Edge> EdgesThrough(const std::vector<OutlinePoint>& points);
+    // Cuts the part's edges where the other's edges cross them.
+    static void CutAt(Part& part, const Part& other);
+    // After a union part is added: cuts the union parts' edges where they
+    // cross its outline and hides the pieces that lie inside another one.
+    void JoinUnionParts();
+    // Union parts that overlap (some edge is hidden): a point inside the
+    // union takes the nearest exposed edge of any part, on either side of
+    // that part. Apart, each part's own distance is exact as it stands.
+    bool Joined() const { return joined_; }
     // Where the row at height y crosses an edge that spans it.
     static float CrossingX(const Edge& e, float y) { return e.ax + (y - e.ay) / e.dy * e.dx; }
     // The point of edge `index` (that is e) nearest to (px, py): the one
@@ -111,10 +129,13 @@ private:
     // (indices), visited in that order.
     template <class Indices>
     static Nearest NearestOf(const Part& part, const Indices& edges, float px, float py);
+    // Whether (x, y) lies inside the part's outline: an odd number of
+    // crossings to its right.
+    static bool InsidePart(const Part& part, float x, float y);
     static OutlineDistance PartDistance(const Part& part, float x, float y);
     // The signed distance, arc length and normal from the nearest point.
     static OutlineDistance Finish(const Part& part, const Nearest& nearest, bool inside);
-    static OutlineDistance Combine(const std::vector<Part>& parts, const OutlineDistance* perPart);
+    static OutlineDistance Combine(const std::vector<Part>& parts, const OutlineDistance* perPart, bool joined);
 
     // The phases of DistancesOfRow, each on the row's scratch. Which edges
     // reach which pixels (the chords), and the span [from, to) they visit:
@@ -132,6 +153,8 @@ private:
     void ClassifyRow(float shiftX, float outsideBand, float insideBand, float outsideReach, float insideReach,
                      RowDistances& out) const;
     std::vector<Part> parts_;
+    size_t unionParts_ = 0;
+    bool joined_ = false;
 };
 
 // The outline of `shape` inside the box (left, top, width, height) in
